@@ -1,0 +1,35 @@
+#include "cartridge/banklayout.h"
+
+#include "menuos/osimagelayout.h"
+
+int bankOf(qint64 offset)
+{
+    return int(offset / BankSize);
+}
+
+qint64 bankEndAfter(qint64 offset, qint64 length)
+{
+    // A program of zero length on a bank boundary leaves the next one the same start.
+    return ((offset + length - 1) / BankSize + 1) * BankSize;
+}
+
+qint64 bankEndAfter(const ProgramEntry &program)
+{
+    return bankEndAfter(program.offset, program.length());
+}
+
+void layoutPrograms(ProgramList &programs, int osImageSize)
+{
+    qint64 next = osImageSize;
+    for (ProgramEntry &program : programs) {
+        program.offset = qint32(next);
+        next = bankEndAfter(program);
+    }
+}
+
+bool hasRoomFor(const ProgramList &programs, qint64 length, int maxPrograms)
+{
+    if (programs.isEmpty())
+        return true;
+    return bankEndAfter(programs.last()) + length <= qint64(maxPrograms) * BankSize;
+}

@@ -1,0 +1,18 @@
+#include "cartridge/programentry.h"
+
+bool startsWithBasicLoadAddress(const QByteArray &fileBytes)
+{
+    // $0801, low byte first: the start of BASIC, where the menu puts every program.
+    return fileBytes.size() >= 2 && fileBytes[0] == 0x01 && fileBytes[1] == 0x08;
+}
+
+ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
+                             const StripLoadAddressQuestion &askStrip)
+{
+    ProgramEntry entry;
+    entry.data = fileBytes;
+    entry.path = path;
+    if (startsWithBasicLoadAddress(fileBytes) || (askStrip && askStrip()))
+        entry.data.remove(0, 2);
+    return entry;
+}

@@ -1,0 +1,124 @@
+#include "menuos/menuimage.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr char CarriageReturn = 0x0D;
+
+// Writes one byte, growing the array with 0x00 up to it where it is short.
+void putByte(QByteArray &bytes, int offset, char value)
+{
+    if (offset >= bytes.size())
+        bytes.resize(offset + 1, '\0');
+    bytes[offset] = value;
+}
+
+void putBytes(QByteArray &bytes, int offset, const QByteArray &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        putByte(bytes, offset + int(i), values[i]);
+}
+
+// A missing byte of a short file counts as 0x00.
+quint8 byteAt(const QByteArray &bytes, int offset)
+{
+    return offset < bytes.size() ? quint8(bytes[offset]) : 0;
+}
+
+int colourItem(quint8 byte)
+{
+    return byte < C64ColourCount ? byte : NoItem;
+}
+
+} // namespace
+
+char settingByte(int index)
+{
+    return char(index & 0xFF);
+}
+
+QByteArray encodeMenuText(const QString &text, int room)
+{
+    const QString fitted = text.left(room).leftJustified(room, u' ');
+    QByteArray area(room, ' ');
+    for (int i = 0; i < room; ++i) {
+        const char16_t c = fitted[i].unicode();
+        if (c == u'\n')
+            area[i] = CarriageReturn;
+        else
+            area[i] = c <= 0xFF ? char(c) : '\0';
+    }
+    return area;
+}
+
+QString decodeMenuText(const QByteArray &area)
+{
+    QString text = QString::fromLatin1(area.constData(), area.size());
+    text.replace(u'\r', u'\n');
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+void writeMenuSettings(QByteArray &bytes, const OsImageLayout &layout, const MenuSettings &settings)
+{
+    if (!layout.hasMenu())
+        return;
+    putByte(bytes, layout.borderColourOffset, settingByte(settings.borderColour));
+    putByte(bytes, layout.backgroundColourOffset, settingByte(settings.backgroundColour));
+    putByte(bytes, layout.textColourOffset, settingByte(settings.textColour));
+    for (int bank = 0; bank < MaxBanks; ++bank) {
+        if (layout.keyOffsets[bank] != NoOffset)
+            putByte(bytes, layout.keyOffsets[bank], settingByte(settings.keys[bank]));
+    }
+    putBytes(bytes, layout.textOffset, encodeMenuText(settings.text, layout.textRoom));
+}
+
+QByteArray configuredOsImage(const QByteArray &base, const OsImageLayout &layout, const MenuSettings &settings)
+{
+    QByteArray image = base;
+    writeMenuSettings(image, layout, settings);
+    return image;
+}
+
+QByteArray patchedOsImage(const QByteArray &fileBytes, const OsImageLayout &layout, const MenuSettings &settings)
+{
+    return configuredOsImage(fileBytes, layout, settings);
+}
+
+bool looksLikeOsImage(const QByteArray &fileBytes, const OsImageLayout &layout)
+{
+    return fileBytes.size() > IdentificationOffset
+        && quint8(fileBytes[IdentificationOffset]) == layout.identificationByte();
+}
+
+MenuSettings readMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout)
+{
+    MenuSettings settings;
+    if (!layout.hasMenu())
+        return settings;
+    const QByteArray image = fileBytes.left(layout.imageSize);
+    settings.borderColour = colourItem(byteAt(image, layout.borderColourOffset));
+    settings.backgroundColour = colourItem(byteAt(image, layout.backgroundColourOffset));
+    settings.textColour = colourItem(byteAt(image, layout.textColourOffset));
+    for (int bank = 0; bank < MaxBanks; ++bank) {
+        if (layout.keyOffsets[bank] != NoOffset)
+            settings.keys[bank] = byteAt(image, layout.keyOffsets[bank]);
+    }
+    QByteArray area(layout.textRoom, '\0');
+    for (int i = 0; i < layout.textRoom; ++i)
+        area[i] = char(byteAt(image, layout.textOffset + i));
+    settings.text = decodeMenuText(area);
+    return settings;
+}
+
+QByteArray builtInOsImage(OsVariant variant)
+{
+    QFile resource(QString::fromLatin1(osImageLayout(variant).resourcePath));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    return resource.readAll();
+}

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian 12 packages that building and testing KelpaBuild need.
+# Installs nothing when everything is already there; asks sudo for root only then.
+set -eu
+
+packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass"
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+else
+    as_root="sudo"
+fi
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
