@@ -1,0 +1,67 @@
+#pragma once
+
+#include "sim/screenstate.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelpasim {
+
+// How the cartridge picks the bank it shows at $8000-$9FFF.
+enum class CartridgeMode {
+    Counting,      // bank 0 after reset, one bank further on each write to $DE00
+    ValueSelected, // bank = value written to $DE00-$DEFF (bits 0-5); bit 7 switches the ROM off
+};
+
+// A key the user presses: the PETSCII code that GETIN returns for it, pressed once `frame`
+// 1/60 s frames have passed since reset.
+struct KeyPress
+{
+    int frame = 0;
+    uint8_t code = 0;
+};
+
+struct BootOptions
+{
+    CartridgeMode mode = CartridgeMode::Counting;
+    std::vector<KeyPress> keys;
+    uint64_t cycleLimit = 60'000'000;
+    uint32_t seed = 0; // 0: a fresh random seed each run for everything the C64 leaves undefined
+};
+
+enum class BootEnd {
+    ProgramStarted, // BASIC's statement loop at $A7AE was reached
+    WaitingForKey,  // every scripted key is used up and the program keeps asking GETIN for another
+    Error,          // the C64 would crash or hang here; `message` and `errorAddress` say where
+    CycleLimit,
+};
+
+struct CartridgeWrite
+{
+    uint64_t cycle = 0; // cycle at which the writing instruction began
+    uint16_t address = 0;
+    uint8_t value = 0;
+};
+
+struct BootResult
+{
+    BootEnd end = BootEnd::Error;
+    std::string message;          // "program started", "no cartridge signature", or the error
+    uint16_t errorAddress = 0;
+    uint64_t cycles = 0;          // cycles run in all
+    uint64_t startCycles = 0;     // cycles from reset to reaching $A7AE
+    uint64_t firstKeyCycle = 0;   // cycle at which the first scripted key reached the buffer (0: none)
+    std::vector<uint8_t> ram;     // the 65536 bytes of RAM at the end
+    ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown
+    bool menuShown = false;       // whether GETIN was called at all
+    ScreenState finalScreen;      // at the end of the run
+    std::vector<CartridgeWrite> cartridgeWrites; // every write to $DE00-$DFFF in order
+    uint32_t seed = 0;            // the seed used, to repeat a run exactly
+};
+
+// Switches on a C64 with the cartridge image inserted and runs it until the boot ends.
+// The image holds 1 to 64 banks of 8192 bytes; a shorter last bank is padded with $FF.
+BootResult boot(const std::vector<uint8_t> &romImage, const BootOptions &options = {});
+
+} // namespace kelpasim

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kelpasim {
+
+// What the user sees of the C64's text screen: 40 x 25 screen codes at $0400, colour RAM and the
+// border and background colours.
+struct ScreenState
+{
+    static constexpr int columns = 40;
+    static constexpr int rows = 25;
+
+    std::array<uint8_t, columns * rows> screenCodes{};
+    std::array<uint8_t, 1024> colourRam{};   // 4-bit values of $D800-$DBFF
+    uint8_t border = 0;                      // $D020 low nibble
+    uint8_t background = 0;                  // $D021 low nibble
+
+    // One row as text: screen codes of the upper-case character set as ASCII, reversed characters as
+    // their plain form, graphics and anything else as '?'.
+    std::string line(int row) const;
+};
+
+// The ASCII character a screen code shows in the upper-case character set, '?' for graphics.
+char screenCodeToAscii(uint8_t screenCode);
+
+} // namespace kelpasim
