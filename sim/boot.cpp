@@ -1,13 +1,22 @@
 #include "sim/boot.h"
 
+#include "sim/machine.h"
+#include "sim/random.h"
+
 namespace kelpasim {
 
-BootResult boot(const std::vector<uint8_t> &, const BootOptions &)
+BootResult boot(const std::vector<uint8_t> &romImage, const BootOptions &options)
 {
-    BootResult result;
-    result.message = "not yet simulated";
-    result.ram.assign(65536, 0);
-    return result;
+    if (!Cartridge::fits(romImage.size())) {
+        BootResult result;
+        result.end = BootEnd::Error;
+        result.message = "a cartridge image holds 1 to 64 banks of 8192 bytes";
+        result.ram.assign(65536, 0);
+        return result;
+    }
+    const uint32_t seed = options.seed != 0 ? options.seed : Random::freshSeed();
+    Machine machine(romImage, options, seed);
+    return machine.run();
 }
 
 } // namespace kelpasim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/cartridge.h"
 #include "sim/screenstate.h"
 
 #include <cstdint>
@@ -7,12 +8,6 @@
 #include <vector>
 
 namespace kelpasim {
-
-// How the cartridge picks the bank it shows at $8000-$9FFF.
-enum class CartridgeMode {
-    Counting,      // bank 0 after reset, one bank further on each write to $DE00
-    ValueSelected, // bank = value written to $DE00-$DEFF (bits 0-5); bit 7 switches the ROM off
-};
 
 // A key the user presses: the PETSCII code that GETIN returns for it, pressed once `frame`
 // 1/60 s frames have passed since reset.
@@ -35,13 +30,6 @@ enum class BootEnd {
     WaitingForKey,  // every scripted key is used up and the program keeps asking GETIN for another
     Error,          // the C64 would crash or hang here; `message` and `errorAddress` say where
     CycleLimit,
-};
-
-struct CartridgeWrite
-{
-    uint64_t cycle = 0; // cycle at which the writing instruction began
-    uint16_t address = 0;
-    uint8_t value = 0;
 };
 
 struct BootResult

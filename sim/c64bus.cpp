@@ -1,0 +1,133 @@
+#include "sim/c64bus.h"
+
+namespace kelpasim {
+
+namespace {
+
+// Port lines that are inputs read as 1 (pull-ups on the banking lines and the cassette sense line).
+constexpr uint8_t portPullUps = 0x17;
+
+constexpr uint16_t vicEnd = 0xD400;
+constexpr uint16_t vicRegisterMask = 0x3F; // the VIC's 64 registers repeat through $D000-$D3FF
+
+} // namespace
+
+C64Bus::C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock)
+    : cartridge_(cartridge)
+    , random_(random)
+    , clock_(clock)
+{
+    for (auto &byte : ram_)
+        byte = random_.byte();
+    for (auto &nibble : colourRam_)
+        nibble = random_.byte() & 0x0F;
+    updateMap();
+}
+
+uint8_t C64Bus::bankingLines() const
+{
+    return uint8_t(((portOutput_ & portDirection_) | (~portDirection_ & portPullUps)) & (loram | hiram | charen));
+}
+
+void C64Bus::updateMap()
+{
+    const uint8_t lines = bankingLines();
+    const bool lo = lines & loram, hi = lines & hiram, chr = lines & charen;
+    map_.fill(Area::Ram);
+    if (lo && hi && cartridge_.romVisible())
+        map_[0x8] = map_[0x9] = Area::Cartridge;
+    if (lo && hi)
+        map_[0xA] = map_[0xB] = Area::Basic;
+    if (lo || hi)
+        map_[0xD] = chr ? Area::Io : Area::CharacterRom;
+    if (hi)
+        map_[0xE] = map_[0xF] = Area::Kernal;
+}
+
+uint8_t C64Bus::read(uint16_t address)
+{
+    if (address == processorPortDirection)
+        return portDirection_;
+    if (address == processorPort)
+        return uint8_t((portOutput_ & portDirection_) | (~portDirection_ & portPullUps));
+    switch (map_[address >> 12]) {
+    case Area::Ram: return ram_[address];
+    case Area::Cartridge: return cartridge_.read(address);
+    case Area::Basic:
+    case Area::Kernal:
+    case Area::CharacterRom: return readRom(address);
+    case Area::Io: return readIo(address);
+    }
+    return ram_[address];
+}
+
+void C64Bus::write(uint16_t address, uint8_t value)
+{
+    if (address == processorPortDirection || address == processorPort) {
+        (address == processorPort ? portOutput_ : portDirection_) = value;
+        ram_[address] = value;
+        updateMap();
+        return;
+    }
+    if (map_[address >> 12] == Area::Io) {
+        writeIo(address, value);
+        return;
+    }
+    ram_[address] = value; // under ROM and the cartridge a write reaches RAM
+}
+
+uint8_t C64Bus::readRom(uint16_t address) const
+{
+    switch (address) {
+    case 0xFFFA: return uint8_t(kernalNmiEntry);
+    case 0xFFFB: return uint8_t(kernalNmiEntry >> 8);
+    case 0xFFFC: return uint8_t(kernalResetEntry);
+    case 0xFFFD: return uint8_t(kernalResetEntry >> 8);
+    case 0xFFFE: return uint8_t(kernalIrqEntry);
+    case 0xFFFF: return uint8_t(kernalIrqEntry >> 8);
+    default: return romFiller;
+    }
+}
+
+uint8_t C64Bus::readIo(uint16_t address)
+{
+    if (address < vicEnd) {
+        const uint16_t reg = address & vicRegisterMask;
+        if (reg == (borderRegister & vicRegisterMask))
+            return 0xF0 | border_;    // the colour registers have only 4 bits; the rest read as 1
+        if (reg == (backgroundRegister & vicRegisterMask))
+            return 0xF0 | background_;
+        return ioLatches_[reg];
+    }
+    if (address >= colourRamStart && address < colourRamStart + colourRamSize)
+        return uint8_t((random_.byte() & 0xF0) | colourRam_[address - colourRamStart]); // upper nibble: open bus
+    if (address >= cartridgeIoStart)
+        return random_.byte(); // nothing drives the bus there: open bus
+    return ioLatches_[address - 0xD000];
+}
+
+void C64Bus::writeIo(uint16_t address, uint8_t value)
+{
+    if (address < vicEnd) {
+        const uint16_t reg = address & vicRegisterMask;
+        if (reg == (borderRegister & vicRegisterMask))
+            border_ = value & 0x0F;
+        else if (reg == (backgroundRegister & vicRegisterMask))
+            background_ = value & 0x0F;
+        else
+            ioLatches_[reg] = value;
+        return;
+    }
+    if (address >= colourRamStart && address < colourRamStart + colourRamSize) {
+        colourRam_[address - colourRamStart] = value & 0x0F;
+        return;
+    }
+    if (address >= cartridgeIoStart) {
+        cartridge_.write(address, value, clock_);
+        updateMap();
+        return;
+    }
+    ioLatches_[address - 0xD000] = value;
+}
+
+} // namespace kelpasim

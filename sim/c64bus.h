@@ -1,0 +1,74 @@
+#pragma once
+
+#include "sim/bus.h"
+#include "sim/cartridge.h"
+#include "sim/random.h"
+
+#include <array>
+#include <cstdint>
+
+namespace kelpasim {
+
+// The C64's address space as the 6510 sees it with an 8 KB cartridge inserted: 64 KB of RAM, the
+// processor port at $00/$01 choosing what lies over the RAM, the cartridge bank at $8000, BASIC and
+// KERNAL ROM, and the I/O area. There are no ROM contents here: ROM reads give a fixed filler except
+// the KERNAL's hardware vectors, and whatever runs in ROM is the business of the stand-ins.
+class C64Bus : public Bus
+{
+public:
+    enum class Area : uint8_t { Ram, Cartridge, Basic, Kernal, CharacterRom, Io };
+
+    static constexpr uint16_t processorPortDirection = 0x0000;
+    static constexpr uint16_t processorPort = 0x0001;
+    static constexpr uint8_t loram = 0x01, hiram = 0x02, charen = 0x04;
+    static constexpr uint16_t borderRegister = 0xD020;
+    static constexpr uint16_t backgroundRegister = 0xD021;
+    static constexpr uint16_t colourRamStart = 0xD800;
+    static constexpr uint16_t colourRamSize = 1024;
+    static constexpr uint16_t cartridgeIoStart = 0xDE00;
+    // Where the KERNAL's hardware vectors point.
+    static constexpr uint16_t kernalNmiEntry = 0xFE43;
+    static constexpr uint16_t kernalResetEntry = 0xFCE2;
+    static constexpr uint16_t kernalIrqEntry = 0xFF48;
+    static constexpr uint8_t romFiller = 0x00;
+
+    // `clock` is the cycle count that cartridge writes are stamped with.
+    C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock);
+
+    uint8_t read(uint16_t address) override;
+    void write(uint16_t address, uint8_t value) override;
+
+    // What a read of `address` sees under the current processor port and cartridge state.
+    Area areaAt(uint16_t address) const { return map_[address >> 12]; }
+    // The three banking lines LORAM, HIRAM and CHAREN as the port drives them.
+    uint8_t bankingLines() const;
+
+    std::array<uint8_t, 65536> &ram() { return ram_; }
+    const std::array<uint8_t, 65536> &ram() const { return ram_; }
+    uint8_t border() const { return border_; }
+    uint8_t background() const { return background_; }
+    void setBorder(uint8_t colour) { border_ = colour & 0x0F; }
+    void setBackground(uint8_t colour) { background_ = colour & 0x0F; }
+    uint8_t colour(int index) const { return colourRam_[index]; }
+    void setColour(int index, uint8_t colour) { colourRam_[index] = colour & 0x0F; }
+    const std::array<uint8_t, colourRamSize> &colourRam() const { return colourRam_; }
+
+private:
+    void updateMap();
+    uint8_t readRom(uint16_t address) const;
+    uint8_t readIo(uint16_t address);
+    void writeIo(uint16_t address, uint8_t value);
+
+    Cartridge &cartridge_;
+    Random &random_;
+    const uint64_t &clock_;
+    std::array<uint8_t, 65536> ram_{};
+    std::array<Area, 16> map_{};
+    uint8_t portDirection_ = 0x00; // all lines inputs at power-on: the pull-ups select BASIC, KERNAL and I/O
+    uint8_t portOutput_ = 0x00;
+    uint8_t border_ = 0, background_ = 0;
+    std::array<uint8_t, colourRamSize> colourRam_{};
+    std::array<uint8_t, 0x1000> ioLatches_{}; // registers without a model read back what was written
+};
+
+} // namespace kelpasim

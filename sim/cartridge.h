@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kelpasim {
+
+// How the cartridge picks the bank it shows at $8000-$9FFF.
+enum class CartridgeMode {
+    Counting,      // bank 0 after reset, one bank further on each write to $DE00
+    ValueSelected, // bank = value written to $DE00-$DEFF (bits 0-5); bit 7 switches the ROM off
+};
+
+struct CartridgeWrite
+{
+    uint64_t cycle = 0; // cycle at which the writing instruction began
+    uint16_t address = 0;
+    uint8_t value = 0;
+};
+
+// A bank-switched 8 KB cartridge (EXROM low, GAME high): one bank of the image at $8000-$9FFF,
+// switched by writes to its I/O area $DE00-$DFFF.
+class Cartridge
+{
+public:
+    static constexpr std::size_t bankSize = 8192;
+    static constexpr std::size_t maxBanks = 64;
+    static constexpr uint16_t bankSwitchRegister = 0xDE00;
+    static constexpr uint16_t romOffBit = 0x80;
+    static constexpr uint16_t bankBits = 0x3F;
+
+    static bool fits(std::size_t imageSize) { return imageSize > 0 && imageSize <= bankSize * maxBanks; }
+
+    // The image must fit; a shorter last bank is padded with $FF, as an erased EPROM reads.
+    Cartridge(const std::vector<uint8_t> &image, CartridgeMode mode);
+
+    std::size_t bankCount() const { return bankCount_; }
+    std::size_t bank() const { return bank_; }
+    bool romVisible() const { return romVisible_; }
+
+    uint8_t read(uint16_t address) const { return data_[bank_ * bankSize + (address & (bankSize - 1))]; }
+    // A write to $DE00-$DFFF; every one is recorded.
+    void write(uint16_t address, uint8_t value, uint64_t cycle);
+
+    const std::vector<CartridgeWrite> &writes() const { return writes_; }
+
+private:
+    std::vector<uint8_t> data_;
+    std::size_t bankCount_;
+    CartridgeMode mode_;
+    std::size_t bank_ = 0;
+    bool romVisible_ = true;
+    std::vector<CartridgeWrite> writes_;
+};
+
+} // namespace kelpasim

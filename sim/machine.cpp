@@ -1,0 +1,148 @@
+#include "sim/machine.h"
+
+#include "sim/standins.h"
+
+#include <cstdio>
+
+namespace kelpasim {
+
+namespace {
+
+const char *romName(C64Bus::Area area)
+{
+    switch (area) {
+    case C64Bus::Area::Basic: return "BASIC";
+    case C64Bus::Area::Kernal: return "KERNAL";
+    default: return "character";
+    }
+}
+
+bool isRom(C64Bus::Area area)
+{
+    return area == C64Bus::Area::Basic || area == C64Bus::Area::Kernal || area == C64Bus::Area::CharacterRom;
+}
+
+// A program that asks GETIN this long for a key that no script will press is waiting for the user.
+constexpr uint64_t waitingForKeyCycles = 3 * Keyboard::frameCycles;
+
+} // namespace
+
+Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &options, uint32_t seed)
+    : random_(seed)
+    , seed_(seed)
+    , cartridge_(romImage, options.mode)
+    , bus_(cartridge_, random_, cycles_)
+    , cpu_(bus_)
+    , screen_(bus_)
+    , keyboard_(options.keys)
+    , cycleLimit_(options.cycleLimit)
+{
+}
+
+uint16_t Machine::ramWord(uint16_t address) const
+{
+    return uint16_t(bus_.ram()[address] | (bus_.ram()[uint16_t(address + 1)] << 8));
+}
+
+void Machine::setRamWord(uint16_t address, uint16_t value)
+{
+    bus_.ram()[address] = uint8_t(value);
+    bus_.ram()[uint16_t(address + 1)] = uint8_t(value >> 8);
+}
+
+void Machine::scramble(unsigned undefined)
+{
+    if (undefined & A)
+        cpu_.setA(random_.byte());
+    if (undefined & X)
+        cpu_.setX(random_.byte());
+    if (undefined & Y)
+        cpu_.setY(random_.byte());
+    if (undefined & Flags) {
+        constexpr uint8_t scrambled = Cpu6502::Negative | Cpu6502::Overflow | Cpu6502::Zero | Cpu6502::Carry;
+        cpu_.setP(uint8_t((cpu_.p() & ~scrambled) | (random_.byte() & scrambled)));
+    }
+}
+
+void Machine::startTimer()
+{
+    timerRunning_ = true;
+    nextTimerInterrupt_ = cycles_ + Keyboard::frameCycles;
+}
+
+void Machine::noteGetin(uint8_t key)
+{
+    if (!result_.menuShown) {
+        result_.menuShown = true;
+        result_.menuScreen = screen_.capture();
+    }
+    if (key != 0 || !keyboard_.scriptUsedUp()) {
+        emptyPollsSince_.reset();
+        return;
+    }
+    if (!emptyPollsSince_)
+        emptyPollsSince_ = cycles_;
+    else if (cycles_ - *emptyPollsSince_ >= waitingForKeyCycles)
+        finish(BootEnd::WaitingForKey, "waiting for a key");
+}
+
+void Machine::finish(BootEnd end, std::string message, uint16_t address)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    result_.end = end;
+    result_.message = std::move(message);
+    result_.errorAddress = address;
+    if (end == BootEnd::ProgramStarted)
+        result_.startCycles = cycles_;
+}
+
+BootResult Machine::run()
+{
+    // Power-on leaves the registers undefined; the reset sequence only sets I and loads the vector.
+    cpu_.setA(random_.byte());
+    cpu_.setX(random_.byte());
+    cpu_.setY(random_.byte());
+    cpu_.setS(random_.byte());
+    cpu_.setP(random_.byte());
+    cpu_.reset();
+    cycles_ += 7;
+
+    while (!finished_) {
+        if (cycles_ >= cycleLimit_) {
+            finish(BootEnd::CycleLimit, "cycle limit reached");
+            break;
+        }
+        if (timerRunning_ && cycles_ >= nextTimerInterrupt_) {
+            cpu_.irq();
+            while (nextTimerInterrupt_ <= cycles_)
+                nextTimerInterrupt_ += Keyboard::frameCycles;
+        }
+        const uint16_t pc = cpu_.pc();
+        if (pc >= 0xA000 && isRom(bus_.areaAt(pc))) {
+            if (!runStandIn(*this, pc)) {
+                char text[64];
+                std::snprintf(text, sizeof text, "execution of %s ROM at $%04X", romName(bus_.areaAt(pc)), pc);
+                finish(BootEnd::Error, text, pc);
+            }
+            continue;
+        }
+        const int cycles = cpu_.step();
+        if (cpu_.halted()) {
+            finish(BootEnd::Error, cpu_.error(), cpu_.errorAddress());
+            break;
+        }
+        cycles_ += unsigned(cycles);
+    }
+
+    result_.cycles = cycles_;
+    result_.firstKeyCycle = keyboard_.firstKeyCycle();
+    result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    result_.finalScreen = screen_.capture();
+    result_.cartridgeWrites = cartridge_.writes();
+    result_.seed = seed_;
+    return std::move(result_);
+}
+
+} // namespace kelpasim

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "sim/boot.h"
+#include "sim/c64bus.h"
+#include "sim/cartridge.h"
+#include "sim/cpu6502.h"
+#include "sim/keyboard.h"
+#include "sim/random.h"
+#include "sim/screeneditor.h"
+
+#include <optional>
+#include <string>
+
+namespace kelpasim {
+
+// A PAL C64 with the cartridge inserted, from power-on until the boot ends. The CPU runs the
+// cartridge's code; where it reaches visible ROM, a stand-in does what the ROM routine would.
+class Machine
+{
+public:
+    // What a ROM routine may leave in a register without promising anything.
+    enum Undefined : unsigned { A = 1, X = 2, Y = 4, Flags = 8, AllRegisters = A | X | Y | Flags };
+
+    Machine(const std::vector<uint8_t> &romImage, const BootOptions &options, uint32_t seed);
+
+    BootResult run();
+
+    // For the stand-ins.
+    Cpu6502 &cpu() { return cpu_; }
+    C64Bus &bus() { return bus_; }
+    std::array<uint8_t, 65536> &ram() { return bus_.ram(); }
+    ScreenEditor &screen() { return screen_; }
+    Keyboard &keyboard() { return keyboard_; }
+    uint64_t cycles() const { return cycles_; }
+    void addCycles(int cycles) { cycles_ += unsigned(cycles); }
+    uint16_t ramWord(uint16_t address) const;
+    void setRamWord(uint16_t address, uint16_t value);
+    // Gives the chosen registers fresh pseudo-random values; N, V, Z and C for Flags.
+    void scramble(unsigned undefined);
+    void startTimer();
+    // GETIN was called and returned `key`: keeps the menu snapshot and notices a program waiting for
+    // keys that will never come.
+    void noteGetin(uint8_t key);
+    void finish(BootEnd end, std::string message, uint16_t address = 0);
+
+private:
+    Random random_;
+    uint32_t seed_;
+    Cartridge cartridge_;
+    uint64_t cycles_ = 0;
+    C64Bus bus_;
+    Cpu6502 cpu_;
+    ScreenEditor screen_;
+    Keyboard keyboard_;
+    uint64_t cycleLimit_;
+    bool timerRunning_ = false;
+    uint64_t nextTimerInterrupt_ = 0;
+    std::optional<uint64_t> emptyPollsSince_;
+    bool finished_ = false;
+    BootResult result_;
+};
+
+} // namespace kelpasim

@@ -1,0 +1,334 @@
+#include "sim/standins.h"
+
+#include "sim/machine.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+// The KERNAL and BASIC entry points that a cartridge boot calls, with the effects their documentation
+// promises and a cartridge boot depends on. Whatever a routine does not promise to keep gets a fresh
+// pseudo-random value on each call, so code that trusts an undocumented register fails here as it
+// could on some C64. Each returns as RTS does (the interrupt path as RTI does) and costs those cycles.
+
+namespace kelpasim {
+
+namespace {
+
+// KERNAL and BASIC work areas in RAM.
+constexpr uint16_t memoryBottom = 0x0281;    // MEMSTR: lowest RAM for BASIC
+constexpr uint16_t memoryTop = 0x0283;       // MEMSIZ: first byte above BASIC's RAM
+constexpr uint16_t screenPage = 0x0288;      // HIBASE: page the screen editor prints to
+constexpr uint16_t irqVectorRam = 0x0314;    // CINV
+constexpr uint16_t brkVectorRam = 0x0316;    // CBINV
+constexpr uint16_t jiffyClock = 0x00A0;      // three bytes, most significant first
+constexpr uint16_t basicStart = 0x002B;      // TXTTAB
+constexpr uint16_t variablesStart = 0x002D;  // VARTAB
+constexpr uint16_t arraysStart = 0x002F;     // ARYTAB
+constexpr uint16_t arraysEnd = 0x0031;       // STREND
+constexpr uint16_t stringsBottom = 0x0033;   // FRETOP
+constexpr uint16_t basicTop = 0x0037;        // MEMSIZ
+constexpr uint16_t textPointer = 0x007A;     // TXTPTR, CHRGET's pointer
+
+// Where the KERNAL's own vectors point after RESTOR: its standard IRQ handler and BRK handler.
+constexpr uint16_t standardIrqHandler = 0xEA31;
+constexpr uint16_t standardBrkHandler = 0xFE66;
+
+constexpr uint16_t signatureAddress = 0x8004;
+constexpr std::array<uint8_t, 5> cartridgeSignature = {0xC3, 0xC2, 0xCD, 0x38, 0x30}; // CBM80
+constexpr uint16_t coldStartVector = 0x8000;
+
+constexpr uint16_t programStart = 0x0801;
+constexpr uint8_t expectedScreenPage = ScreenEditor::screenStart >> 8;
+constexpr uint8_t lightBlue = 14, blue = 6;
+constexpr int returnCycles = 6;
+constexpr uint8_t quote = 0x22;
+constexpr int longestString = 255;
+
+std::string format(const char *pattern, unsigned value)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+void returnAsRts(Machine &m)
+{
+    m.cpu().returnFromSubroutine();
+    m.addCycles(returnCycles);
+}
+
+uint16_t readBusWord(Machine &m, uint16_t address)
+{
+    const uint8_t low = m.bus().read(address);
+    return uint16_t(low | (m.bus().read(uint16_t(address + 1)) << 8));
+}
+
+// $FCE2, the reset routine: a cartridge with the CBM80 signature at $8004 gets control through its
+// cold-start vector, with interrupts off, decimal mode off and the stack pointer at $FF.
+void reset(Machine &m)
+{
+    auto &cpu = m.cpu();
+    cpu.setS(0xFF);
+    cpu.setFlag(Cpu6502::InterruptDisable, true);
+    cpu.setFlag(Cpu6502::Decimal, false);
+    m.scramble(Machine::AllRegisters);
+    for (std::size_t i = 0; i < cartridgeSignature.size(); ++i) {
+        if (m.bus().read(uint16_t(signatureAddress + i)) != cartridgeSignature[i]) {
+            m.finish(BootEnd::Error, "no cartridge signature", signatureAddress);
+            return;
+        }
+    }
+    cpu.setPc(readBusWord(m, coldStartVector));
+    m.addCycles(returnCycles);
+}
+
+// $FDA3 IOINIT: sets up the CIAs, starting the 1/60 s timer interrupt, and the processor port
+// (direction $2F, output $E7, which reads back as $37).
+void ioInit(Machine &m)
+{
+    m.bus().write(C64Bus::processorPortDirection, 0x2F);
+    m.bus().write(C64Bus::processorPort, 0xE7);
+    m.startTimer();
+    m.scramble(Machine::AllRegisters);
+    returnAsRts(m);
+}
+
+// $FE2D, the storing half of MEMTOP: X and Y become the top of memory.
+void setMemoryTop(Machine &m)
+{
+    m.setRamWord(memoryTop, uint16_t(m.cpu().x() | (m.cpu().y() << 8)));
+    m.scramble(Machine::Flags);
+    returnAsRts(m);
+}
+
+// $FD90, the end of RAMTAS: bottom of memory page $08, screen page $04.
+void ramSetupTail(Machine &m)
+{
+    m.ram()[memoryBottom + 1] = 0x08;
+    m.ram()[screenPage] = expectedScreenPage;
+    m.scramble(Machine::AllRegisters);
+    returnAsRts(m);
+}
+
+// $FD15 RESTOR: the KERNAL vectors, of which the interrupt path reads CINV and CBINV.
+void restoreVectors(Machine &m)
+{
+    m.setRamWord(irqVectorRam, standardIrqHandler);
+    m.setRamWord(brkVectorRam, standardBrkHandler);
+    m.scramble(Machine::AllRegisters);
+    returnAsRts(m);
+}
+
+// $FF5B CINT: the screen editor. Clears the screen page that RAMTAS chose, with light blue text on
+// a blue screen inside a light blue border, and empties the keyboard buffer.
+void screenInit(Machine &m)
+{
+    const uint8_t page = m.ram()[screenPage];
+    if (page != expectedScreenPage) {
+        m.finish(BootEnd::Error,
+                 format("CINT with screen page $%02X at $0288: the KERNAL would print outside the screen at $0400", page),
+                 0xFF5B);
+        return;
+    }
+    m.ram()[ScreenEditor::cursorColourAddress] = lightBlue;
+    m.ram()[Keyboard::sizeLimitAddress] = Keyboard::bufferCapacity;
+    m.ram()[Keyboard::countAddress] = 0;
+    m.bus().setBorder(lightBlue);
+    m.bus().setBackground(blue);
+    m.screen().clear();
+    m.scramble(Machine::AllRegisters);
+    returnAsRts(m);
+}
+
+// $E453: BASIC's vectors at $0300; nothing of the boot reads them.
+void basicVectors(Machine &m)
+{
+    m.scramble(Machine::AllRegisters);
+    returnAsRts(m);
+}
+
+// $E3BF: BASIC's RAM set-up. The program area starts one byte above the bottom of memory, behind a
+// 0 byte; BASIC's top and its string area start at the top of memory.
+void basicRamSetup(Machine &m)
+{
+    const uint16_t bottom = m.ramWord(memoryBottom);
+    const uint16_t top = m.ramWord(memoryTop);
+    m.bus().write(bottom, 0);
+    m.setRamWord(basicStart, uint16_t(bottom + 1));
+    m.setRamWord(basicTop, top);
+    m.setRamWord(stringsBottom, top);
+    m.scramble(Machine::AllRegisters);
+    returnAsRts(m);
+}
+
+// The part of $A659 after the text pointer: CLR empties variables, arrays and strings.
+void clearVariables(Machine &m)
+{
+    const uint16_t variables = m.ramWord(variablesStart);
+    m.setRamWord(arraysStart, variables);
+    m.setRamWord(arraysEnd, variables);
+    m.setRamWord(stringsBottom, m.ramWord(basicTop));
+}
+
+// $A659: the text pointer to just before the program's start, then CLR.
+void runSetup(Machine &m)
+{
+    m.setRamWord(textPointer, uint16_t(m.ramWord(basicStart) - 1));
+    clearVariables(m);
+    m.scramble(Machine::AllRegisters);
+    returnAsRts(m);
+}
+
+// $A644 NEW: an empty program (two 0 bytes at its start), variables right behind it, then $A659.
+void basicNew(Machine &m)
+{
+    const uint16_t start = m.ramWord(basicStart);
+    m.bus().write(start, 0);
+    m.bus().write(uint16_t(start + 1), 0);
+    m.setRamWord(variablesStart, uint16_t(start + 2));
+    runSetup(m);
+}
+
+// $AB1E STROUT: prints the string at A (low) and Y (high) up to its first 0x00 or double quote,
+// as BASIC's string scanner ends it; the screen output leaves X = 0 and interrupts enabled.
+void printString(Machine &m)
+{
+    const uint16_t text = uint16_t(m.cpu().a() | (m.cpu().y() << 8));
+    int length = 0;
+    for (;; ++length) {
+        if (length > longestString) {
+            m.finish(BootEnd::Error,
+                     format("the string at $%04X has no 0x00 or double quote within 255 bytes: BASIC's scanner would loop", text),
+                     text);
+            return;
+        }
+        const uint8_t c = m.bus().read(uint16_t(text + length));
+        if (c == 0 || c == quote)
+            break;
+    }
+    for (int i = 0; i < length; ++i)
+        m.screen().print(m.bus().read(uint16_t(text + i)));
+    m.scramble(Machine::A | Machine::Y | Machine::Flags);
+    m.cpu().setX(0);
+    m.cpu().setFlag(Cpu6502::InterruptDisable, false);
+    returnAsRts(m);
+}
+
+// $FFE4 GETIN: the next key from the buffer in A, with N and Z from it; 0 while the buffer is
+// empty. Taking a key leaves interrupts enabled.
+void getKey(Machine &m)
+{
+    const uint8_t key = m.keyboard().take(m.ram());
+    m.scramble(Machine::X | Machine::Y | Machine::Flags);
+    auto &cpu = m.cpu();
+    cpu.setA(key);
+    cpu.setFlag(Cpu6502::Zero, key == 0);
+    cpu.setFlag(Cpu6502::Negative, key & 0x80);
+    if (key != 0)
+        cpu.setFlag(Cpu6502::InterruptDisable, false);
+    m.noteGetin(key);
+    returnAsRts(m);
+}
+
+// $A7AE, BASIC's statement loop: the boot is over. BASIC goes on at the byte after the text
+// pointer, which must be the 0 byte in front of the program at $0801.
+void statementLoop(Machine &m)
+{
+    const uint16_t pointer = m.ramWord(textPointer);
+    if (pointer != programStart - 1) {
+        m.finish(BootEnd::Error,
+                 format("BASIC's text pointer is $%04X, so RUN would not start the program at $0801", pointer),
+                 0xA7AE);
+        return;
+    }
+    if (m.ram()[pointer] != 0) {
+        m.finish(BootEnd::Error,
+                 format("the byte before the program, at $0800, is $%02X instead of 0: BASIC would stop with an error",
+                        m.ram()[pointer]),
+                 0xA7AE);
+        return;
+    }
+    m.finish(BootEnd::ProgramStarted, "program started");
+}
+
+// $FF48, where the hardware IRQ vector points: saves A, X and Y, then goes on through CBINV for a
+// BRK and through CINV for an interrupt, so whatever those vectors hold in RAM runs.
+void interruptEntry(Machine &m)
+{
+    auto &cpu = m.cpu();
+    cpu.push(cpu.a());
+    cpu.push(cpu.x());
+    cpu.push(cpu.y());
+    const uint8_t pushedFlags = m.ram()[0x0100 | uint8_t(cpu.s() + 4)];
+    cpu.setPc(m.ramWord((pushedFlags & Cpu6502::Break) ? brkVectorRam : irqVectorRam));
+    m.addCycles(19);
+}
+
+// $EA31, the KERNAL's interrupt handler: advances the jiffy clock, scans the keyboard, restores
+// Y, X and A and returns from the interrupt.
+void keyboardInterrupt(Machine &m)
+{
+    auto &ram = m.ram();
+    for (uint16_t i = jiffyClock + 2; i >= jiffyClock; --i) {
+        if (++ram[i] != 0)
+            break;
+    }
+    m.keyboard().scan(ram, m.cycles());
+    auto &cpu = m.cpu();
+    cpu.setY(cpu.pull());
+    cpu.setX(cpu.pull());
+    cpu.setA(cpu.pull());
+    cpu.returnFromInterrupt();
+    m.addCycles(returnCycles);
+}
+
+// $FE66, the KERNAL's BRK handler, which would restart BASIC: a boot that gets here has crashed.
+void breakHandler(Machine &m)
+{
+    // Stack: Y, X, A from $FF48, then P and the address two bytes past the BRK.
+    const uint8_t s = m.cpu().s();
+    const uint16_t returnAddress = uint16_t(m.ram()[0x0100 | uint8_t(s + 5)] | (m.ram()[0x0100 | uint8_t(s + 6)] << 8));
+    const uint16_t brkAddress = uint16_t(returnAddress - 2);
+    m.finish(BootEnd::Error, format("BRK at $%04X", brkAddress), brkAddress);
+}
+
+struct StandIn
+{
+    uint16_t address;
+    void (*run)(Machine &);
+};
+
+constexpr StandIn standIns[] = {
+    {C64Bus::kernalResetEntry, reset},
+    {0xFDA3, ioInit},
+    {0xFE2D, setMemoryTop},
+    {0xFD90, ramSetupTail},
+    {0xFD15, restoreVectors},
+    {0xFF5B, screenInit},
+    {0xE453, basicVectors},
+    {0xE3BF, basicRamSetup},
+    {0xA644, basicNew},
+    {0xA659, runSetup},
+    {0xAB1E, printString},
+    {0xFFE4, getKey},
+    {0xA7AE, statementLoop},
+    {C64Bus::kernalIrqEntry, interruptEntry},
+    {standardIrqHandler, keyboardInterrupt},
+    {standardBrkHandler, breakHandler},
+};
+
+} // namespace
+
+bool runStandIn(Machine &machine, uint16_t address)
+{
+    for (const auto &standIn : standIns) {
+        if (standIn.address == address) {
+            standIn.run(machine);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kelpasim
