@@ -108,7 +108,7 @@ void MainWindowUi::retranslateUi(QMainWindow *window)
     btnGenerateSingle->setText(tr("Generate ROM"));
     label_30->setText(tr("Parity:"));
     fill(cbCompileParity, translated(parityCaptions));
-    label_33->setText(tr("Bank-switched, 8 KB banks"));
+    label_33->setText(tr("for C64 cartridges"));
     label_32->setText(tr("ROM builder for the Kelpa"));
     label_34->setText(tr("Menus: Lumo, Vardo 2.8, Vardo 2.16"));
     label_31->setText(tr("KelpaBuild v.0.2"));
