@@ -1,0 +1,288 @@
+#include "cli/bootcheck.h"
+
+#include "cli/clitext.h"
+#include "cli/menukeys.h"
+#include "cli/screentext.h"
+#include "cli/settingvalues.h"
+#include "menuos/menuimage.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace {
+
+// The menu copies a program to $0801 and goes on until the page at whose end the destination has
+// reached page $FF: everything from $0801 below $FF00 holds the cartridge's bytes.
+constexpr int copiedEnd = 0xFF00;
+constexpr qsizetype copiedLength = copiedEnd - BasicStart;
+
+// The key is pressed at once; the keyboard scan hands it over as soon as the menu takes keys.
+constexpr int keyPressFrame = 0;
+
+qsizetype programStart(const OsImageLayout &layout, int bank)
+{
+    return bank == 0 ? layout.imageSize : qsizetype(bank) * BankSize;
+}
+
+// The first position where RAM from $0801 differs from `bytes`, compared over `length` bytes.
+std::optional<qsizetype> firstDifference(const std::vector<uint8_t> &ram, const QByteArray &bytes, qsizetype from,
+                                         qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        if (ram[BasicStart + i] != quint8(bytes[from + i]))
+            return i;
+    }
+    return std::nullopt;
+}
+
+// Whether the stream of cartridge bytes that a boot of `bank` copies is what RAM holds.
+bool bankCopied(const std::vector<uint8_t> &ram, const QByteArray &image, const OsImageLayout &layout, int bank)
+{
+    const qsizetype start = programStart(layout, bank);
+    if (start >= image.size())
+        return false;
+    return !firstDifference(ram, image, start, std::min(image.size() - start, copiedLength));
+}
+
+// Which bank's bytes lie at $0801; `likely` is tried first, since banks of fill look alike.
+std::optional<int> bankAtBasicStart(const std::vector<uint8_t> &ram, const QByteArray &image,
+                                    const OsImageLayout &layout, std::optional<int> likely)
+{
+    if (likely && bankCopied(ram, image, layout, *likely))
+        return likely;
+    const int banks = int(std::max<qsizetype>(layout.bankCount, image.size() / BankSize));
+    for (int bank = 0; bank < banks; ++bank) {
+        if (bankCopied(ram, image, layout, bank))
+            return bank;
+    }
+    return std::nullopt;
+}
+
+QString hex4(int value)
+{
+    return QStringLiteral("$%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString hex2(int value)
+{
+    return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString bootTime(quint64 cycles)
+{
+    return cliText("%1 cycles, %2 s on a PAL C64").arg(cycles).arg(double(cycles) / PalCyclesPerSecond, 0, 'f', 3);
+}
+
+QString endReason(const kelpasim::BootResult &result)
+{
+    switch (result.end) {
+    case kelpasim::BootEnd::WaitingForKey:
+        return cliText("the menu is still waiting for a key");
+    case kelpasim::BootEnd::CycleLimit:
+        return cliText("no program started within %1").arg(bootTime(result.cycles));
+    case kelpasim::BootEnd::Error:
+    case kelpasim::BootEnd::ProgramStarted:
+        break;
+    }
+    return QString::fromStdString(result.message);
+}
+
+class CheckRun {
+public:
+    CheckRun(const BootCheck &check, QTextStream &out)
+        : check_(check), layout_(osImageLayout(check.variant)), out_(out),
+          rom_(check.image.cbegin(), check.image.cend())
+    {
+    }
+
+    bool run();
+
+private:
+    const kelpasim::BootResult &bootWith(std::optional<int> code);
+    void passed(const QString &line) { ++checks_; out_ << line << u'\n'; }
+    void failed(const QString &line) { ++checks_; ++failures_; out_ << cliText("FAILED: ") << line << u'\n'; }
+    bool checkMenu();
+    void checkKey(int code);
+    void checkExpectation(const ExpectedProgram &expected);
+    QList<int> keysToPress() const;
+    QString keyTitle(std::optional<int> code) const;
+
+    const BootCheck &check_;
+    const OsImageLayout &layout_;
+    QTextStream &out_;
+    std::vector<uint8_t> rom_;
+    QMap<int, kelpasim::BootResult> boots_;   // by key code; -1 without a key
+    int checks_ = 0;
+    int failures_ = 0;
+    quint32 seed_ = 0;   // the same for every boot, so that a run can be repeated exactly
+};
+
+const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
+{
+    const int slot = code.value_or(-1);
+    auto found = boots_.find(slot);
+    if (found == boots_.end()) {
+        kelpasim::BootOptions options;
+        options.mode = check_.mode;
+        options.seed = seed_;
+        if (code)
+            options.keys.push_back({ keyPressFrame, uint8_t(*code) });
+        found = boots_.insert(slot, kelpasim::boot(rom_, options));
+    }
+    return *found;
+}
+
+QString CheckRun::keyTitle(std::optional<int> code) const
+{
+    return code ? cliText("Key %1").arg(keyCodeTitle(*code)) : cliText("Without a key");
+}
+
+bool CheckRun::checkMenu()
+{
+    const kelpasim::BootResult &result = bootWith(std::nullopt);
+    if (!layout_.hasMenu()) {
+        out_ << cliText("Lumo shows no menu screen and starts bank 0 at once.\n");
+        return true;
+    }
+    if (!result.menuShown || result.end != kelpasim::BootEnd::WaitingForKey) {
+        failed(cliText("the menu does not come up: %1").arg(endReason(result)));
+        return false;
+    }
+    passed(cliText("Menu screen (border %1, background %2), waiting for a key:")
+               .arg(colourName(result.menuScreen.border), colourName(result.menuScreen.background)));
+    for (const QString &line : screenLines(result.menuScreen))
+        out_ << line << u'\n';
+    return true;
+}
+
+QList<int> CheckRun::keysToPress() const
+{
+    if (check_.keys)
+        return *check_.keys;
+    QList<int> keys;
+    for (int bank = 0; bank < layout_.bankCount; ++bank) {
+        const int code = keyByteOf(check_.image, layout_, bank);
+        if (code == 0)
+            out_ << cliText("Bank %1 has no key (0x00): the menu cannot start it.\n").arg(bankDigit(bank));
+        else if (!keys.contains(code))
+            keys << code;
+    }
+    return keys;
+}
+
+void CheckRun::checkKey(int code)
+{
+    const std::optional<int> expected = bankForKey(check_.image, layout_, code);
+    if (!expected) {
+        failed(cliText("%1 starts no bank: no key byte of the menu is %2").arg(keyTitle(code), keyCodeWord(code)));
+        return;
+    }
+    const kelpasim::BootResult &result = bootWith(code);
+    if (result.end != kelpasim::BootEnd::ProgramStarted) {
+        failed(cliText("%1 should start bank %2, but %3").arg(keyTitle(code), bankDigit(*expected), endReason(result)));
+        return;
+    }
+    const std::optional<int> started = bankAtBasicStart(result.ram, check_.image, layout_, expected);
+    if (started != expected) {
+        const QString found = started ? cliText("bank %1's bytes are at $0801").arg(bankDigit(*started))
+                                      : cliText("no bank's bytes are at $0801");
+        failed(cliText("%1 should start bank %2, but %3").arg(keyTitle(code), bankDigit(*expected), found));
+        return;
+    }
+    passed(cliText("%1: bank %2 started after %3").arg(keyTitle(code), bankDigit(*started), bootTime(result.startCycles)));
+}
+
+void CheckRun::checkExpectation(const ExpectedProgram &expected)
+{
+    const QString what = cliText("Bank %1, %2").arg(bankDigit(expected.bank), expected.name);
+    std::optional<int> code;
+    if (layout_.hasMenu()) {
+        code = keyByteOf(check_.image, layout_, expected.bank);
+        if (*code == 0) {
+            failed(cliText("%1: the bank has no key (0x00), the menu cannot start it").arg(what));
+            return;
+        }
+    }
+    const kelpasim::BootResult &result = bootWith(code);
+    if (result.end != kelpasim::BootEnd::ProgramStarted) {
+        failed(cliText("%1: %2: %3").arg(what, keyTitle(code), endReason(result)));
+        return;
+    }
+    if (expected.data.size() > copiedLength) {
+        failed(cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(expected.data.size()));
+        return;
+    }
+    if (const std::optional<qsizetype> at = firstDifference(result.ram, expected.data, 0, expected.data.size())) {
+        const std::optional<int> started = bankAtBasicStart(result.ram, check_.image, layout_, expected.bank);
+        const QString startedText = started ? cliText("bank %1 started").arg(bankDigit(*started))
+                                            : cliText("no bank's bytes are at $0801");
+        failed(cliText("%1: not at $0801: %2 holds %3 where the program has %4 (%5: %6)")
+                   .arg(what, hex4(int(BasicStart + *at)), hex2(result.ram[BasicStart + *at]),
+                        hex2(quint8(expected.data[*at])), keyTitle(code), startedText));
+        return;
+    }
+    passed(cliText("%1: landed byte for byte at $0801 (%2 bytes)").arg(what).arg(expected.data.size()));
+}
+
+bool CheckRun::run()
+{
+    seed_ = check_.seed;
+    while (seed_ == 0)
+        seed_ = QRandomGenerator::system()->generate();
+    const char *modeText = check_.mode == kelpasim::CartridgeMode::Counting
+        ? "Kelpa cartridge, one bank further on each write to $DE00"
+        : "Magic Desk cartridge, bank selected by the value written to $DE00";
+    out_ << cliText("%1: %2, %3 bytes (%4)\n")
+                .arg(check_.imageName, check_.identification)
+                .arg(check_.image.size())
+                .arg(cliText(modeText));
+    if (check_.image.size() < layout_.cartridgeSize())
+        failed(cliText("the image is %1 bytes, a %2 cartridge image %3 bytes")
+                   .arg(check_.image.size())
+                   .arg(osVariantTitle(check_.variant))
+                   .arg(layout_.cartridgeSize()));
+
+    if (checkMenu()) {
+        if (layout_.hasMenu()) {
+            for (int code : keysToPress())
+                checkKey(code);
+        } else {
+            const kelpasim::BootResult &result = bootWith(std::nullopt);
+            if (result.end == kelpasim::BootEnd::ProgramStarted && bankCopied(result.ram, check_.image, layout_, 0))
+                passed(cliText("Bank 0 started after %1").arg(bootTime(result.startCycles)));
+            else
+                failed(cliText("bank 0 should start, but %1").arg(result.end == kelpasim::BootEnd::ProgramStarted
+                                                                       ? cliText("its bytes are not at $0801")
+                                                                       : endReason(result)));
+        }
+        for (const ExpectedProgram &expected : check_.expectations)
+            checkExpectation(expected);
+    }
+
+    out_ << cliText("Seed %1 (--seed %1 repeats this run).\n").arg(seed_);
+    if (failures_ == 0)
+        out_ << cliText("All %1 checks passed.\n").arg(checks_);
+    else
+        out_ << cliText("%1 of %2 checks FAILED.\n").arg(failures_).arg(checks_);
+    out_.flush();
+    return failures_ == 0;
+}
+
+} // namespace
+
+std::optional<OsVariant> recognisedVariant(const QByteArray &image)
+{
+    for (int index = 0; index < OsVariantCount; ++index) {
+        const OsVariant variant = OsVariant(index);
+        if (looksLikeOsImage(image, osImageLayout(variant)))
+            return variant;
+    }
+    return std::nullopt;
+}
+
+bool runBootCheck(const BootCheck &check, QTextStream &out)
+{
+    return CheckRun(check, out).run();
+}

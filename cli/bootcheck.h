@@ -1,0 +1,40 @@
+#pragma once
+
+#include "menuos/osimagelayout.h"
+#include "sim/boot.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTextStream>
+
+#include <optional>
+
+// The check before burning: switch a C64 on with the image in the cartridge (in the simulator), look at
+// the menu, press keys and see which bank's program lands at $0801.
+
+struct ExpectedProgram {
+    int bank = 0;
+    QByteArray data;   // as stored in the ROM, without a stripped load address
+    QString name;
+};
+
+struct BootCheck {
+    QByteArray image;
+    QString imageName;
+    OsVariant variant = OsVariant::Vardo28;
+    QString identification;            // how the variant was found, for the report
+    kelpasim::CartridgeMode mode = kelpasim::CartridgeMode::Counting;
+    std::optional<QList<int>> keys;    // none given: every bank's configured key
+    QList<ExpectedProgram> expectations;
+    quint32 seed = 0;                  // 0: a fresh seed for each boot
+};
+
+// Prints the report to `out`; true when every check passed.
+bool runBootCheck(const BootCheck &check, QTextStream &out);
+
+// The PAL C64's clock, to tell boot times in seconds.
+inline constexpr double PalCyclesPerSecond = 985248.0;
+
+// The variant whose identification byte the image has, if any.
+std::optional<OsVariant> recognisedVariant(const QByteArray &image);

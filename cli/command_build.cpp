@@ -1,0 +1,89 @@
+#include "cartridge/banklayout.h"
+#include "cartridge/romimage.h"
+#include "cli/bootcheck.h"
+#include "cli/cartridgeinput.h"
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/commandline.h"
+#include "cli/commands.h"
+#include "cli/settingsfile.h"
+#include "cli/settingvalues.h"
+
+namespace {
+
+constexpr CommandSyntax syntax = {
+    "build", "[options] [-o OUT] PRG...",
+    QT_TRANSLATE_NOOP("kelpabuild-cli",
+                      "Writes the ROM image that \"Generate ROM\" writes for the same settings and programs: the "
+                      "menu, each program at its bank, the rest filled, repeated, optionally split into OUT.even "
+                      "and OUT.odd. Prints the program list and the bytes used per bank. Without -o nothing is "
+                      "written. With --verify the image is first booted in the simulator; when a check fails, "
+                      "nothing is written."),
+};
+
+constexpr char repeatOption[] = "repeat";
+constexpr char splitOption[] = "split";
+constexpr char verifyOption[] = "verify";
+
+int repeatExponent(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QLatin1String(repeatOption)))
+        return 0;
+    const QString value = parser.value(QLatin1String(repeatOption));
+    for (int exponent = 0; exponent < 4; ++exponent) {
+        if (value == QString::number(1 << exponent))
+            return exponent;
+    }
+    failUsage(cliText("bad value \"%1\" for --repeat (expected 1, 2, 4 or 8)").arg(value));
+}
+
+QList<OutputFile> romFiles(const QString &path, const QByteArray &image, bool split)
+{
+    if (!split)
+        return { { path, image } };
+    const EvenOddImages halves = splitEvenOdd(image);
+    return { { path + QStringLiteral(".odd"), halves.odd }, { path + QStringLiteral(".even"), halves.even } };
+}
+
+} // namespace
+
+int runBuild(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    addCartridgeOptions(parser);
+    parser.addOptions({
+        { QLatin1String(repeatOption), cliText("Write the image 1, 2, 4 or 8 times back to back (default 1)."),
+          QStringLiteral("1|2|4|8") },
+        { QLatin1String(splitOption), cliText("Write the bytes at even positions to OUT.even, those at odd positions to OUT.odd.") },
+        { QLatin1String(verifyOption), cliText("Boot the image in the simulator and check every program (as `check`).") },
+    });
+    addOutputOption(parser);
+    parser.addPositionalArgument(QStringLiteral("PRG"), cliText("C64 program files, in cartridge order."), QStringLiteral("PRG..."));
+    if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
+        return ExitSuccess;
+
+    const QStringList paths = positionalArguments(parser, 0, -1, "");
+    RomOptions options;
+    options.repeatExponent = repeatExponent(parser);
+    options.splitEvenOdd = parser.isSet(QLatin1String(splitOption));
+    const QString output = outputPath(parser, false);
+    const CartridgeInput input = cartridgeFromOptions(parser, paths);
+    options.fillByte = input.fillByte;
+    const OsImageLayout &layout = input.settings.layout();
+    const QByteArray image = romImage(input.osImage, input.programs, layout.bankCount, options);
+
+    if (parser.isSet(QLatin1String(verifyOption))) {
+        BootCheck check;
+        check.image = image;
+        check.imageName = output.isEmpty() ? cliText("the built image") : output;
+        check.variant = input.settings.variant;
+        check.identification = osVariantTitle(check.variant);
+        for (const ProgramEntry &program : input.programs)
+            check.expectations << ExpectedProgram{ bankOf(program.offset), program.data, program.path };
+        if (!runBootCheck(check, standardOutput()))
+            fail(output.isEmpty() ? cliText("the check failed") : cliText("the check failed; %1 was not written").arg(output));
+    }
+    if (!output.isEmpty())
+        writeOutputs(romFiles(output, image, options.splitEvenOdd));
+    return ExitSuccess;
+}

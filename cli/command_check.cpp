@@ -1,0 +1,144 @@
+#include "cli/bootcheck.h"
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/commandline.h"
+#include "cli/commands.h"
+#include "cli/crtfile.h"
+#include "cli/inputfiles.h"
+#include "cli/programqueue.h"
+#include "cli/settingsoptions.h"
+#include "cli/settingvalues.h"
+
+namespace {
+
+constexpr CommandSyntax syntax = {
+    "check", "[options] ROM",
+    QT_TRANSLATE_NOOP("kelpabuild-cli",
+                      "Switches a PAL C64 on with ROM in the cartridge (in the simulator) and checks that it boots: "
+                      "prints the menu screen with its colours, then for each key the bank that starts and the "
+                      "boot time, and for each --expect whether the program landed byte for byte at $0801. The "
+                      "variant is recognised from byte 72 unless --os is given. A .crt file (Magic Desk, type 19) "
+                      "is booted with the bank selected by the value written to $DE00, a plain image with one "
+                      "bank further on each write, as on the Kelpa. Exit status 0 only when every check passed."),
+};
+
+constexpr char keyOption[] = "key";
+constexpr char expectOption[] = "expect";
+constexpr char seedOption[] = "seed";
+
+struct ExpectationArgument {
+    int bank;
+    QString path;
+};
+
+QList<int> keysFromOptions(const QCommandLineParser &parser)
+{
+    QList<int> keys;
+    for (const QString &value : parser.values(QLatin1String(keyOption))) {
+        const std::optional<int> code = parseKeyCode(value);
+        if (!code)
+            failUsage(cliText("bad value \"%1\" for --key (expected a code 0 to 255 or 0x00 to 0xFF)").arg(value));
+        keys << *code;
+    }
+    return keys;
+}
+
+QList<ExpectationArgument> expectationsFromOptions(const QCommandLineParser &parser)
+{
+    QList<ExpectationArgument> expectations;
+    for (const QString &value : parser.values(QLatin1String(expectOption))) {
+        const std::optional<BankAssignment> assignment = splitBankAssignment(value);
+        const std::optional<int> bank = assignment ? parseBankDigit(assignment->bank) : std::nullopt;
+        if (!bank || assignment->value.isEmpty())
+            failUsage(cliText("bad value \"%1\" for --expect (expected BANK=PRG, bank 0 to F)").arg(value));
+        expectations << ExpectationArgument{ *bank, assignment->value };
+    }
+    return expectations;
+}
+
+quint32 seedFromOption(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QLatin1String(seedOption)))
+        return 0;
+    bool ok = false;
+    const quint32 seed = parser.value(QLatin1String(seedOption)).toUInt(&ok, 0);
+    if (!ok || seed == 0)
+        failUsage(cliText("bad value \"%1\" for --seed (expected a number from 1 to 4294967295)")
+                      .arg(parser.value(QLatin1String(seedOption))));
+    return seed;
+}
+
+QString byteText(int value)
+{
+    return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+int runCheck(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    addOsOption(parser);
+    parser.addOptions({
+        { QLatin1String(keyOption), cliText("Press the key of this code (decimal or 0x hex); default: every bank's key."),
+          cliText("CODE") },
+        { QLatin1String(expectOption), cliText("Check that the program of file PRG lands at $0801 when BANK's key is pressed."),
+          cliText("BANK=PRG") },
+        { QLatin1String(seedOption), cliText("Seed for what the C64 leaves undefined, to repeat a run (default: a fresh one)."),
+          cliText("NUMBER") },
+    });
+    addLoadAddressOption(parser);
+    parser.addPositionalArgument(QStringLiteral("ROM"), cliText("The ROM image or .crt file."));
+    if (!parseCommandLine(parser, arguments, syntax))
+        return ExitSuccess;
+
+    const QString path = positionalArguments(parser, 1, 1, "the ROM image").first();
+    const QList<int> keys = keysFromOptions(parser);
+    const QList<ExpectationArgument> expectations = expectationsFromOptions(parser);
+    const LoadAddressChoice choice = loadAddressChoice(parser);
+    const bool variantGiven = parser.isSet(QStringLiteral("os"));
+    const OsVariant givenVariant = variantFromOption(parser);
+
+    BootCheck check;
+    check.imageName = path;
+    check.seed = seedFromOption(parser);
+    check.image = readInputFile(path);
+    if (looksLikeCrtFile(check.image)) {
+        const CrtContents crt = readCrtFile(check.image);
+        if (!crt.error.isEmpty())
+            fail(cliText("%1 is not a cartridge image: %2").arg(path, crt.error));
+        check.image = crt.image;
+        check.mode = kelpasim::CartridgeMode::ValueSelected;
+    }
+    if (variantGiven) {
+        check.variant = givenVariant;
+        check.identification = cliText("%1 (given with --os)").arg(osVariantTitle(givenVariant));
+    } else if (const std::optional<OsVariant> variant = recognisedVariant(check.image)) {
+        check.variant = *variant;
+        check.identification = cliText("%1 (byte 72 is %2)")
+                                   .arg(osVariantTitle(*variant), byteText(quint8(check.image[IdentificationOffset])));
+    } else {
+        fail(cliText("%1 is not a cartridge image: %2 (Lumo has $B8, Vardo 2.8 $E3, Vardo 2.16 $80)")
+                 .arg(path, check.image.size() > IdentificationOffset
+                                ? cliText("byte 72 is %1").arg(byteText(quint8(check.image[IdentificationOffset])))
+                                : cliText("it has only %1 bytes").arg(check.image.size())));
+    }
+
+    const OsImageLayout &layout = osImageLayout(check.variant);
+    if (!keys.isEmpty()) {
+        if (!layout.hasMenu())
+            failUsage(cliText("--key cannot be used with Lumo, which has no menu and takes no key"));
+        check.keys = keys;
+    }
+    for (const ExpectationArgument &expectation : expectations) {
+        if (expectation.bank >= layout.bankCount)
+            failUsage(cliText("bank %1 of --expect is not in a %2 cartridge (banks 0 to %3)")
+                          .arg(bankDigit(expectation.bank), osVariantTitle(check.variant), bankDigit(layout.bankCount - 1)));
+        const ProgramEntry program = programFromPath(expectation.path, choice);
+        check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path };
+    }
+
+    if (!runBootCheck(check, standardOutput()))
+        fail(cliText("%1 did not pass the check").arg(path));
+    return ExitSuccess;
+}

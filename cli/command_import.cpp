@@ -1,0 +1,47 @@
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/commandline.h"
+#include "cli/commands.h"
+#include "cli/identification.h"
+#include "cli/inputfiles.h"
+#include "cli/menuimagefor.h"
+#include "cli/settingsfile.h"
+#include "cli/settingsoptions.h"
+#include "menuos/menuimage.h"
+
+namespace {
+
+constexpr CommandSyntax syntax = {
+    "import", "[options] FILE",
+    QT_TRANSLATE_NOOP("kelpabuild-cli",
+                      "Prints the settings that \"Import settings\" reads from a menu image file (or a ROM image "
+                      "that begins with one), as a settings file that build, menu, patch and crt read back with "
+                      "--settings FILE. The file is read as the variant given with --os (default vardo2.8)."),
+};
+
+constexpr char forceOption[] = "force";
+
+} // namespace
+
+int runImport(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    addOsOption(parser);
+    parser.addOption({ QLatin1String(forceOption), cliText("Read a file that doesn't look like an image of the variant.") });
+    parser.addPositionalArgument(QStringLiteral("FILE"), cliText("The menu image or ROM image file."));
+    if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
+        return ExitSuccess;
+    const QString path = positionalArguments(parser, 1, 1, "the image file").first();
+    CartridgeSettings settings;
+    settings.variant = variantFromOption(parser);
+    requireMenuVariant(settings, syntax.name);
+
+    const QByteArray bytes = readInputFile(path);
+    requireOsImage(bytes, settings.variant, path, parser.isSet(QLatin1String(forceOption)));
+    settings.menu = readMenuSettings(bytes, settings.layout());
+    const QString comment = cliText("Menu settings of %1\nIdentification: %2")
+                                .arg(path, identificationResult(bytes, settings.variant));
+    standardOutput() << formatSettingsFile(settings, comment);
+    standardOutput().flush();
+    return ExitSuccess;
+}

@@ -1,0 +1,33 @@
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/commandline.h"
+#include "cli/commands.h"
+#include "cli/menuimagefor.h"
+#include "cli/settingsfile.h"
+#include "cli/settingsoptions.h"
+
+namespace {
+
+constexpr CommandSyntax syntax = {
+    "menu", "[options] -o OUT",
+    QT_TRANSLATE_NOOP("kelpabuild-cli",
+                      "Writes the configured menu image, as \"To new BIN\" does: 483 bytes for Vardo 2.8, 640 "
+                      "for Vardo 2.16."),
+};
+
+} // namespace
+
+int runMenu(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    addSettingsOptions(parser);
+    addOutputOption(parser);
+    if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
+        return ExitSuccess;
+    positionalArguments(parser, 0, 0, "");
+    const QString output = outputPath(parser, true);
+    const CartridgeSettings settings = settingsFromOptions(parser);
+    requireMenuVariant(settings, syntax.name);
+    writeOutputs({ { output, menuImageFor(settings) } });
+    return ExitSuccess;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cartridge/outputfiles.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <QTextStream>
+
+// What every command shares: its line in the help, the parsing of its options, and its streams.
+struct CommandSyntax {
+    const char *name;          // "build"
+    const char *arguments;     // "[options] PRG..."
+    const char *description;   // one paragraph for --help
+};
+
+// Parses the command's arguments (the program name first); an unknown option or a missing value is a
+// usage error. Returns false when --help was asked for and has been printed.
+bool parseCommandLine(QCommandLineParser &parser, const QStringList &arguments, const CommandSyntax &syntax,
+                      const QString &moreHelp = {});
+
+// The positional arguments, which must number between `least` and `most` (-1: no limit).
+QStringList positionalArguments(const QCommandLineParser &parser, int least, int most, const char *what);
+
+// -o FILE, the output name.
+void addOutputOption(QCommandLineParser &parser);
+QString outputPath(const QCommandLineParser &parser, bool required);
+
+// Writes the files whole or not at all; a file that cannot be written is an error naming it.
+void writeOutputs(const QList<OutputFile> &files);
+
+// A paragraph broken into lines for the terminal (Qt prints a help description as it is).
+QString wrapped(const QString &paragraph);
+
+QTextStream &standardOutput();
+QTextStream &standardError();

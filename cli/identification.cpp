@@ -1,0 +1,43 @@
+#include "cli/identification.h"
+
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/settingvalues.h"
+#include "menuos/menuimage.h"
+
+namespace {
+
+QString byteText(int value)
+{
+    return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString whatByte72Is(const QByteArray &fileBytes)
+{
+    if (fileBytes.size() <= IdentificationOffset)
+        return cliText("the file has only %1 bytes").arg(fileBytes.size());
+    const int value = quint8(fileBytes[IdentificationOffset]);
+    QString text = cliText("byte 72 is %1").arg(byteText(value));
+    for (int index = 0; index < OsVariantCount; ++index) {
+        if (osImageLayout(OsVariant(index)).identificationByte() == value)
+            text += cliText(", as in a %1 image").arg(osVariantTitle(OsVariant(index)));
+    }
+    return text;
+}
+
+} // namespace
+
+QString identificationResult(const QByteArray &fileBytes, OsVariant variant)
+{
+    const OsImageLayout &layout = osImageLayout(variant);
+    if (looksLikeOsImage(fileBytes, layout))
+        return cliText("looks like a %1 image (%2)").arg(osVariantTitle(variant), whatByte72Is(fileBytes));
+    return cliText("doesn't look like a %1 image (%2, not %3)")
+        .arg(osVariantTitle(variant), whatByte72Is(fileBytes), byteText(layout.identificationByte()));
+}
+
+void requireOsImage(const QByteArray &fileBytes, OsVariant variant, const QString &path, bool force)
+{
+    if (!force && !looksLikeOsImage(fileBytes, osImageLayout(variant)))
+        fail(cliText("%1 %2; --force reads it unconditionally").arg(path, identificationResult(fileBytes, variant)));
+}

@@ -1,0 +1,72 @@
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/commandline.h"
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace {
+
+struct Command {
+    const char *name;
+    int (*run)(const QStringList &arguments);
+    const char *summary;
+};
+
+constexpr std::array<Command, 6> commands = { {
+    { "build", runBuild, QT_TRANSLATE_NOOP("kelpabuild-cli", "write the ROM image for the programs (as \"Generate ROM\")") },
+    { "menu", runMenu, QT_TRANSLATE_NOOP("kelpabuild-cli", "write the configured menu image (as \"To new BIN\")") },
+    { "import", runImport, QT_TRANSLATE_NOOP("kelpabuild-cli", "print the settings of a menu image as a settings file") },
+    { "patch", runPatch, QT_TRANSLATE_NOOP("kelpabuild-cli", "write settings into an existing image (as \"Patch existing BIN\")") },
+    { "check", runCheck, QT_TRANSLATE_NOOP("kelpabuild-cli", "boot a ROM image in the simulator and check what starts") },
+    { "crt", runCrt, QT_TRANSLATE_NOOP("kelpabuild-cli", "write the cartridge as a .crt file (Magic Desk) for emulators") },
+} };
+
+QString generalHelp()
+{
+    QString text = cliText("Usage: kelpabuild-cli COMMAND [options]\n"
+                           "Prepares the EPROM contents of the Kelpa C64 cartridge, as the KelpaBuild window does.\n\n"
+                           "Commands:\n");
+    for (const Command &command : commands)
+        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(command.name), -8).arg(cliText(command.summary));
+    text += cliText("\n\"kelpabuild-cli COMMAND --help\" describes a command and its options.\n"
+                    "Exit status: 0 done, 1 failed (files, refused programs, failed checks), 2 bad command line.\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kelpabuild-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELPABUILD_VERSION));
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString word = arguments.value(1);
+    if (word == QLatin1String("--help") || word == QLatin1String("-h") || word == QLatin1String("help")) {
+        standardOutput() << generalHelp();
+        return ExitSuccess;
+    }
+    if (word == QLatin1String("--version")) {
+        standardOutput() << QCoreApplication::applicationName() << u' ' << QCoreApplication::applicationVersion() << u'\n';
+        return ExitSuccess;
+    }
+    for (const Command &command : commands) {
+        if (word != QLatin1String(command.name))
+            continue;
+        try {
+            return command.run(QStringList{ arguments.first() } + arguments.mid(2));
+        } catch (const CliFailure &failure) {
+            standardOutput().flush();
+            standardError() << QStringLiteral("kelpabuild-cli %1: %2\n").arg(word, failure.message);
+            standardError().flush();
+            return failure.status;
+        }
+    }
+    standardError() << (word.isEmpty() ? cliText("kelpabuild-cli: missing command; \"kelpabuild-cli --help\" lists them\n")
+                                       : cliText("kelpabuild-cli: unknown command \"%1\"; \"kelpabuild-cli --help\" lists them\n").arg(word));
+    return ExitUsage;
+}

@@ -1,0 +1,34 @@
+#include "cli/menuimagefor.h"
+
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/commandline.h"
+#include "cli/settingvalues.h"
+#include "menuos/menuimage.h"
+
+QByteArray menuImageFor(const CartridgeSettings &settings)
+{
+    const OsImageLayout &layout = settings.layout();
+    const QByteArray base = builtInOsImage(settings.variant);
+    if (base.size() != layout.imageSize)
+        fail(cliText("the carried %1 image is missing from this build").arg(osVariantTitle(settings.variant)));
+    warnIfTextCut(settings);
+    return configuredOsImage(base, layout, settings.menu);
+}
+
+void warnIfTextCut(const CartridgeSettings &settings)
+{
+    const OsImageLayout &layout = settings.layout();
+    if (layout.hasMenu() && settings.menu.text.size() > layout.textRoom)
+        standardError() << cliText("warning: the menu text has %1 characters and %2 holds %3; the rest is left out\n")
+                               .arg(settings.menu.text.size())
+                               .arg(osVariantTitle(settings.variant))
+                               .arg(layout.textRoom);
+}
+
+void requireMenuVariant(const CartridgeSettings &settings, const char *command)
+{
+    if (!settings.layout().hasMenu())
+        failUsage(cliText("%1 works on Vardo 2.8 and Vardo 2.16 images; Lumo has no menu settings")
+                      .arg(QLatin1String(command)));
+}

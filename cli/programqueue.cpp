@@ -1,0 +1,88 @@
+#include "cli/programqueue.h"
+
+#include "cartridge/bankdisplay.h"
+#include "cartridge/banklayout.h"
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/inputfiles.h"
+#include "cli/settingvalues.h"
+
+namespace {
+
+constexpr char loadAddressOption[] = "load-address";
+constexpr char stripWord[] = "strip";
+constexpr char keepWord[] = "keep";
+
+[[noreturn]] void refuse(const QString &path, const QString &reason)
+{
+    fail(QStringLiteral("%1: %2").arg(path, reason));
+}
+
+} // namespace
+
+void addLoadAddressOption(QCommandLineParser &parser)
+{
+    parser.addOption({ QLatin1String(loadAddressOption),
+                       cliText("For programs whose first 2 bytes are not 01 08 (load address $0801): "
+                               "strip them or keep them."),
+                       QStringLiteral("strip|keep") });
+}
+
+LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QLatin1String(loadAddressOption)))
+        return LoadAddressChoice::NotGiven;
+    const QString value = parser.value(QLatin1String(loadAddressOption));
+    if (value == QLatin1String(stripWord))
+        return LoadAddressChoice::Strip;
+    if (value == QLatin1String(keepWord))
+        return LoadAddressChoice::Keep;
+    failUsage(cliText("bad value \"%1\" for --load-address (expected strip or keep)").arg(value));
+}
+
+ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice)
+{
+    const QByteArray bytes = readInputFile(path);
+    return programFromFile(bytes, path, [&]() -> bool {
+        if (choice == LoadAddressChoice::NotGiven)
+            failUsage(cliText("%1: the first 2 bytes are not 01 08 (load address $0801); "
+                              "give --load-address strip or --load-address keep")
+                          .arg(path));
+        return choice == LoadAddressChoice::Strip;
+    });
+}
+
+ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, const OsImageLayout &layout)
+{
+    ProgramList programs;
+    for (const QString &path : paths) {
+        ProgramEntry program = programFromPath(path, choice);
+        if (programs.size() >= layout.bankCount)
+            refuse(path, cliText("Not adding! %1 takes no more than %2 program(s).")
+                             .arg(osVariantTitle(layout.variant))
+                             .arg(layout.bankCount));
+        if (!hasRoomFor(programs, program.length(), layout.bankCount))
+            refuse(path, windowText("Not adding! No free space! Move programs not to waste so much or compress!"));
+        programs.append(program);
+        layoutPrograms(programs, layout.imageSize);
+    }
+    return programs;
+}
+
+void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout)
+{
+    for (int i = 0; i < programs.size(); ++i)
+        out << programRowText(i + 1, programs[i]) << u'\n';
+    const BankBars bars = bankBars(programs, layout.imageSize, layout.variant == OsVariant::Lumo);
+    for (int bank = 0; bank < layout.bankCount && bank < MaxBanks; ++bank) {
+        QStringList contents;
+        if (bank == 0)
+            contents << cliText("menu");
+        if (!bars[bank].label.isEmpty())
+            contents << bars[bank].label.mid(1);  // the label is one space, then the file name
+        out << cliText("Bank %1: %2 bytes used").arg(bankDigit(bank)).arg(bars[bank].used, 4);
+        if (!contents.isEmpty())
+            out << QStringLiteral(" (") << contents.join(QStringLiteral(", ")) << u')';
+        out << u'\n';
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cartridge/programentry.h"
+#include "menuos/osimagelayout.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+// The programs named on the command line, queued as the window's "+" queues them.
+
+// A script cannot answer the window's question about a load address other than $0801: it says
+// beforehand, with --load-address strip or --load-address keep.
+enum class LoadAddressChoice { NotGiven, Strip, Keep };
+
+void addLoadAddressOption(QCommandLineParser &parser);
+LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser);
+
+// A program file; one that does not start with 01 08 needs a choice, else it is a usage error naming it.
+ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice);
+
+// The files in order, each placed behind the one before it. A program that does not fit is refused
+// with the window's text and the file's name, as is one more than the variant's banks.
+ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, const OsImageLayout &layout);
+
+// The list rows as the window shows them, then one line per bank with the bytes used.
+void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout);

@@ -1,0 +1,60 @@
+#include "cli/settingsinput.h"
+
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/settingvalues.h"
+
+namespace {
+
+template <typename T>
+void takeIfGiven(std::optional<T> &value, const std::optional<T> &later)
+{
+    if (later)
+        value = later;
+}
+
+} // namespace
+
+void SettingsInput::overrideWith(const SettingsInput &later)
+{
+    takeIfGiven(variant, later.variant);
+    takeIfGiven(borderColour, later.borderColour);
+    takeIfGiven(backgroundColour, later.backgroundColour);
+    takeIfGiven(textColour, later.textColour);
+    for (int bank = 0; bank < MaxBanks; ++bank)
+        takeIfGiven(keys[bank], later.keys[bank]);
+    takeIfGiven(text, later.text);
+}
+
+CartridgeSettings resolveSettings(const QList<SettingsInput> &sources)
+{
+    SettingsInput merged;
+    for (const SettingsInput &source : sources)
+        merged.overrideWith(source);
+
+    CartridgeSettings settings;
+    if (merged.variant)
+        settings.variant = *merged.variant;
+    const OsImageLayout &layout = settings.layout();
+
+    for (const SettingsInput &source : sources) {
+        if (!layout.hasMenu() && !source.firstMenuSetting.isEmpty())
+            failUsage(cliText("%1 (in %2) cannot be used with Lumo, which has no menu")
+                          .arg(source.firstMenuSetting, source.source));
+        for (int bank = 0; bank < MaxBanks; ++bank) {
+            if (source.keys[bank] && layout.keyOffsets[bank] == NoOffset)
+                failUsage(cliText("bank %1 (in %2) has no key in %3, which has banks 0 to %4")
+                              .arg(bankDigit(bank), source.source, osVariantTitle(settings.variant),
+                                   bankDigit(layout.keyBankCount() - 1)));
+        }
+    }
+
+    MenuSettings &menu = settings.menu;
+    menu.borderColour = merged.borderColour.value_or(menu.borderColour);
+    menu.backgroundColour = merged.backgroundColour.value_or(menu.backgroundColour);
+    menu.textColour = merged.textColour.value_or(menu.textColour);
+    for (int bank = 0; bank < MaxBanks; ++bank)
+        menu.keys[bank] = merged.keys[bank].value_or(menu.keys[bank]);
+    menu.text = merged.text.value_or(menu.text);
+    return settings;
+}

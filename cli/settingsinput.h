@@ -1,0 +1,38 @@
+#pragma once
+
+#include "menuos/menusettings.h"
+#include "menuos/osimagelayout.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// Settings as the user gave them, in a settings file or as options: each one may be missing, and a
+// later source overrides an earlier one setting by setting.
+struct SettingsInput {
+    std::optional<OsVariant> variant;
+    std::optional<int> borderColour;
+    std::optional<int> backgroundColour;
+    std::optional<int> textColour;
+    std::array<std::optional<int>, MaxBanks> keys;
+    std::optional<QString> text;
+
+    QString source;           // "the command line" or the settings file's name, for messages
+    QString firstMenuSetting; // how the first menu setting was given ("--border", "key.3"); empty if none
+
+    void overrideWith(const SettingsInput &later);
+};
+
+// What a command works with: the variant and the complete menu settings, the start values of a fresh
+// window wherever nothing was given.
+struct CartridgeSettings {
+    OsVariant variant = OsVariant::Vardo28;
+    MenuSettings menu;
+
+    const OsImageLayout &layout() const { return osImageLayout(variant); }
+};
+
+// The settings from the sources in order (later ones win). A menu setting with Lumo, which has no
+// menu, and a key for a bank the variant has no key byte for are usage errors.
+CartridgeSettings resolveSettings(const QList<SettingsInput> &sources);

@@ -1,0 +1,117 @@
+#include "cli/settingsoptions.h"
+
+#include "cli/clifailure.h"
+#include "cli/clitext.h"
+#include "cli/inputfiles.h"
+#include "cli/settingsfile.h"
+#include "cli/settingvalues.h"
+
+namespace {
+
+constexpr char osOption[] = "os";
+constexpr char textOption[] = "text";
+constexpr char borderOption[] = "border";
+constexpr char screenOption[] = "screen";
+constexpr char textColourOption[] = "text-colour";
+constexpr char keyOption[] = "key";
+constexpr char settingsOption[] = "settings";
+
+QString optionName(const char *name)
+{
+    return QStringLiteral("--") + QLatin1String(name);
+}
+
+[[noreturn]] void badOptionValue(const char *name, const QString &value, const QString &expected)
+{
+    failUsage(cliText("bad value \"%1\" for %2 (expected %3)").arg(value, optionName(name), expected));
+}
+
+std::optional<int> colourOption(const QCommandLineParser &parser, const char *name, SettingsInput &input)
+{
+    if (!parser.isSet(QLatin1String(name)))
+        return std::nullopt;
+    const QString value = parser.value(QLatin1String(name));
+    const std::optional<int> colour = parseColour(value);
+    if (!colour)
+        badOptionValue(name, value, cliText("0 to 15 or a colour name"));
+    if (input.firstMenuSetting.isEmpty())
+        input.firstMenuSetting = optionName(name);
+    return colour;
+}
+
+SettingsInput commandLineSettings(const QCommandLineParser &parser)
+{
+    SettingsInput input;
+    input.source = cliText("the command line");
+    if (parser.isSet(QLatin1String(osOption))) {
+        const QString value = parser.value(QLatin1String(osOption));
+        input.variant = parseOsVariant(value);
+        if (!input.variant)
+            badOptionValue(osOption, value, osVariantWords());
+    }
+    input.borderColour = colourOption(parser, borderOption, input);
+    input.backgroundColour = colourOption(parser, screenOption, input);
+    input.textColour = colourOption(parser, textColourOption, input);
+    for (const QString &value : parser.values(QLatin1String(keyOption))) {
+        const std::optional<BankAssignment> assignment = splitBankAssignment(value);
+        const std::optional<int> bank = assignment ? parseBankDigit(assignment->bank) : std::nullopt;
+        const std::optional<int> code = assignment ? parseKeyCode(assignment->value) : std::nullopt;
+        if (!bank || !code)
+            badOptionValue(keyOption, value, cliText("BANK=CODE, bank 0 to F, code 0 to 255 or 0x00 to 0xFF"));
+        input.keys[*bank] = code;
+        if (input.firstMenuSetting.isEmpty())
+            input.firstMenuSetting = optionName(keyOption);
+    }
+    if (parser.isSet(QLatin1String(textOption))) {
+        input.text = readTextFile(parser.value(QLatin1String(textOption)));
+        if (input.firstMenuSetting.isEmpty())
+            input.firstMenuSetting = optionName(textOption);
+    }
+    return input;
+}
+
+} // namespace
+
+void addOsOption(QCommandLineParser &parser)
+{
+    parser.addOption({ QLatin1String(osOption),
+                       cliText("Menu OS variant: %1 (default vardo2.8).").arg(osVariantWords()),
+                       cliText("VARIANT") });
+}
+
+void addSettingsOptions(QCommandLineParser &parser)
+{
+    addOsOption(parser);
+    parser.addOptions({
+        { QLatin1String(textOption), cliText("Menu text from FILE (UTF-8, LF or CRLF line ends; the last line end is dropped)."),
+          cliText("FILE") },
+        { QLatin1String(borderOption), cliText("Border colour: 0 to 15 or a colour name (default 0, Black)."), cliText("COLOUR") },
+        { QLatin1String(screenOption), cliText("Screen (background) colour (default 8, Orange)."), cliText("COLOUR") },
+        { QLatin1String(textColourOption), cliText("Text colour (default 7, Yellow)."), cliText("COLOUR") },
+        { QLatin1String(keyOption), cliText("Key of a bank: bank 0 to F, code decimal or 0x hex (default keys 1-9, 0, A-F)."),
+          cliText("BANK=CODE") },
+        { QLatin1String(settingsOption), cliText("Read settings from FILE (as `import` prints them); options override it."),
+          cliText("FILE") },
+    });
+}
+
+CartridgeSettings settingsFromOptions(const QCommandLineParser &parser)
+{
+    QList<SettingsInput> sources;
+    for (const QString &path : parser.values(QLatin1String(settingsOption))) {
+        sources << parseSettingsFile(readUtf8File(path), path);
+    }
+    sources << commandLineSettings(parser);
+    return resolveSettings(sources);
+}
+
+OsVariant variantFromOption(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QLatin1String(osOption)))
+        return OsVariant::Vardo28;
+    const QString value = parser.value(QLatin1String(osOption));
+    const std::optional<OsVariant> variant = parseOsVariant(value);
+    if (!variant)
+        badOptionValue(osOption, value, osVariantWords());
+    return *variant;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/settingsinput.h"
+
+#include <QCommandLineParser>
+
+// The settings options that every command that configures a menu takes: --os, --text, --border,
+// --screen, --text-colour, --key BANK=CODE and --settings FILE.
+void addSettingsOptions(QCommandLineParser &parser);
+void addOsOption(QCommandLineParser &parser);   // --os alone, for commands without menu options
+
+// The settings files named by --settings, in order, then the options, which override them.
+CartridgeSettings settingsFromOptions(const QCommandLineParser &parser);
+
+// Only --os (default Vardo 2.8).
+OsVariant variantFromOption(const QCommandLineParser &parser);

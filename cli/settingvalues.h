@@ -1,0 +1,37 @@
+#pragma once
+
+#include "menuos/osimagelayout.h"
+
+#include <QString>
+
+#include <optional>
+
+// The words a user types for a setting on the command line or in a settings file, and back.
+
+// "lumo", "vardo2.8", "vardo2.16" (any case).
+std::optional<OsVariant> parseOsVariant(const QString &word);
+QString osVariantWord(OsVariant variant);
+QString osVariantWords();          // "lumo|vardo2.8|vardo2.16", for help and messages
+QString osVariantTitle(OsVariant variant);  // "Vardo 2.8", as the window's messages name it
+
+// A colour: its C64 number 0 to 15 or its name in the colour list (any case); "none" is a list
+// without a current item (NoItem), which the menu stores as 0xFF.
+std::optional<int> parseColour(const QString &word);
+QString colourWord(int colour);     // the number, or "none"
+QString colourName(int colour);     // "Light blue", or "none"
+
+// A key code as the menu compares it: 0 to 255, decimal or 0x hex.
+std::optional<int> parseKeyCode(const QString &word);
+QString keyCodeWord(int code);      // "0x31"
+QString keyCodeTitle(int code);     // "0x31 (1)": the code and the key-list caption
+
+// A bank as one hex digit 0 to F.
+std::optional<int> parseBankDigit(const QString &word);
+QString bankDigit(int bank);
+
+// "BANK=VALUE" split at the first '='.
+struct BankAssignment {
+    QString bank;
+    QString value;
+};
+std::optional<BankAssignment> splitBankAssignment(const QString &word);
