@@ -589,6 +589,26 @@ private slots:
         QVERIFY(counter->toolTip().isEmpty());
     }
 
+    void slotTable()
+    {
+        // Every user action arrives as one of these, in this order; no signals of the window's own.
+        const QMetaObject *meta = window->metaObject();
+        QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("MainWindow"));
+        QStringList signatures;
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            QCOMPARE(method.methodType(), QMetaMethod::Slot);
+            QCOMPARE(method.access(), QMetaMethod::Public);
+            for (const QByteArray &parameter : method.parameterNames())
+                QCOMPARE(parameter, QByteArray("index"));
+            signatures << QString::fromLatin1(method.methodSignature());
+        }
+        QCOMPARE(signatures, QStringList({ "vardoChanged(int)", "addProgram0()", "borderColorChanged(int)",
+                                      "screenColorChanged(int)", "textColorChanged(int)", "menuTextModified()",
+                                      "btnSaveBinPressed()", "btnImportBinPressed()", "btnPatchBinPressed()",
+                                      "btnRemoveClicked()", "btnGenerateSingleClicked()" }));
+    }
+
     void severalWindowsKeepTheirOwnState()
     {
         MainWindow other;
