@@ -1,0 +1,413 @@
+#include "sim/boot.h"
+#include "testcartridge.h"
+
+#include <QTest>
+
+#include <set>
+
+using namespace kelpasim;
+
+Q_DECLARE_METATYPE(kelpasim::BootEnd)
+Q_DECLARE_METATYPE(kelpasim::CartridgeMode)
+
+namespace {
+
+constexpr uint16_t results = 0xC000; // where the test programs leave what they saw
+constexpr uint8_t lightBlue = 14, blue = 6;
+
+QString hex(unsigned value) { return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
+
+BootResult run(const TestCartridge &cartridge, BootOptions options = {})
+{
+    if (options.seed == 0)
+        options.seed = 1;
+    return boot(cartridge.image, options);
+}
+
+QString text(const BootResult &result) { return QString::fromStdString(result.message); }
+
+// The error an image's planned stop gives: the run got exactly as far as the test program meant.
+void verifyStoppedAt(const BootResult &result, const TestCartridge &cartridge)
+{
+    QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $%1").arg(QString::number(cartridge.here() - 1, 16).toUpper()));
+}
+
+uint16_t word(const BootResult &result, uint16_t address)
+{
+    return uint16_t(result.ram[address] | (result.ram[address + 1] << 8));
+}
+
+} // namespace
+
+class TestBoot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutSignatureTheC64IgnoresTheCartridge_data()
+    {
+        QTest::addColumn<std::vector<uint8_t>>("signature");
+        QTest::newRow("erased EPROM") << std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        QTest::newRow("CBM80 without bit 7 on the letters") << std::vector<uint8_t>{0x43, 0x42, 0x4D, 0x38, 0x30};
+        QTest::newRow("CBM81") << std::vector<uint8_t>{0xC3, 0xC2, 0xCD, 0x38, 0x31};
+    }
+
+    void withoutSignatureTheC64IgnoresTheCartridge()
+    {
+        QFETCH(std::vector<uint8_t>, signature);
+        TestCartridge cartridge;
+        cartridge.stop();
+        std::copy(signature.begin(), signature.end(), cartridge.image.begin() + 4);
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(text(result), QStringLiteral("no cartridge signature"));
+    }
+
+    void resetEntersThroughTheColdStartVector()
+    {
+        TestCartridge cartridge;
+        cartridge.image[0] = 0x20; // cold start at $8020; $8009 holds a stop that must not run
+        cartridge.stop();
+        cartridge.image.resize(0x20, 0xEA);
+        cartridge.bytes({0xBA}).withWord(0x8E, results); // TSX, STX
+        cartridge.storeRegisters(results + 1).stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(hex(result.ram[results]), hex(0xFF));
+        const uint8_t flags = result.ram[results + 4];
+        QVERIFY(flags & 0x04);    // interrupts off
+        QVERIFY(!(flags & 0x08)); // decimal mode off
+    }
+
+    // What the rest of a boot relies on after the KERNAL and BASIC set-up calls.
+    void kernalSetupPreparesTheMachine()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup();
+        cartridge.bytes({0xA5, 0x01}).storeA(results).bytes({0xA5, 0x00}).storeA(results + 1).stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(hex(result.ram[results]), hex(0x37));       // processor port as IOINIT leaves it
+        QCOMPARE(hex(result.ram[results + 1]), hex(0x2F));
+        QCOMPARE(hex(word(result, 0x0283)), hex(0xA000));     // $FE2D: top of memory from X and Y
+        QCOMPARE(hex(result.ram[0x0282]), hex(0x08));        // $FD90: bottom of memory page
+        QCOMPARE(hex(result.ram[0x0288]), hex(0x04));        // $FD90: screen page
+        QCOMPARE(hex(word(result, 0x0314)), hex(0xEA31));     // RESTOR: the KERNAL's IRQ handler
+        QCOMPARE(hex(word(result, 0x002B)), hex(0x0801));     // BASIC program start
+        QCOMPARE(hex(result.ram[0x0800]), hex(0x00));
+        QCOMPARE(hex(word(result, 0x007A)), hex(0x0800));     // text pointer in front of the program
+        QCOMPARE(result.finalScreen.border, lightBlue);      // CINT
+        QCOMPARE(result.finalScreen.background, blue);
+        for (int row = 0; row < ScreenState::rows; ++row)
+            QCOMPARE(QString::fromStdString(result.finalScreen.line(row)), QString(40, QLatin1Char(' ')));
+        for (int cell = 0; cell < 1000; ++cell)
+            QCOMPARE(result.finalScreen.colourRam[cell], lightBlue);
+    }
+
+    void printedText_data()
+    {
+        QTest::addColumn<QByteArray>("petscii");
+        QTest::addColumn<QStringList>("rows"); // the screen's first rows, trailing spaces dropped
+
+        QTest::newRow("capitals, digits and punctuation print as themselves") << QByteArray("HELLO, C64! 1-8") << QStringList{"HELLO, C64! 1-8"};
+        QTest::newRow("0x0D starts a new line") << QByteArray("AB\rCD") << QStringList{"AB", "CD"};
+        QTest::newRow("the text ends at the first 0x00") << QByteArray("AB\0CD", 5) << QStringList{"AB", ""};
+        QTest::newRow("the text ends at a double quote") << QByteArray("AB\"CD") << QStringList{"AB", ""};
+        QTest::newRow("small letters print as graphics") << QByteArray("Ab") << QStringList{"A?"};
+        QTest::newRow("a 41st character goes on in the next row") << QByteArray(41, 'A') << QStringList{QString(40, 'A'), "A"};
+        QTest::newRow("RETURN after exactly 40 characters leaves an empty row")
+            << QByteArray(40, 'X') + "\rY" << QStringList{QString(40, 'X'), "", "Y"};
+        QTest::newRow("RETURN after 41 characters ends the two-row line") << QByteArray(41, 'X') + "\rY" << QStringList{QString(40, 'X'), "X", "Y"};
+        QTest::newRow("clear screen and home") << QByteArray("AB\x93" "C\rD\x13" "E") << QStringList{"E", "D"};
+        QTest::newRow("reverse on shows the same letters") << QByteArray("\x12R\x92N") << QStringList{"RN"};
+
+        QByteArray lines;
+        QStringList lastRows;
+        for (int i = 0; i < 27; ++i) {
+            lines += QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+            if (i < 26)
+                lines += '\r';
+        }
+        QTest::newRow("past the bottom row the screen scrolls up") << lines << QStringList{"L02", "L03"};
+    }
+
+    void printedText()
+    {
+        QFETCH(QByteArray, petscii);
+        QFETCH(QStringList, rows);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().print(petscii.toStdString()).stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(QString::fromStdString(result.finalScreen.line(row)).trimmed(), rows[row]);
+    }
+
+    void printingWritesTheCursorColourAndEnablesInterrupts()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().bytes({0xA2, 0x55}).print("A\x1C" "B\r").storeRegisters(results).stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(result.finalScreen.colourRam[0], lightBlue); // CINT's colour
+        QCOMPARE(result.finalScreen.colourRam[1], uint8_t(2)); // after the code for red
+        QCOMPARE(hex(result.ram[0x0286]), hex(2));
+        QCOMPARE(hex(result.ram[results + 1]), hex(0x00)); // X
+        QVERIFY(!(result.ram[results + 3] & 0x04));        // I clear
+    }
+
+    void getinReturnsTheScriptedKey()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().print("MENU").waitForKey().storeRegisters(results).print("GONE").stop();
+        BootOptions options;
+        options.keys = {{5, 0x85}};
+        const BootResult result = run(cartridge, options);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(hex(result.ram[results]), hex(0x85));
+        QCOMPARE(hex(result.ram[results + 3] & 0x82), hex(0x80)); // N from the key, Z clear
+        QVERIFY(result.firstKeyCycle >= 5 * 16421);
+        QVERIFY(result.firstKeyCycle < 7 * 16421);
+        QVERIFY(result.menuShown);
+        QCOMPARE(QString::fromStdString(result.menuScreen.line(0)).trimmed(), QStringLiteral("MENU"));
+        QCOMPARE(QString::fromStdString(result.finalScreen.line(0)).trimmed(), QStringLiteral("MENUGONE"));
+    }
+
+    void keysArriveOnlyWhileInterruptsAreEnabled()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().waitForKey().stop(); // the set-up leaves interrupts off
+        BootOptions options;
+        options.keys = {{1, 0x31}};
+        options.cycleLimit = 2'000'000;
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(result.end, BootEnd::CycleLimit);
+        QCOMPARE(result.firstKeyCycle, uint64_t(0));
+    }
+
+    void waitingForAKeyEndsTheRun_data()
+    {
+        QTest::addColumn<std::vector<KeyPress>>("keys");
+        QTest::newRow("no key pressed") << std::vector<KeyPress>{};
+        QTest::newRow("only keys the program does not take") << std::vector<KeyPress>{{2, 0x58}, {4, 0x59}};
+    }
+
+    void waitingForAKeyEndsTheRun()
+    {
+        QFETCH(std::vector<KeyPress>, keys);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().bytes({0x58}); // CLI
+        const uint16_t loop = cartridge.here();
+        cartridge.waitForKey().bytes({0xC9, 0x31, 0xD0, 0xF7}).stop(); // CMP #'1', BNE loop
+        Q_ASSERT(cartridge.here() - 3 - loop == 9);
+        BootOptions options;
+        options.keys = keys;
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(result.end, BootEnd::WaitingForKey);
+        QVERIFY(result.menuShown);
+    }
+
+    void reachingTheStatementLoopStartsTheProgram()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().poke(0x0801, 0x0B).poke(0x0802, 0x08).poke(0x0803, 0x0A).startBasic();
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::ProgramStarted);
+        QCOMPARE(text(result), QStringLiteral("program started"));
+        QCOMPARE(result.startCycles, result.cycles);
+        QVERIFY(result.startCycles > 0);
+        QCOMPARE(hex(result.ram[0x0801]), hex(0x0B));
+        QCOMPARE(hex(result.ram[0x0803]), hex(0x0A));
+    }
+
+    void basicMustFindTheProgramAt0801_data()
+    {
+        QTest::addColumn<uint16_t>("address");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text pointer moved") << uint16_t(0x007A)
+                                            << "BASIC's text pointer is $0000, so RUN would not start the program at $0801";
+        QTest::newRow("byte in front of the program overwritten") << uint16_t(0x0800)
+                                            << "the byte before the program, at $0800, is $FF instead of 0: BASIC would stop with an error";
+    }
+
+    void basicMustFindTheProgramAt0801()
+    {
+        QFETCH(uint16_t, address);
+        QFETCH(QString, message);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().jsr(0xA659).poke(address, address == 0x0800 ? 0xFF : 0x00);
+        if (address == 0x007A)
+            cartridge.poke(0x007B, 0x00);
+        cartridge.jmp(0xA7AE);
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(text(result), message);
+        QCOMPARE(hex(result.errorAddress), hex(0xA7AE));
+    }
+
+    void romCodeWithoutStandInStopsTheRun_data()
+    {
+        QTest::addColumn<uint8_t>("port");
+        QTest::addColumn<uint16_t>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a KERNAL routine") << uint8_t(0x37) << uint16_t(0xE544) << "execution of KERNAL ROM at $E544";
+        QTest::newRow("CHROUT") << uint8_t(0x37) << uint16_t(0xFFD2) << "execution of KERNAL ROM at $FFD2";
+        QTest::newRow("a BASIC routine") << uint8_t(0x37) << uint16_t(0xB000) << "execution of BASIC ROM at $B000";
+        QTest::newRow("the character ROM") << uint8_t(0x33) << uint16_t(0xD000) << "execution of character ROM at $D000";
+        QTest::newRow("a stand-in's address with BASIC switched out runs the RAM there")
+            << uint8_t(0x36) << uint16_t(0xA644) << "undocumented opcode $02 at $A644";
+    }
+
+    void romCodeWithoutStandInStopsTheRun()
+    {
+        QFETCH(uint8_t, port);
+        QFETCH(uint16_t, target);
+        QFETCH(QString, message);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().poke(0xA644, 0x02);
+        cartridge.runInRam({0xA9, port, 0x85, 0x01, 0x20, uint8_t(target), uint8_t(target >> 8)}); // LDA #port, STA $01, JSR
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(text(result), message);
+        QCOMPARE(hex(result.errorAddress), hex(target));
+    }
+
+    void undocumentedOpcodeIsNamed()
+    {
+        TestCartridge cartridge;
+        cartridge.bytes({0xEA, 0x8B, 0x00});
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(text(result), QStringLiteral("undocumented opcode $8B at $800A"));
+        QCOMPARE(hex(result.errorAddress), hex(0x800A));
+    }
+
+    void brkCrashesTheBoot()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup();
+        const uint16_t brk = cartridge.here();
+        cartridge.bytes({0x00, 0x00});
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(text(result), QStringLiteral("BRK at $%1").arg(QString::number(brk, 16).toUpper()));
+    }
+
+    // The timer interrupt goes wherever the vectors point at that moment.
+    void interruptFollowsTheVectorsAsMapped_data()
+    {
+        QTest::addColumn<bool>("ramAtFFFE");
+        QTest::newRow("KERNAL visible: through CINV at $0314") << false;
+        QTest::newRow("RAM at $FFFE: the RAM vector") << true;
+    }
+
+    void interruptFollowsTheVectorsAsMapped()
+    {
+        QFETCH(bool, ramAtFFFE);
+        // The handler in RAM at $0300: marks that it ran and stops.
+        const std::vector<uint8_t> handler = {0xA9, 0x99, 0x8D, 0x00, 0xC0, 0x02};
+        TestCartridge cartridge;
+        cartridge.kernalSetup();
+        for (std::size_t i = 0; i < handler.size(); ++i)
+            cartridge.poke(uint16_t(0x0300 + i), handler[i]);
+        const uint16_t vector = ramAtFFFE ? 0xFFFE : 0x0314;
+        cartridge.poke(vector, 0x00).poke(uint16_t(vector + 1), 0x03);
+        const uint8_t port = ramAtFFFE ? 0x35 : 0x37;
+        const uint16_t wait = TestCartridge::ramCode + 5;
+        cartridge.runInRam({0xA9, port, 0x85, 0x01, 0x58, 0x4C, uint8_t(wait), uint8_t(wait >> 8)}); // LDA, STA $01, CLI, JMP *
+        const BootResult result = run(cartridge);
+        QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $0305"));
+        QCOMPARE(hex(result.ram[results]), hex(0x99));
+    }
+
+    void cartridgeBankSwitching_data()
+    {
+        QTest::addColumn<CartridgeMode>("mode");
+        QTest::addColumn<uint8_t>("value");
+        QTest::addColumn<uint8_t>("seenAt8000");
+        QTest::newRow("counting: any value steps to bank 1") << CartridgeMode::Counting << uint8_t(0x80) << uint8_t(0xB1);
+        QTest::newRow("value-selected: 1 selects bank 1") << CartridgeMode::ValueSelected << uint8_t(0x01) << uint8_t(0xB1);
+        QTest::newRow("value-selected: $80 switches the ROM off") << CartridgeMode::ValueSelected << uint8_t(0x80) << uint8_t(0x5E);
+    }
+
+    void cartridgeBankSwitching()
+    {
+        QFETCH(CartridgeMode, mode);
+        QFETCH(uint8_t, value);
+        QFETCH(uint8_t, seenAt8000);
+        // LDA #value, STA $DE00, LDA $8000, STA $C000, stop.
+        const std::vector<uint8_t> routine = {0xA9, value, 0x8D, 0x00, 0xDE, 0xAD, 0x00, 0x80, 0x8D, 0x00, 0xC0, 0x02};
+        TestCartridge cartridge;
+        cartridge.kernalSetup().poke(0x8000, 0x5E); // RAM under the cartridge
+        cartridge.runInRam(routine);
+        cartridge.image.resize(2 * 8192, 0xB1);
+        BootOptions options;
+        options.mode = mode;
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $034B"));
+        QCOMPARE(hex(result.ram[results]), hex(seenAt8000));
+        QCOMPARE(result.cartridgeWrites.size(), std::size_t(1));
+        QCOMPARE(hex(result.cartridgeWrites[0].address), hex(0xDE00));
+        QCOMPARE(hex(result.cartridgeWrites[0].value), hex(value));
+        QVERIFY(result.cartridgeWrites[0].cycle > 0 && result.cartridgeWrites[0].cycle < result.cycles);
+    }
+
+    // Registers that ROM routines leave undefined change from seed to seed; a sound boot does not notice.
+    void undefinedRegistersChangeButTheOutcomeDoesNot()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().jsr(0xE453).storeRegisters(results).poke(0x0801, 0x42).startBasic();
+        std::set<std::vector<uint8_t>> registersSeen;
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            BootOptions options;
+            options.seed = seed;
+            const BootResult result = boot(cartridge.image, options);
+            QCOMPARE(result.end, BootEnd::ProgramStarted);
+            QCOMPARE(hex(result.ram[0x0801]), hex(0x42));
+            QCOMPARE(result.seed, seed);
+            registersSeen.insert({result.ram.begin() + results, result.ram.begin() + results + 3});
+        }
+        QVERIFY(registersSeen.size() > 1);
+    }
+
+    void aSeedRepeatsARunExactly()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().stop();
+        BootOptions options;
+        options.seed = 77;
+        QCOMPARE(boot(cartridge.image, options).ram, boot(cartridge.image, options).ram);
+        options.seed = 0;
+        const BootResult fresh = boot(cartridge.image, options);
+        QVERIFY(fresh.seed != 0);
+    }
+
+    void imageMustHoldOneTo64Banks_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("65 banks") << 65 * 8192;
+    }
+
+    void imageMustHoldOneTo64Banks()
+    {
+        QFETCH(int, size);
+        const BootResult result = boot(std::vector<uint8_t>(std::size_t(size), 0xFF));
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(text(result), QStringLiteral("a cartridge image holds 1 to 64 banks of 8192 bytes"));
+    }
+
+    void cycleLimitEndsARunThatNeverFinishes()
+    {
+        TestCartridge cartridge;
+        cartridge.jmp(0x8009);
+        BootOptions options;
+        options.cycleLimit = 100'000;
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(result.end, BootEnd::CycleLimit);
+        QVERIFY(result.cycles >= 100'000 && result.cycles < 100'010);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoot)
+#include "tst_boot.moc"
