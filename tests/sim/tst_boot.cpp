@@ -17,11 +17,16 @@ constexpr uint8_t lightBlue = 14, blue = 6;
 
 QString hex(unsigned value) { return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
 
+// Each run of the suite gives the undefined registers new values; a failing test names its seed,
+// and KELPA_SIM_SEED repeats it.
+uint32_t lastSeed = 0;
+
 BootResult run(const TestCartridge &cartridge, BootOptions options = {})
 {
-    if (options.seed == 0)
-        options.seed = 1;
-    return boot(cartridge.image, options);
+    options.seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED"));
+    BootResult result = boot(cartridge.image, options);
+    lastSeed = result.seed;
+    return result;
 }
 
 QString text(const BootResult &result) { return QString::fromStdString(result.message); }
@@ -44,6 +49,12 @@ class TestBoot : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("simulator seed of the failing run: %u", lastSeed);
+    }
+
     void withoutSignatureTheC64IgnoresTheCartridge_data()
     {
         QTest::addColumn<std::vector<uint8_t>>("signature");
@@ -358,13 +369,11 @@ private slots:
         TestCartridge cartridge;
         cartridge.kernalSetup().jsr(0xE453).storeRegisters(results).poke(0x0801, 0x42).startBasic();
         std::set<std::vector<uint8_t>> registersSeen;
-        for (uint32_t seed : {1u, 2u, 3u}) {
-            BootOptions options;
-            options.seed = seed;
-            const BootResult result = boot(cartridge.image, options);
+        for (int i = 0; i < 3; ++i) {
+            const BootResult result = boot(cartridge.image); // a fresh seed each time
+            lastSeed = result.seed;
             QCOMPARE(result.end, BootEnd::ProgramStarted);
             QCOMPARE(hex(result.ram[0x0801]), hex(0x42));
-            QCOMPARE(result.seed, seed);
             registersSeen.insert({result.ram.begin() + results, result.ram.begin() + results + 3});
         }
         QVERIFY(registersSeen.size() > 1);
