@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/userdialogs.h"
 #include "menuos/osimagelayout.h"
 #include "ui/mainwindowui.h"
 
@@ -21,7 +22,7 @@ constexpr int MenuFontPointSize = 8;
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<MainWindowUi>())
+    : QMainWindow(parent), ui(std::make_unique<MainWindowUi>()), userDialogs(std::make_unique<StandardDialogs>())
 {
     // The start values are those of Vardo 2.8, the variant the window starts with; they exist
     // before setupUi, which selects that variant with nothing connected yet.

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/windowstate.h"
+#include "cartridge/outputfiles.h"
+#include "menuos/menusettings.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
 struct MainWindowUi;
+class UserDialogs;
 
 // The one window of KelpaBuild. Every user action arrives as one of the slots below; the slots read
 // the widgets, call the core and show the result.
@@ -29,22 +32,42 @@ public:
     const ProgramList &programList() const { return state.programList; }
     // Replaces the queued programs as they are (offsets included); the caller refreshes the view.
     void setProgramList(const ProgramList &programs) { state.programList = programs; }
+    // Replaces the standard file dialogs and message boxes, e.g. with scripted answers.
+    void setDialogs(std::unique_ptr<UserDialogs> dialogs);
+
+    // The configured menu images: the carried image with the editor's text, colours and keys.
+    QByteArray buildOsImage28() const;   // menuos/osimagebuild.cpp
+    QByteArray buildOsImage216() const;  // menuos/osimagebuild.cpp
 
 public slots:
     // In the order of the slot table; each is connected in the constructor.
     void vardoChanged(int index);        // cartridge/programview.cpp
-    void addProgram0();                  // app/fileslots_stub.cpp
+    void addProgram0();                  // cartridge/programlist.cpp
     void borderColorChanged(int index);  // editor/colourpreview.cpp
     void screenColorChanged(int index);  // editor/colourpreview.cpp
     void textColorChanged(int index);    // editor/colourpreview.cpp
     void menuTextModified();             // editor/menutextcounter.cpp
-    void btnSaveBinPressed();            // app/fileslots_stub.cpp
-    void btnImportBinPressed();          // app/fileslots_stub.cpp
-    void btnPatchBinPressed();           // app/fileslots_stub.cpp
-    void btnRemoveClicked();             // app/fileslots_stub.cpp
-    void btnGenerateSingleClicked();     // app/fileslots_stub.cpp
+    void btnSaveBinPressed();            // menuos/osimagefiles.cpp
+    void btnImportBinPressed();          // menuos/osimagefiles.cpp
+    void btnPatchBinPressed();           // menuos/osimagefiles.cpp
+    void btnRemoveClicked();             // cartridge/programlist.cpp
+    void btnGenerateSingleClicked();     // cartridge/romoutput.cpp
 
 private:
+    // menuos/osimagebuild.cpp
+    OsVariant selectedMenuVariant() const;
+    MenuSettings menuSettings() const;
+    void showMenuSettings(const MenuSettings &settings, const OsImageLayout &layout);
+    QByteArray currentOsImage() const;  // what the ROM image begins with
+    // menuos/osimagefiles.cpp
+    bool acceptAsMenuImage(const QByteArray &bytes, OsVariant variant);
+    // app/windowfiles.cpp
+    UserDialogs &dialogs();
+    void rememberDirectoryOf(const QString &path);
+    bool readChosenFile(const QString &path, qint64 maxBytes, QByteArray &bytes);
+    bool writeChosenFiles(const QList<OutputFile> &files);
+
     std::unique_ptr<MainWindowUi> ui;
+    std::unique_ptr<UserDialogs> userDialogs;
     WindowState state;
 };

@@ -1,0 +1,29 @@
+#include "app/mainwindow.h"
+
+#include "app/userdialogs.h"
+#include "cartridge/romimage.h"
+#include "ui/mainwindowui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+void MainWindow::btnGenerateSingleClicked()
+{
+    const QString path = dialogs().saveFileName(this, tr("Save OS"), state.lastDir, tr("Binary (*.bin);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    rememberDirectoryOf(path);
+
+    RomOptions options;
+    options.fillByte = ui->cbPadFF->isChecked() ? char(0xFF) : char(0x00);
+    options.repeatExponent = qBound(0, ui->cbCompileRepeat->currentIndex(), 3);
+    const QByteArray image = romImage(currentOsImage(), state.programList, state.maxPrograms, options);
+
+    if (ui->cbCompileParity->currentIndex() == 1) {
+        // A pair of 8-bit EPROMs on a 16-bit bus; neither file is replaced unless both can be written.
+        const EvenOddImages halves = splitEvenOdd(image);
+        writeChosenFiles({ { path + QStringLiteral(".odd"), halves.odd }, { path + QStringLiteral(".even"), halves.even } });
+    } else {
+        writeChosenFiles({ { path, image } });
+    }
+}

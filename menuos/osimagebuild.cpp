@@ -1,0 +1,60 @@
+#include "app/mainwindow.h"
+
+#include "menuos/menuimage.h"
+#include "ui/mainwindowui.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+OsVariant MainWindow::selectedMenuVariant() const
+{
+    // Any index but Vardo 2.16's builds the Vardo 2.8 menu.
+    return ui->vardoSelect->currentIndex() == int(OsVariant::Vardo216) ? OsVariant::Vardo216 : OsVariant::Vardo28;
+}
+
+MenuSettings MainWindow::menuSettings() const
+{
+    MenuSettings settings;
+    settings.borderColour = ui->cbborderColor->currentIndex();
+    settings.backgroundColour = ui->cbScreenColor->currentIndex();
+    settings.textColour = ui->cbTextColor->currentIndex();
+    const auto keyLists = ui->bankKeyLists();
+    for (int bank = 0; bank < MaxBanks; ++bank)
+        settings.keys[bank] = keyLists[bank]->currentIndex();
+    settings.text = ui->menuEditor->toPlainText();
+    return settings;
+}
+
+void MainWindow::showMenuSettings(const MenuSettings &settings, const OsImageLayout &layout)
+{
+    // Selecting runs each list's usual change handling, so the preview follows.
+    ui->cbborderColor->setCurrentIndex(settings.borderColour);
+    ui->cbScreenColor->setCurrentIndex(settings.backgroundColour);
+    ui->cbTextColor->setCurrentIndex(settings.textColour);
+    const auto keyLists = ui->bankKeyLists();
+    for (int bank = 0; bank < MaxBanks; ++bank) {
+        if (layout.keyOffsets[bank] != NoOffset)
+            keyLists[bank]->setCurrentIndex(settings.keys[bank]);
+    }
+    ui->menuEditor->clear();
+    ui->menuEditor->insertPlainText(settings.text);
+}
+
+QByteArray MainWindow::buildOsImage28() const
+{
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    return configuredOsImage(builtInOsImage(OsVariant::Vardo28), layout, menuSettings());
+}
+
+QByteArray MainWindow::buildOsImage216() const
+{
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo216);
+    return configuredOsImage(builtInOsImage(OsVariant::Vardo216), layout, menuSettings());
+}
+
+QByteArray MainWindow::currentOsImage() const
+{
+    if (ui->vardoSelect->currentIndex() == int(OsVariant::Lumo))
+        return builtInOsImage(OsVariant::Lumo);  // nothing to configure
+    return selectedMenuVariant() == OsVariant::Vardo216 ? buildOsImage216() : buildOsImage28();
+}

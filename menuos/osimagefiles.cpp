@@ -1,0 +1,63 @@
+#include "app/mainwindow.h"
+
+#include "app/userdialogs.h"
+#include "menuos/menuimage.h"
+
+namespace {
+
+const char BinaryFilter[] = QT_TRANSLATE_NOOP("MainWindow", "Binary (*.bin);;All files (*)");
+
+} // namespace
+
+bool MainWindow::acceptAsMenuImage(const QByteArray &bytes, OsVariant variant)
+{
+    if (looksLikeOsImage(bytes, osImageLayout(variant)))
+        return true;
+    const QString question = variant == OsVariant::Vardo216
+        ? tr("It doesn't look like Vardo 2.16 image. Do you want to try to load it unconditionally?")
+        : tr("It doesn't look like Vardo 2.8 image. Do you want to try to load it unconditionally?");
+    return dialogs().askYesNo(this, tr("Warning"), question);
+}
+
+void MainWindow::btnSaveBinPressed()
+{
+    const QString path = dialogs().saveFileName(this, tr("Save modified OS"), state.lastDir, tr(BinaryFilter));
+    if (path.isEmpty())
+        return;
+    rememberDirectoryOf(path);
+    const QByteArray image = selectedMenuVariant() == OsVariant::Vardo216 ? buildOsImage216() : buildOsImage28();
+    writeChosenFiles({ { path, image } });
+}
+
+void MainWindow::btnImportBinPressed()
+{
+    const QString path = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFilter));
+    if (path.isEmpty())
+        return;
+    rememberDirectoryOf(path);
+    const OsVariant variant = selectedMenuVariant();
+    const OsImageLayout &layout = osImageLayout(variant);
+    QByteArray bytes;
+    if (!readChosenFile(path, layout.imageSize, bytes) || !acceptAsMenuImage(bytes, variant))
+        return;
+    showMenuSettings(readMenuSettings(bytes, layout), layout);
+}
+
+void MainWindow::btnPatchBinPressed()
+{
+    const QString source = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFilter));
+    if (source.isEmpty())
+        return;
+    rememberDirectoryOf(source);
+    const OsVariant variant = selectedMenuVariant();
+    QByteArray bytes;
+    if (!readChosenFile(source, -1, bytes) || !acceptAsMenuImage(bytes, variant))
+        return;
+    const QByteArray patched = patchedOsImage(bytes, osImageLayout(variant), menuSettings());
+
+    // The target dialog starts in its own default folder and leaves lastDir alone.
+    const QString target = dialogs().saveFileName(this, tr("Save patched OS"), QString(), tr(BinaryFilter));
+    if (target.isEmpty())
+        return;
+    writeChosenFiles({ { target, patched } });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/userdialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+// Answers the window's dialogs from a script and records what was asked.
+class ScriptedDialogs : public UserDialogs {
+public:
+    struct Call {
+        QString kind;      // "open", "save", "question", "warning", "critical"
+        QWidget *parent;
+        QString caption;   // dialog caption or box title
+        QString detail;    // start directory and filter, or the box's text
+    };
+
+    QStringList fileAnswers;    // one per file dialog, in order; "" cancels
+    QList<bool> yesNoAnswers;   // one per question
+    QList<Call> calls;
+
+    QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
+                         const QString &filter) override
+    {
+        calls << Call{ QStringLiteral("open"), parent, caption, directory + u'|' + filter };
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
+                         const QString &filter) override
+    {
+        calls << Call{ QStringLiteral("save"), parent, caption, directory + u'|' + filter };
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text) override
+    {
+        calls << Call{ QStringLiteral("question"), parent, title, text };
+        return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
+    }
+    void warn(QWidget *parent, const QString &title, const QString &text) override
+    {
+        calls << Call{ QStringLiteral("warning"), parent, title, text };
+    }
+    void reportError(QWidget *parent, const QString &title, const QString &text) override
+    {
+        calls << Call{ QStringLiteral("critical"), parent, title, text };
+    }
+
+    QStringList kinds() const
+    {
+        QStringList result;
+        for (const Call &call : calls)
+            result << call.kind;
+        return result;
+    }
+};

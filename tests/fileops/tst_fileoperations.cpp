@@ -1,0 +1,577 @@
+#include "app/mainwindow.h"
+#include "cartridge/banklayout.h"
+#include "cartridge/romimage.h"
+#include "menuos/menuimage.h"
+#include "scripteddialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(OsVariant)
+
+namespace {
+
+const QString CannotOpen = QStringLiteral("Cannot open!");
+const QString NotAdding = QStringLiteral("Not adding! No free space! Move programs not to waste so much or compress!");
+
+// A window whose dialogs answer from a script.
+struct Fixture {
+    MainWindow window;
+    ScriptedDialogs *dialogs;
+    QTemporaryDir dir;
+
+    Fixture()
+    {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        window.setDialogs(std::move(scripted));
+    }
+
+    template <typename T> T *widget(const char *name) { return window.findChild<T *>(QString::fromLatin1(name)); }
+    QComboBox *combo(const char *name) { return widget<QComboBox>(name); }
+
+    void selectVariant(OsVariant variant) { combo("vardoSelect")->setCurrentIndex(int(variant)); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // A .PRG of `length` program bytes behind the load address $0801.
+    QString writePrg(const QString &name, int length, char seed = 1) const
+    {
+        QByteArray bytes("\x01\x08");
+        for (int i = 0; i < length; ++i)
+            bytes.append(char(seed + i * 3));
+        return writeFile(name, bytes);
+    }
+
+    void add(const QString &file, QList<bool> answers = {})
+    {
+        dialogs->fileAnswers << file;
+        dialogs->yesNoAnswers << answers;
+        window.addProgram0();
+    }
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray prgData(const QString &path)
+{
+    return contents(path).mid(2);
+}
+
+} // namespace
+
+class TestFileOperations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void addWithOrWithoutLoadAddress_data();
+    void addWithOrWithoutLoadAddress();
+    void addOfUnreadableFileChangesNothing();
+    void cancelledAddLeavesLastDir();
+    void refusedAddKeepsListButMovesLastDir();
+    void addButtonFollowsTheList_data();
+    void addButtonFollowsTheList();
+    void removeTakesTheSelectedRow();
+    void generateWritesTheCoreImage_data();
+    void generateWritesTheCoreImage();
+    void generateEvenOddPair();
+    void saveThenImportRestoresEverything_data();
+    void saveThenImportRestoresEverything();
+    void importOfShortFile();
+    void importOfForeignFile_data();
+    void importOfForeignFile();
+    void importOfColourOutsidePalette();
+    void patchOfRomImageKeepsEverythingElse();
+    void patchToTheSameFileReplacesIt();
+    void failedWritesLeaveFilesAndSaySo_data();
+    void failedWritesLeaveFilesAndSaySo();
+    void failedSecondHalfLeavesThePair();
+    void realDialogsAreAnswered();
+};
+
+void TestFileOperations::initTestCase()
+{
+    // Every comparison below starts from the carried menu images.
+    QCOMPARE(builtInOsImage(OsVariant::Lumo).size(), 184);
+    QCOMPARE(builtInOsImage(OsVariant::Vardo28).size(), 483);
+    QCOMPARE(builtInOsImage(OsVariant::Vardo216).size(), 640);
+}
+
+void TestFileOperations::addWithOrWithoutLoadAddress_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("$0801 stripped without asking") << QByteArray("\x01\x08\x0B\x08") << QList<bool>{} << false
+                                                   << QByteArray("\x0B\x08");
+    QTest::newRow("other start, Yes strips") << QByteArray("\x00\xC0\xEA", 3) << QList<bool>{ true } << true
+                                             << QByteArray("\xEA");
+    QTest::newRow("other start, No keeps") << QByteArray("\x08\x01\xEA") << QList<bool>{ false } << true
+                                           << QByteArray("\x08\x01\xEA");
+    QTest::newRow("empty file asks, added empty") << QByteArray() << QList<bool>{ true } << true << QByteArray();
+}
+
+void TestFileOperations::addWithOrWithoutLoadAddress()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(QByteArray, data);
+    Fixture f;
+    const QString path = f.writeFile(QStringLiteral("GAME.PRG"), file);
+    f.add(path, answers);
+
+    const QStringList expectedCalls = asked ? QStringList{ "open", "question" } : QStringList{ "open" };
+    QCOMPARE(f.dialogs->kinds(), expectedCalls);
+    QCOMPARE(f.dialogs->calls[0].caption, QStringLiteral("Open File"));
+    QCOMPARE(f.dialogs->calls[0].detail, QStringLiteral("|Programs (*.PRG)"));
+    if (asked) {
+        QCOMPARE(f.dialogs->calls[1].parent, nullptr);
+        QCOMPARE(f.dialogs->calls[1].caption, QStringLiteral("Warning"));
+    }
+    QCOMPARE(f.window.programList().size(), 1);
+    QCOMPARE(f.window.programList()[0].data, data);
+    QCOMPARE(f.window.programList()[0].offset, 483);
+    QCOMPARE(f.window.lastDir(), f.dir.path());
+    QCOMPARE(f.widget<QListWidget>("programy")->item(0)->text(),
+             QStringLiteral("1. Off:483B Len:%1B %2").arg(data.size()).arg(path));
+    QVERIFY(!f.combo("vardoSelect")->isEnabled());
+}
+
+void TestFileOperations::addOfUnreadableFileChangesNothing()
+{
+    Fixture f;
+    f.add(f.path(QStringLiteral("vanished.prg")));
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "critical" }));
+    QCOMPARE(f.dialogs->calls[1].caption, CannotOpen);
+    QCOMPARE(f.dialogs->calls[1].detail, QStringLiteral("Cannot open file for reading!"));
+    QCOMPARE(f.dialogs->calls[1].parent, &f.window);
+    QVERIFY(f.window.programList().isEmpty());
+    QVERIFY(f.combo("vardoSelect")->isEnabled());
+}
+
+void TestFileOperations::cancelledAddLeavesLastDir()
+{
+    Fixture f;
+    f.window.setLastDir(QStringLiteral("/somewhere"));
+    f.add(QString());
+    QCOMPARE(f.window.lastDir(), QStringLiteral("/somewhere"));
+    QVERIFY(f.window.programList().isEmpty());
+}
+
+void TestFileOperations::refusedAddKeepsListButMovesLastDir()
+{
+    Fixture f;
+    f.add(f.writePrg(QStringLiteral("big.prg"), 49000));
+    QDir(f.dir.path()).mkdir(QStringLiteral("more"));
+    const QString fits = f.writePrg(QStringLiteral("more/fits.prg"), 8192);
+    const QString tooBig = f.writePrg(QStringLiteral("more/toobig.prg"), 8193);
+    f.window.setLastDir(QString());
+    f.add(tooBig);
+    QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("warning"));
+    QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Not adding!"));
+    QCOMPARE(f.dialogs->calls.last().detail, NotAdding);
+    QCOMPARE(f.window.programList().size(), 1);
+    QCOMPARE(f.widget<QListWidget>("programy")->count(), 1);
+    QCOMPARE(f.window.lastDir(), f.path(QStringLiteral("more")));
+    f.add(fits);   // an exact fit of the last bank
+    QCOMPARE(f.window.programList().size(), 2);
+    QCOMPARE(f.window.programList()[1].offset, 7 * 8192);
+}
+
+void TestFileOperations::addButtonFollowsTheList_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::newRow("Lumo is full after one") << OsVariant::Lumo;
+    QTest::newRow("Vardo 2.8 after eight") << OsVariant::Vardo28;
+    QTest::newRow("Vardo 2.16 after sixteen") << OsVariant::Vardo216;
+}
+
+void TestFileOperations::addButtonFollowsTheList()
+{
+    QFETCH(OsVariant, variant);
+    Fixture f;
+    f.selectVariant(variant);
+    const int banks = osImageLayout(variant).bankCount;
+    auto *add = f.widget<QPushButton>("btnAdd");
+    for (int n = 0; n < banks; ++n) {
+        QVERIFY(add->isEnabled());
+        f.add(f.writePrg(QStringLiteral("p%1.prg").arg(n), 100));
+    }
+    QCOMPARE(f.window.programList().size(), banks);
+    QVERIFY(!add->isEnabled());
+    QVERIFY(!f.combo("vardoSelect")->isEnabled());
+}
+
+void TestFileOperations::removeTakesTheSelectedRow()
+{
+    Fixture f;
+    f.selectVariant(OsVariant::Vardo216);
+    for (int n = 1; n <= 16; ++n)
+        f.add(f.writePrg(QStringLiteral("p%1.prg").arg(n), 100 * n));
+    auto *rows = f.widget<QListWidget>("programy");
+    f.window.btnRemoveClicked();   // nothing selected: nothing happens
+    QCOMPARE(f.window.programList().size(), 16);
+
+    rows->setCurrentRow(11);
+    f.window.btnRemoveClicked();
+    QCOMPARE(f.window.programList().size(), 15);
+    for (const ProgramEntry &entry : f.window.programList())
+        QVERIFY(!entry.path.endsWith(QStringLiteral("/p12.prg")));
+    QCOMPARE(f.window.programList()[11].path, f.path(QStringLiteral("p13.prg")));
+    QCOMPARE(f.window.programList()[11].offset, 11 * 8192);   // laid out again
+    QVERIFY(f.widget<QPushButton>("btnAdd")->isEnabled());
+    QVERIFY(!f.combo("vardoSelect")->isEnabled());
+
+    while (!f.window.programList().isEmpty()) {
+        rows->setCurrentRow(0);
+        f.window.btnRemoveClicked();
+    }
+    QVERIFY(f.combo("vardoSelect")->isEnabled());
+}
+
+void TestFileOperations::generateWritesTheCoreImage_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<bool>("padFF");
+    QTest::addColumn<int>("repeat");
+    QTest::newRow("Vardo 2.8, empty list, start settings") << OsVariant::Vardo28 << QList<int>{} << true << 0;
+    QTest::newRow("Vardo 2.8, two programs, fill 0x00") << OsVariant::Vardo28 << QList<int>{ 10000, 3000 } << false << 0;
+    QTest::newRow("Vardo 2.16, x4") << OsVariant::Vardo216 << QList<int>{ 20000, 1, 8192 } << true << 2;
+    QTest::newRow("Lumo, x8") << OsVariant::Lumo << QList<int>{ 5000 } << true << 3;
+    QTest::newRow("Vardo 2.8, oversized first program") << OsVariant::Vardo28 << QList<int>{ 70000 } << true << 1;
+}
+
+void TestFileOperations::generateWritesTheCoreImage()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QList<int>, lengths);
+    QFETCH(bool, padFF);
+    QFETCH(int, repeat);
+    Fixture f;
+    f.selectVariant(variant);
+    f.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 GAME\n2 DEMO"));
+    f.combo("cbborderColor")->setCurrentIndex(6);
+    f.widget<QCheckBox>("cbPadFF")->setChecked(padFF);
+    f.combo("cbCompileRepeat")->setCurrentIndex(repeat);
+    ProgramList expectedPrograms;
+    for (int n = 0; n < lengths.size(); ++n) {
+        const QString prg = f.writePrg(QStringLiteral("p%1.prg").arg(n), lengths[n], char(n * 16));
+        f.add(prg);
+        expectedPrograms << ProgramEntry{ prgData(prg), 0, prg };
+    }
+    layoutPrograms(expectedPrograms, osImageLayout(variant).imageSize);
+
+    const QString out = f.path(QStringLiteral("rom.bin"));
+    f.dialogs->fileAnswers << out;
+    f.window.btnGenerateSingleClicked();
+    QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Save OS"));
+    const QString startDir = lengths.isEmpty() ? QString() : f.dir.path();
+    QCOMPARE(f.dialogs->calls.last().detail, startDir + QStringLiteral("|Binary (*.bin);;All files (*)"));
+
+    const OsImageLayout &layout = osImageLayout(variant);
+    MenuSettings settings;
+    settings.text = QStringLiteral("1 GAME\n2 DEMO");
+    settings.borderColour = 6;
+    const QByteArray menu = configuredOsImage(builtInOsImage(variant), layout, settings);
+    RomOptions options;
+    options.fillByte = padFF ? char(0xFF) : char(0);
+    options.repeatExponent = repeat;
+    const QByteArray expected = romImage(menu, expectedPrograms, layout.bankCount, options);
+    const QByteArray written = contents(out);
+    QCOMPARE(written.size(), expected.size());
+    QVERIFY(written == expected);
+    QCOMPARE(written.left(layout.imageSize), menu);
+}
+
+void TestFileOperations::generateEvenOddPair()
+{
+    Fixture f;
+    f.selectVariant(OsVariant::Lumo);
+    f.combo("cbCompileParity")->setCurrentIndex(1);
+    const QString out = f.path(QStringLiteral("rom.bin"));
+    f.writeFile(QStringLiteral("rom.bin.even"), "old even");
+    f.dialogs->fileAnswers << out;
+    f.window.btnGenerateSingleClicked();
+    const QByteArray image = romImage(builtInOsImage(OsVariant::Lumo), {}, 1, RomOptions{});
+    const QByteArray even = contents(out + QStringLiteral(".even"));
+    const QByteArray odd = contents(out + QStringLiteral(".odd"));
+    QCOMPARE(even.size(), 4096);
+    QCOMPARE(odd.size(), 4096);
+    QCOMPARE(even, splitEvenOdd(image).even);
+    QCOMPARE(odd, splitEvenOdd(image).odd);
+    QCOMPARE(even[0], image[0]);
+    QCOMPARE(odd[0], image[1]);
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestFileOperations::saveThenImportRestoresEverything_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::newRow("Vardo 2.8") << OsVariant::Vardo28;
+    QTest::newRow("Vardo 2.16") << OsVariant::Vardo216;
+}
+
+void TestFileOperations::saveThenImportRestoresEverything()
+{
+    QFETCH(OsVariant, variant);
+    const OsImageLayout &layout = osImageLayout(variant);
+    const QString text = QStringLiteral("KELPA MENU\n\n1 - GAME   \n2 - DEMO");
+    Fixture writer;
+    writer.selectVariant(variant);
+    writer.widget<QPlainTextEdit>("menuEditor")->setPlainText(text);
+    const char *lists[] = { "cbborderColor", "cbScreenColor", "cbTextColor" };
+    for (int i = 0; i < 3; ++i)
+        writer.combo(lists[i])->setCurrentIndex(13 + i);
+    const QList<QComboBox *> keys = writer.window.findChildren<QComboBox *>(QRegularExpression(QStringLiteral("^cbbank.Key$")));
+    QCOMPARE(keys.size(), 16);
+    for (QComboBox *key : keys)
+        key->setCurrentIndex(0x80 + key->objectName().mid(6, 1).toInt(nullptr, 16));
+    const QString file = writer.path(QStringLiteral("menu.bin"));
+    writer.dialogs->fileAnswers << file;
+    writer.window.btnSaveBinPressed();
+    QCOMPARE(writer.dialogs->calls.last().caption, QStringLiteral("Save modified OS"));
+    QCOMPARE(contents(file).size(), layout.imageSize);
+
+    Fixture reader;
+    reader.selectVariant(variant);
+    reader.dialogs->fileAnswers << file;
+    reader.window.btnImportBinPressed();
+    QCOMPARE(reader.dialogs->kinds(), QStringList{ "open" });
+    QCOMPARE(reader.dialogs->calls[0].caption, QStringLiteral("Load binary"));
+    QCOMPARE(reader.widget<QPlainTextEdit>("menuEditor")->toPlainText(), text);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(reader.combo(lists[i])->currentIndex(), 13 + i);
+    for (int bank = 0; bank < MaxBanks; ++bank) {
+        const QString name = QStringLiteral("cbbank%1Key").arg(QString::number(bank, 16).toUpper());
+        const int expected = layout.keyOffsets[bank] != NoOffset ? 0x80 + bank : MenuSettings::startKeys()[bank];
+        QCOMPARE(reader.window.findChild<QComboBox *>(name)->currentIndex(), expected);
+    }
+    QCOMPARE(reader.window.lastDir(), QFileInfo(file).path());
+}
+
+void TestFileOperations::importOfShortFile()
+{
+    Fixture f;
+    QByteArray shortFile = builtInOsImage(OsVariant::Vardo28).left(110);
+    const QString file = f.writeFile(QStringLiteral("short.bin"), shortFile);
+    f.dialogs->fileAnswers << file;
+    f.window.btnImportBinPressed();
+    QCOMPARE(f.dialogs->kinds(), QStringList{ "open" });   // byte 72 is there
+    QCOMPARE(f.combo("cbbank0Key")->currentIndex(), 0);      // a missing byte reads as 0x00
+    QCOMPARE(f.widget<QPlainTextEdit>("menuEditor")->toPlainText(), QString(181, QChar(0)));
+}
+
+void TestFileOperations::importOfForeignFile_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes loads it anyway") << true;
+    QTest::newRow("No changes nothing") << false;
+}
+
+void TestFileOperations::importOfForeignFile()
+{
+    QFETCH(bool, answer);
+    Fixture f;
+    f.selectVariant(OsVariant::Vardo216);
+    QByteArray foreign(640, '\0');
+    foreign[93] = 3;
+    const QString file = f.writeFile(QStringLiteral("foreign.bin"), foreign);
+    f.dialogs->fileAnswers << file;
+    f.dialogs->yesNoAnswers << answer;
+    f.window.btnImportBinPressed();
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "question" }));
+    QCOMPARE(f.dialogs->calls[1].caption, QStringLiteral("Warning"));
+    QCOMPARE(f.dialogs->calls[1].detail,
+             QStringLiteral("It doesn't look like Vardo 2.16 image. Do you want to try to load it unconditionally?"));
+    QCOMPARE(f.combo("cbScreenColor")->currentIndex(), answer ? 3 : 8);
+    QCOMPARE(f.combo("cbbankFKey")->currentIndex(), answer ? 0 : 0x46);
+    QCOMPARE(f.window.lastDir(), f.dir.path());
+}
+
+void TestFileOperations::importOfColourOutsidePalette()
+{
+    Fixture f;
+    QByteArray image = builtInOsImage(OsVariant::Vardo28);
+    image[88] = 16;
+    f.dialogs->fileAnswers << f.writeFile(QStringLiteral("odd.bin"), image);
+    f.window.btnImportBinPressed();
+    QCOMPARE(f.combo("cbborderColor")->currentIndex(), -1);
+    const QString saved = f.path(QStringLiteral("saved.bin"));
+    f.dialogs->fileAnswers << saved;
+    f.window.btnSaveBinPressed();
+    QCOMPARE(quint8(contents(saved)[88]), quint8(0xFF));
+}
+
+void TestFileOperations::patchOfRomImageKeepsEverythingElse()
+{
+    Fixture f;
+    f.selectVariant(OsVariant::Vardo216);
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo216);
+    QByteArray rom = builtInOsImage(OsVariant::Vardo216);
+    for (int i = rom.size(); i < 131072; ++i)
+        rom.append(char(i ^ (i >> 8)));
+    const QString source = f.writeFile(QStringLiteral("rom.bin"), rom);
+    f.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("PATCHED"));
+    f.combo("cbTextColor")->setCurrentIndex(1);
+    const QString target = f.path(QStringLiteral("patched.bin"));
+    f.dialogs->fileAnswers << source << target;
+    f.window.setLastDir(QStringLiteral("/elsewhere"));
+    f.window.btnPatchBinPressed();
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "save" }));
+    QCOMPARE(f.dialogs->calls[1].caption, QStringLiteral("Save patched OS"));
+    QCOMPARE(f.dialogs->calls[1].detail, QStringLiteral("|Binary (*.bin);;All files (*)"));
+    QCOMPARE(f.window.lastDir(), f.dir.path());
+
+    MenuSettings settings;
+    settings.text = QStringLiteral("PATCHED");
+    settings.textColour = 1;
+    QCOMPARE(contents(target), patchedOsImage(rom, layout, settings));
+    QCOMPARE(contents(target).mid(layout.imageSize), rom.mid(layout.imageSize));
+}
+
+void TestFileOperations::patchToTheSameFileReplacesIt()
+{
+    Fixture f;
+    const QByteArray image = builtInOsImage(OsVariant::Vardo28);
+    const QString file = f.writeFile(QStringLiteral("menu.bin"), image);
+    f.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("SAME"));
+    f.dialogs->fileAnswers << file << file;
+    f.window.btnPatchBinPressed();
+    MenuSettings settings;
+    settings.text = QStringLiteral("SAME");
+    QCOMPARE(contents(file), configuredOsImage(image, osImageLayout(OsVariant::Vardo28), settings));
+}
+
+void TestFileOperations::failedWritesLeaveFilesAndSaySo_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("target");   // "<locked>" stands for a folder without write permission
+    for (const char *operation : { "save", "generate", "patch" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 to a full disk").arg(operation)))
+            << QString::fromLatin1(operation) << QStringLiteral("/dev/full");
+        QTest::newRow(qPrintable(QStringLiteral("%1 into a read-only folder").arg(operation)))
+            << QString::fromLatin1(operation) << QStringLiteral("<locked>");
+        QTest::newRow(qPrintable(QStringLiteral("%1 into a missing folder").arg(operation)))
+            << QString::fromLatin1(operation) << QStringLiteral("<missing>");
+    }
+}
+
+void TestFileOperations::failedWritesLeaveFilesAndSaySo()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, target);
+    Fixture f;
+    QString existing;
+    if (target == QStringLiteral("<locked>")) {
+        QDir(f.dir.path()).mkdir(QStringLiteral("locked"));
+        existing = f.writeFile(QStringLiteral("locked/rom.bin"), "keep me");
+        QFile::setPermissions(f.path(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+        if (::geteuid() == 0) {
+            // Permissions do not stop root; a folder of /proc stops everybody.
+            QFile::setPermissions(f.path(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            existing.clear();
+            target = QStringLiteral("/proc/kelpabuild-test.bin");
+        } else {
+            target = existing;
+        }
+    } else if (target == QStringLiteral("<missing>")) {
+        target = f.path(QStringLiteral("no such folder/rom.bin"));
+    }
+    const QString source = f.writeFile(QStringLiteral("source.bin"), builtInOsImage(OsVariant::Vardo28));
+    if (operation == QStringLiteral("patch"))
+        f.dialogs->fileAnswers << source;
+    f.dialogs->fileAnswers << target;
+    if (operation == QStringLiteral("save"))
+        f.window.btnSaveBinPressed();
+    else if (operation == QStringLiteral("generate"))
+        f.window.btnGenerateSingleClicked();
+    else
+        f.window.btnPatchBinPressed();
+
+    QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("critical"));
+    QCOMPARE(f.dialogs->calls.last().caption, CannotOpen);
+    QCOMPARE(f.dialogs->calls.last().detail, QStringLiteral("Cannot open file for writing!"));
+    if (!existing.isEmpty())
+        QCOMPARE(contents(existing), QByteArray("keep me"));
+    QFile::setPermissions(f.path(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ QStringLiteral("source.bin") });
+}
+
+void TestFileOperations::failedSecondHalfLeavesThePair()
+{
+    Fixture f;
+    f.combo("cbCompileParity")->setCurrentIndex(1);
+    const QString out = f.path(QStringLiteral("rom.bin"));
+    f.writeFile(QStringLiteral("rom.bin.odd"), "old odd");
+    QDir(f.dir.path()).mkdir(QStringLiteral("rom.bin.even"));   // cannot become a file
+    f.dialogs->fileAnswers << out;
+    f.window.btnGenerateSingleClicked();
+    QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("critical"));
+    QCOMPARE(contents(out + QStringLiteral(".odd")), QByteArray("old odd"));
+}
+
+void TestFileOperations::realDialogsAreAnswered()
+{
+    MainWindow window;   // the standard dialogs
+    QTemporaryDir dir;
+    const QString prg = dir.filePath(QStringLiteral("ONE.PRG"));
+    {
+        QFile file(prg);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x00\xC0\xEA\xEA", 4));
+    }
+    QStringList seen;
+    // Answers whatever modal dialog comes up: the file dialog with the file, the question with Yes.
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            seen << dialog->windowTitle();
+            dialog->selectFile(prg);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen << box->windowTitle() + u':' + box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    answerer.start(20);
+    window.addProgram0();
+    answerer.stop();
+    QCOMPARE(seen, (QStringList{ QStringLiteral("Open File"),
+                                 QStringLiteral("Warning:First 2 bytes strange. Probably it won't work, better "
+                                                "compress it or something. Truncate first 2 bytes?") }));
+    QCOMPARE(window.programList().size(), 1);
+    QCOMPARE(window.programList()[0].data, QByteArray("\xEA\xEA"));
+}
+
+QTEST_MAIN(TestFileOperations)
+#include "tst_fileoperations.moc"
