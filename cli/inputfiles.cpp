@@ -23,7 +23,7 @@ QByteArray readInputFile(const QString &path)
 QString readUtf8File(const QString &path)
 {
     const QByteArray bytes = readInputFile(path);
-    QStringDecoder decoder(QStringConverter::Utf8);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);  // an unfinished sequence at the end is an error too
     QString text = decoder(bytes);
     if (decoder.hasError())
         fail(cliText("%1 is not UTF-8 text").arg(path));

@@ -107,7 +107,7 @@ std::optional<QString> unescapeText(const QString &line)
 SettingsInput parseSettingsFile(const QString &content, const QString &fileName)
 {
     SettingsInput input;
-    input.source = fileName;
+    input.source = cliText("in %1").arg(fileName);
     const QStringList lines = content.split(u'\n');
     for (int n = 0; n < lines.size(); ++n) {
         const int lineNumber = n + 1;

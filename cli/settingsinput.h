@@ -18,7 +18,7 @@ struct SettingsInput {
     std::array<std::optional<int>, MaxBanks> keys;
     std::optional<QString> text;
 
-    QString source;           // "the command line" or the settings file's name, for messages
+    QString source;           // "on the command line" or "in FILE", for messages
     QString firstMenuSetting; // how the first menu setting was given ("--border", "key.3"); empty if none
 
     void overrideWith(const SettingsInput &later);

@@ -42,7 +42,7 @@ std::optional<int> colourOption(const QCommandLineParser &parser, const char *na
 SettingsInput commandLineSettings(const QCommandLineParser &parser)
 {
     SettingsInput input;
-    input.source = cliText("the command line");
+    input.source = cliText("on the command line");
     if (parser.isSet(QLatin1String(osOption))) {
         const QString value = parser.value(QLatin1String(osOption));
         input.variant = parseOsVariant(value);

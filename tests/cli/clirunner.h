@@ -1,0 +1,79 @@
+#pragma once
+
+#include "cartridge/banklayout.h"
+#include "cartridge/programentry.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+// Runs the built kelpabuild-cli in a working directory and keeps what it printed.
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+inline CliRun runCli(const QString &workingDirectory, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(KELPABUILD_CLI), arguments);
+    CliRun run;
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), qPrintable(path));
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of a program that tell it apart from the fill, from the menu and from the other programs.
+inline QByteArray programBytes(int length, int number)
+{
+    QByteArray bytes;
+    bytes.reserve(length);
+    for (int i = 0; i < length; ++i)
+        bytes.append(char(0x11 * (number % 15 + 1) + (i * 7 + i / 251) % 13));
+    return bytes;
+}
+
+// A .PRG file: the load address $0801, then the program.
+inline QByteArray basicPrgFile(const QByteArray &program)
+{
+    return QByteArray("\x01\x08", 2) + program;
+}
+
+// Writes programs of the given lengths as prog1.prg, prog2.prg, ... and returns their names; `queued`
+// gets them as the window queues them, laid out.
+inline QStringList writePrograms(const QDir &dir, const QList<int> &lengths, int osImageSize, ProgramList *queued)
+{
+    QStringList names;
+    for (int n = 0; n < lengths.size(); ++n) {
+        const QString name = QStringLiteral("prog%1.prg").arg(n + 1);
+        const QByteArray program = programBytes(lengths[n], n);
+        writeFile(dir.filePath(name), basicPrgFile(program));
+        names << name;
+        if (queued)
+            queued->append(ProgramEntry{ program, 0, name });
+    }
+    if (queued)
+        layoutPrograms(*queued, osImageSize);
+    return names;
+}

@@ -1,0 +1,461 @@
+#include "cartridge/bankdisplay.h"
+#include "cartridge/romimage.h"
+#include "clirunner.h"
+#include "menuos/menuimage.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+
+Q_DECLARE_METATYPE(OsVariant)
+Q_DECLARE_METATYPE(MenuSettings)
+Q_DECLARE_METATYPE(RomOptions)
+
+namespace {
+
+using Files = QList<QByteArray>;
+
+Files basicPrograms(const QList<int> &lengths)
+{
+    Files files;
+    for (int n = 0; n < lengths.size(); ++n)
+        files << basicPrgFile(programBytes(lengths[n], n));
+    return files;
+}
+
+MenuSettings menuWith(int border, int screen, int text, QList<QPair<int, int>> keys, const QString &menuText)
+{
+    MenuSettings settings;
+    settings.borderColour = border;
+    settings.backgroundColour = screen;
+    settings.textColour = text;
+    for (const auto &[bank, code] : keys)
+        settings.keys[bank] = code;
+    settings.text = menuText;
+    return settings;
+}
+
+QByteArray menuImage(OsVariant variant, const MenuSettings &settings)
+{
+    return configuredOsImage(builtInOsImage(variant), osImageLayout(variant), settings);
+}
+
+// Every file of a folder with its bytes, to show that a refused command left everything as it was.
+QMap<QString, QByteArray> folderContents(const QDir &dir)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        contents.insert(entry.fileName(), entry.isDir() ? QByteArray("<folder>") : readFile(entry.filePath()));
+    return contents;
+}
+
+quint16 bigEndian16(const QByteArray &bytes, qsizetype at)
+{
+    return qFromBigEndian<quint16>(bytes.constData() + at);
+}
+
+quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
+{
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+} // namespace
+
+class TestCliFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void buildWritesWhatGenerateRomWrites_data();
+    void buildWritesWhatGenerateRomWrites();
+    void menuWritesTheConfiguredImage_data();
+    void menuWritesTheConfiguredImage();
+    void patchChangesOnlyTheMenuBytes_data();
+    void patchChangesOnlyTheMenuBytes();
+    void importedSettingsBuildTheSameMenu_data();
+    void importedSettingsBuildTheSameMenu();
+    void refusedCommandsWriteNothing_data();
+    void refusedCommandsWriteNothing();
+    void crtHoldsOneChipPacketPerBank_data();
+    void crtHoldsOneChipPacketPerBank();
+};
+
+void TestCliFiles::initTestCase()
+{
+    for (int index = 0; index < OsVariantCount; ++index)
+        QVERIFY2(builtInOsImage(OsVariant(index)).size() == osImageLayout(OsVariant(index)).imageSize,
+                 "the carried menu images are part of the core");
+}
+
+void TestCliFiles::buildWritesWhatGenerateRomWrites_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("menuText");   // written to menu.txt for --text
+    QTest::addColumn<MenuSettings>("menu");
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("loadAddress");   // the answer to the window's question: strip, keep
+    QTest::addColumn<RomOptions>("options");
+
+    const RomOptions defaults;
+    QTest::newRow("nothing queued, Vardo 2.8 as the window starts")
+        << OsVariant::Vardo28 << QStringList() << QByteArray() << MenuSettings() << Files() << QString() << defaults;
+    QTest::newRow("three programs under Vardo 2.8, colours by name and number, keys changed")
+        << OsVariant::Vardo28
+        << QStringList{ "--border", "light BLUE", "--screen", "0", "--text-colour", "White", "--key", "0=0x85",
+                        "--key", "3=32", "--text", "menu.txt" }
+        << QByteArray("GAMES\r\n1 ONE\r\n2 TWO\r\n")
+        << menuWith(14, 0, 1, { { 0, 0x85 }, { 3, 0x20 } }, QStringLiteral("GAMES\n1 ONE\n2 TWO"))
+        << basicPrograms({ 10000, 3000, 8192 }) << QString() << defaults;
+    QTest::newRow("sixteen programs under Vardo 2.16, filled with 00, written twice")
+        << OsVariant::Vardo216 << QStringList{ "--os", "vardo2.16", "--fill", "00", "--repeat", "2", "--key", "F=0x5A" }
+        << QByteArray() << menuWith(0, 8, 7, { { 15, 0x5A } }, QString())
+        << basicPrograms(QList<int>(16, 700)) << QString() << RomOptions{ 0x00, 1, false };
+    QTest::newRow("Lumo with one program, split into even and odd")
+        << OsVariant::Lumo << QStringList{ "--os", "lumo", "--split" } << QByteArray() << MenuSettings()
+        << basicPrograms({ 5001 }) << QString() << RomOptions{ char(0xFF), 0, true };
+    QTest::newRow("a program that ends on a bank boundary is followed directly by the next, x8")
+        << OsVariant::Vardo28 << QStringList{ "--repeat", "8" } << QByteArray() << MenuSettings()
+        << basicPrograms({ BankSize - 483, BankSize, 100 }) << QString() << RomOptions{ char(0xFF), 3, false };
+    QTest::newRow("a first program longer than the cartridge is written whole")
+        << OsVariant::Vardo28 << QStringList() << QByteArray() << MenuSettings() << basicPrograms({ 70000 })
+        << QString() << defaults;
+    QTest::newRow("a menu text longer than the room, with a character above U+00FF")
+        << OsVariant::Vardo28 << QStringList{ "--text", "menu.txt" }
+        << (QStringLiteral("PICK \u03A9 ").repeated(30)).toUtf8() << menuWith(0, 8, 7, {}, QStringLiteral("PICK \u03A9 ").repeated(30))
+        << basicPrograms({ 10 }) << QString() << defaults;
+    QTest::newRow("programs with another load address, stripped")
+        << OsVariant::Vardo28 << QStringList{ "--load-address", "strip" } << QByteArray() << MenuSettings()
+        << Files{ QByteArray("\x00\xC0", 2) + programBytes(300, 1), QByteArray("\x08\x01\x02", 3), QByteArray() }
+        << QStringLiteral("strip") << defaults;
+    QTest::newRow("programs with another load address, kept")
+        << OsVariant::Vardo28 << QStringList{ "--load-address", "keep" } << QByteArray() << MenuSettings()
+        << Files{ QByteArray("\x00\xC0", 2) + programBytes(300, 1), QByteArray("\x08", 1), basicPrgFile("RUN") }
+        << QStringLiteral("keep") << defaults;
+}
+
+void TestCliFiles::buildWritesWhatGenerateRomWrites()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, menuText);
+    QFETCH(MenuSettings, menu);
+    QFETCH(Files, files);
+    QFETCH(QString, loadAddress);
+    QFETCH(RomOptions, options);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("menu.txt")), menuText);
+    const OsImageLayout &layout = osImageLayout(variant);
+    ProgramList programs;
+    QStringList names;
+    for (int n = 0; n < files.size(); ++n) {
+        names << QStringLiteral("prog%1.prg").arg(n + 1);
+        writeFile(dir.filePath(names.last()), files[n]);
+        programs << programFromFile(files[n], names.last(), [&] { return loadAddress == QLatin1String("strip"); });
+        layoutPrograms(programs, layout.imageSize);
+    }
+
+    const CliRun run = runCli(dir.path(), QStringList{ "build", "-o", "rom.bin" } + arguments + names);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    // The same bytes as "Generate ROM" for the same window state, and the list rows as the window shows them.
+    const QByteArray image = romImage(menuImage(variant, menu), programs, layout.bankCount, options);
+    if (options.splitEvenOdd) {
+        const EvenOddImages halves = splitEvenOdd(image);
+        QVERIFY(readFile(dir.filePath("rom.bin.even")) == halves.even);
+        QVERIFY(readFile(dir.filePath("rom.bin.odd")) == halves.odd);
+        QVERIFY(!QFile::exists(dir.filePath("rom.bin")));
+    } else {
+        QVERIFY(readFile(dir.filePath("rom.bin")) == image);
+    }
+    const QStringList lines = run.out.split(u'\n');
+    for (int n = 0; n < programs.size(); ++n)
+        QCOMPARE(lines.value(n), programRowText(n + 1, programs[n]));
+    const BankBars bars = bankBars(programs, layout.imageSize, variant == OsVariant::Lumo);
+    for (int bank = 0; bank < layout.bankCount; ++bank)
+        QVERIFY2(lines.value(programs.size() + bank).startsWith(QStringLiteral("Bank %1: %2 bytes used")
+                                                                    .arg(QString::number(bank, 16).toUpper())
+                                                                    .arg(bars[bank].used, 4)),
+                 qPrintable(lines.value(programs.size() + bank)));
+}
+
+void TestCliFiles::menuWritesTheConfiguredImage_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<MenuSettings>("menu");
+
+    QTest::newRow("Vardo 2.8 as the window starts") << OsVariant::Vardo28 << QStringList() << MenuSettings();
+    QTest::newRow("Vardo 2.16 with keys of banks 8 to F, F1 and [none]")
+        << OsVariant::Vardo216
+        << QStringList{ "--os", "VARDO2.16", "--key", "8=133", "--key", "a=0", "--key", "1=0xff", "--border", "15",
+                        "--text-colour", "none" }
+        << menuWith(15, 8, NoItem, { { 8, 0x85 }, { 10, 0 }, { 1, 0xFF } }, QString());
+}
+
+void TestCliFiles::menuWritesTheConfiguredImage()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QStringList, arguments);
+    QFETCH(MenuSettings, menu);
+
+    QTemporaryDir dir;
+    const CliRun run = runCli(dir.path(), QStringList{ "menu", "-o", "menu.bin" } + arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readFile(dir.filePath("menu.bin")) == menuImage(variant, menu));
+}
+
+void TestCliFiles::patchChangesOnlyTheMenuBytes_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<MenuSettings>("menu");
+    QTest::addColumn<bool>("inPlace");
+
+    ProgramList programs;
+    for (int n = 0; n < 3; ++n)
+        programs << ProgramEntry{ programBytes(9000, n), 0, QString() };
+    layoutPrograms(programs, osImageLayout(OsVariant::Vardo28).imageSize);
+    const QByteArray wholeRom = romImage(menuImage(OsVariant::Vardo28, menuWith(1, 2, 3, {}, "OLD")), programs, 8, {});
+
+    QTest::newRow("a whole ROM image keeps its programs")
+        << OsVariant::Vardo28 << wholeRom << QStringList{ "--border", "5", "--key", "2=0x41" }
+        << menuWith(5, 8, 7, { { 2, 0x41 } }, QString()) << false;
+    QTest::newRow("a file shorter than the menu grows to the end of the text area")
+        << OsVariant::Vardo216 << builtInOsImage(OsVariant::Vardo216).left(100) << QStringList{ "--os", "vardo2.16" }
+        << MenuSettings() << false;
+    QTest::newRow("a Vardo 2.16 image patched unconditionally at the Vardo 2.8 offsets")
+        << OsVariant::Vardo28 << builtInOsImage(OsVariant::Vardo216) << QStringList{ "--force", "--screen", "6" }
+        << menuWith(0, 6, 7, {}, QString()) << false;
+    QTest::newRow("the same file as source and target is replaced")
+        << OsVariant::Vardo28 << wholeRom << QStringList{ "--text-colour", "grey" } << menuWith(0, 8, 12, {}, QString())
+        << true;
+}
+
+void TestCliFiles::patchChangesOnlyTheMenuBytes()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, arguments);
+    QFETCH(MenuSettings, menu);
+    QFETCH(bool, inPlace);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), input);
+    const QString output = inPlace ? QStringLiteral("in.bin") : QStringLiteral("out.bin");
+    const CliRun run = runCli(dir.path(), QStringList{ "patch", "in.bin", "-o", output } + arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readFile(dir.filePath(output)) == patchedOsImage(input, osImageLayout(variant), menu));
+}
+
+void TestCliFiles::importedSettingsBuildTheSameMenu_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("importArguments");
+    QTest::addColumn<QStringList>("overrides");
+    QTest::addColumn<MenuSettings>("menu");     // what the window would hold after "Import settings" and the changes
+    QTest::addColumn<QString>("identification");
+
+    const OsImageLayout &vardo28 = osImageLayout(OsVariant::Vardo28);
+    const OsImageLayout &vardo216 = osImageLayout(OsVariant::Vardo216);
+    const QByteArray start28 = menuImage(OsVariant::Vardo28, MenuSettings());
+    QTest::newRow("Vardo 2.8 as the window starts")
+        << OsVariant::Vardo28 << start28 << QStringList() << QStringList() << readMenuSettings(start28, vardo28)
+        << QStringLiteral("looks like a Vardo 2.8 image");
+
+    const MenuSettings everything = menuWith(
+        1, 2, 3, { { 0, 0 }, { 1, 0x85 }, { 2, 0xFF }, { 9, 0x20 }, { 15, 0x5C } },
+        QStringLiteral("TOP\\LINE\n\n  \u00E9\u00FF\t\u007F\u009F=#x\nEND"));
+    const QByteArray every216 = menuImage(OsVariant::Vardo216, everything);
+    QTest::newRow("every setting changed under Vardo 2.16, the text with escapes")
+        << OsVariant::Vardo216 << every216 << QStringList{ "--os", "vardo2.16" } << QStringList()
+        << readMenuSettings(every216, vardo216) << QStringLiteral("looks like a Vardo 2.16 image");
+
+    QByteArray oddColours = start28;
+    oddColours[vardo28.borderColourOffset] = char(0x20);
+    oddColours[vardo28.textOffset + 3] = '\0';
+    QTest::newRow("a colour byte of 16 or more is no colour, stored as 0xFF; a 0x00 in the text stays")
+        << OsVariant::Vardo28 << oddColours << QStringList() << QStringList() << readMenuSettings(oddColours, vardo28)
+        << QStringLiteral("looks like a Vardo 2.8 image");
+
+    ProgramList programs{ ProgramEntry{ programBytes(20000, 3), 0, QString() } };
+    layoutPrograms(programs, vardo28.imageSize);
+    const QByteArray rom = romImage(menuImage(OsVariant::Vardo28, everything), programs, 8, {});
+    MenuSettings overridden = readMenuSettings(rom, vardo28);
+    overridden.borderColour = 2;
+    overridden.keys[1] = 0x41;
+    QTest::newRow("a whole ROM image, with options that override the settings file")
+        << OsVariant::Vardo28 << rom << QStringList() << QStringList{ "--border", "red", "--key", "1=0x41" }
+        << overridden << QStringLiteral("looks like a Vardo 2.8 image");
+
+    const QByteArray shortFile = every216.left(200);
+    QTest::newRow("a short file counts its missing bytes as 0x00")
+        << OsVariant::Vardo216 << shortFile << QStringList{ "--os", "vardo2.16" } << QStringList()
+        << readMenuSettings(shortFile, vardo216) << QStringLiteral("looks like a Vardo 2.16 image");
+    QTest::newRow("a Vardo 2.8 image read unconditionally as Vardo 2.16")
+        << OsVariant::Vardo216 << start28 << QStringList{ "--os", "vardo2.16", "--force" } << QStringList()
+        << readMenuSettings(start28, vardo216) << QStringLiteral("doesn't look like a Vardo 2.16 image");
+}
+
+void TestCliFiles::importedSettingsBuildTheSameMenu()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, importArguments);
+    QFETCH(QStringList, overrides);
+    QFETCH(MenuSettings, menu);
+    QFETCH(QString, identification);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("source.bin"), source);
+    const CliRun imported = runCli(dir.path(), QStringList{ "import", "source.bin" } + importArguments);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY2(imported.out.contains(QStringLiteral("# Identification: ") + identification), qPrintable(imported.out));
+    writeFile(dir.filePath("settings.txt"), imported.out.toUtf8());
+
+    const CliRun built = runCli(dir.path(), QStringList{ "build", "--settings", "settings.txt", "-o", "rom.bin" } + overrides);
+    QCOMPARE(built.err, QString());
+    QCOMPARE(built.exitCode, 0);
+    const OsImageLayout &layout = osImageLayout(variant);
+    QVERIFY(readFile(dir.filePath("rom.bin")) == romImage(menuImage(variant, menu), {}, layout.bankCount, {}));
+}
+
+void TestCliFiles::refusedCommandsWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("named");   // what the one-line message must name
+
+    QTest::newRow("an unknown option") << QStringList{ "build", "--frobnicate", "-o", "out.bin" } << 2 << "frobnicate";
+    QTest::newRow("a colour out of range") << QStringList{ "build", "--border", "16", "-o", "out.bin" } << 2 << "--border";
+    QTest::newRow("a colour that is not in the list") << QStringList{ "menu", "--screen", "pink", "-o", "out.bin" } << 2 << "pink";
+    QTest::newRow("a key code above 255") << QStringList{ "build", "--key", "0=256", "-o", "out.bin" } << 2 << "--key";
+    QTest::newRow("a key for a bank that Vardo 2.8 has no key for")
+        << QStringList{ "menu", "--key", "9=0x41", "-o", "out.bin" } << 2 << "bank 9";
+    QTest::newRow("a repeat count the window does not offer") << QStringList{ "build", "--repeat", "3", "-o", "out.bin" } << 2 << "--repeat";
+    QTest::newRow("menu options with Lumo") << QStringList{ "build", "--os", "lumo", "--text", "menu.txt", "-o", "out.bin" } << 2 << "--text";
+    QTest::newRow("menu settings from a settings file with Lumo")
+        << QStringList{ "build", "--settings", "good.txt", "--os", "lumo", "-o", "out.bin" } << 2 << "good.txt";
+    QTest::newRow("the menu image of Lumo") << QStringList{ "menu", "--os", "lumo", "-o", "out.bin" } << 2 << "Lumo";
+    QTest::newRow("no output name") << QStringList{ "menu" } << 2 << "-o";
+    QTest::newRow("a crt name longer than 32 characters")
+        << QStringList{ "crt", "--name", QString(33, u'N'), "-o", "out.bin" } << 2 << "--name";
+    QTest::newRow("a program whose load address nobody decided on")
+        << QStringList{ "build", "-o", "out.bin", "good.prg", "odd.prg" } << 2 << "odd.prg";
+    QTest::newRow("a program file that is not there") << QStringList{ "build", "-o", "out.bin", "gone.prg" } << 1 << "gone.prg";
+    QTest::newRow("a text file that is not there") << QStringList{ "build", "--text", "gone.txt", "-o", "out.bin" } << 1 << "gone.txt";
+    QTest::newRow("a text file that is not UTF-8") << QStringList{ "menu", "--text", "latin1.txt", "-o", "out.bin" } << 1 << "latin1.txt";
+    QTest::newRow("a settings file with a setting it does not know")
+        << QStringList{ "build", "--settings", "bad.txt", "-o", "out.bin" } << 1 << "bad.txt:2";
+    QTest::newRow("no free space for the second program")
+        << QStringList{ "build", "-o", "out.bin", "big.prg", "good.prg" } << 1
+        << "good.prg: Not adding! No free space! Move programs not to waste so much or compress!";
+    QTest::newRow("a second program for Lumo") << QStringList{ "crt", "--os", "lumo", "-o", "out.bin", "good.prg", "again.prg" }
+                                               << 1 << "again.prg";
+    QTest::newRow("an output in a folder that is not there") << QStringList{ "build", "-o", "nowhere/out.bin" } << 1 << "nowhere";
+    QTest::newRow("split output whose even file cannot be written")
+        << QStringList{ "build", "--split", "-o", "blocked.bin" } << 1 << "blocked.bin.even";
+    QTest::newRow("import of a file that doesn't look like a Vardo 2.8 image")
+        << QStringList{ "import", "good.prg" } << 1 << "good.prg";
+    QTest::newRow("patch of a file that doesn't look like a Vardo 2.16 image")
+        << QStringList{ "patch", "--os", "vardo2.16", "menu28.bin", "-o", "out.bin" } << 1 << "menu28.bin";
+    QTest::newRow("patch of a folder") << QStringList{ "patch", "blocked.bin.even", "-o", "out.bin" } << 1 << "blocked.bin.even";
+}
+
+void TestCliFiles::refusedCommandsWriteNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, named);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("out.bin"), "the last good image");
+    writeFile(dir.filePath("blocked.bin.odd"), "the last odd half");
+    QVERIFY(QDir(dir.path()).mkdir("blocked.bin.even"));
+    writeFile(dir.filePath("menu.txt"), "HELLO");
+    writeFile(dir.filePath("latin1.txt"), "CAF\xC9");
+    writeFile(dir.filePath("good.txt"), "os=vardo2.8\nborder=3\n");
+    writeFile(dir.filePath("bad.txt"), "os=vardo2.8\nsparkle=3\n");
+    writeFile(dir.filePath("good.prg"), basicPrgFile(programBytes(100, 1)));
+    writeFile(dir.filePath("again.prg"), basicPrgFile(programBytes(100, 2)));
+    writeFile(dir.filePath("odd.prg"), QByteArray("\x00\xC0", 2) + programBytes(100, 3));
+    writeFile(dir.filePath("big.prg"), basicPrgFile(programBytes(8 * BankSize - 483 - 50, 4)));
+    writeFile(dir.filePath("menu28.bin"), menuImage(OsVariant::Vardo28, MenuSettings()));
+    const QMap<QString, QByteArray> before = folderContents(QDir(dir.path()));
+
+    const CliRun run = runCli(dir.path(), arguments);
+    QCOMPARE(run.exitCode, status);
+    QVERIFY2(run.err.count(u'\n') == 1 && run.err.endsWith(u'\n'), qPrintable(run.err));
+    QVERIFY2(run.err.contains(named), qPrintable(run.err));
+    QCOMPARE(folderContents(QDir(dir.path())), before);
+}
+
+void TestCliFiles::crtHoldsOneChipPacketPerBank_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<char>("fillByte");
+    QTest::addColumn<QByteArray>("name");
+
+    QTest::newRow("three programs under Vardo 2.8, named")
+        << OsVariant::Vardo28 << QStringList{ "--name", "MY GAMES" } << QList<int>{ 10000, 3000, 8192 } << char(0xFF)
+        << QByteArray("MY GAMES");
+    QTest::newRow("Vardo 2.16 filled with 00, without a name")
+        << OsVariant::Vardo216 << QStringList{ "--os", "vardo2.16", "--fill", "00" } << QList<int>{ 500, 500 } << char(0)
+        << QByteArray();
+    QTest::newRow("Lumo, a name of exactly 32 characters")
+        << OsVariant::Lumo << QStringList{ "--os", "lumo", "--name", QString(32, u'K') } << QList<int>{ 7000 } << char(0xFF)
+        << QByteArray(32, 'K');
+}
+
+void TestCliFiles::crtHoldsOneChipPacketPerBank()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<int>, lengths);
+    QFETCH(char, fillByte);
+    QFETCH(QByteArray, name);
+
+    QTemporaryDir dir;
+    const OsImageLayout &layout = osImageLayout(variant);
+    ProgramList programs;
+    const QStringList names = writePrograms(QDir(dir.path()), lengths, layout.imageSize, &programs);
+    const CliRun run = runCli(dir.path(), QStringList{ "crt", "-o", "game.crt" } + arguments + names);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray crt = readFile(dir.filePath("game.crt"));
+    const QByteArray image = singleRomImage(menuImage(variant, MenuSettings()), programs, layout.bankCount, fillByte);
+
+    // The header: signature, its own length, version 1.0, hardware type 19, EXROM low, GAME high, the name.
+    QCOMPARE(crt.left(16), QByteArray("C64 CARTRIDGE   "));
+    QCOMPARE(bigEndian32(crt, 0x10), quint32(0x40));
+    QCOMPARE(bigEndian16(crt, 0x14), quint16(0x0100));
+    QCOMPARE(bigEndian16(crt, 0x16), quint16(19));
+    QCOMPARE(int(crt[0x18]), 0);
+    QCOMPARE(int(crt[0x19]), 1);
+    QCOMPARE(crt.mid(0x1A, 6), QByteArray(6, '\0'));
+    QCOMPARE(crt.mid(0x20, 32), name + QByteArray(32 - name.size(), '\0'));
+
+    // One ROM packet of 8 KB at $8000 per bank, in bank order, holding that bank of the image.
+    const int packetSize = 0x10 + BankSize;
+    QCOMPARE(crt.size(), 0x40 + layout.bankCount * packetSize);
+    for (int bank = 0; bank < layout.bankCount; ++bank) {
+        const qsizetype at = 0x40 + qsizetype(bank) * packetSize;
+        QCOMPARE(crt.mid(at, 4), QByteArray("CHIP"));
+        QCOMPARE(bigEndian32(crt, at + 4), quint32(packetSize));
+        QCOMPARE(bigEndian16(crt, at + 8), quint16(0));
+        QCOMPARE(bigEndian16(crt, at + 10), quint16(bank));
+        QCOMPARE(bigEndian16(crt, at + 12), quint16(0x8000));
+        QCOMPARE(bigEndian16(crt, at + 14), quint16(BankSize));
+        QVERIFY2(crt.mid(at + 16, BankSize) == image.mid(qsizetype(bank) * BankSize, BankSize), qPrintable(QString::number(bank)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCliFiles)
+#include "tst_cli_files.moc"
