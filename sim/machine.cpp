@@ -70,12 +70,16 @@ void Machine::startTimer()
     nextTimerInterrupt_ = cycles_ + Keyboard::frameCycles;
 }
 
-void Machine::noteGetin(uint8_t key)
+void Machine::noteMenuShown()
 {
     if (!result_.menuShown) {
         result_.menuShown = true;
         result_.menuScreen = screen_.capture();
     }
+}
+
+void Machine::noteGetin(uint8_t key)
+{
     if (key != 0 || !keyboard_.scriptUsedUp()) {
         emptyPollsSince_.reset();
         return;

@@ -38,8 +38,9 @@ public:
     // Gives the chosen registers fresh pseudo-random values; N, V, Z and C for Flags.
     void scramble(unsigned undefined);
     void startTimer();
-    // GETIN was called and returned `key`: keeps the menu snapshot and notices a program waiting for
-    // keys that will never come.
+    // The program asks for a key for the first time: what the screen shows now is the menu.
+    void noteMenuShown();
+    // GETIN returned `key`: notices a program that keeps waiting for keys that will never come.
     void noteGetin(uint8_t key);
     void finish(BootEnd end, std::string message, uint16_t address = 0);
 

@@ -21,6 +21,8 @@ constexpr uint16_t memoryTop = 0x0283;       // MEMSIZ: first byte above BASIC's
 constexpr uint16_t screenPage = 0x0288;      // HIBASE: page the screen editor prints to
 constexpr uint16_t irqVectorRam = 0x0314;    // CINV
 constexpr uint16_t brkVectorRam = 0x0316;    // CBINV
+constexpr uint16_t chroutVectorRam = 0x0326; // IBSOUT
+constexpr uint16_t getinVectorRam = 0x032A;  // IGETIN
 constexpr uint16_t jiffyClock = 0x00A0;      // three bytes, most significant first
 constexpr uint16_t basicStart = 0x002B;      // TXTTAB
 constexpr uint16_t variablesStart = 0x002D;  // VARTAB
@@ -30,9 +32,11 @@ constexpr uint16_t stringsBottom = 0x0033;   // FRETOP
 constexpr uint16_t basicTop = 0x0037;        // MEMSIZ
 constexpr uint16_t textPointer = 0x007A;     // TXTPTR, CHRGET's pointer
 
-// Where the KERNAL's own vectors point after RESTOR: its standard IRQ handler and BRK handler.
+// Where the KERNAL's own vectors point after RESTOR.
 constexpr uint16_t standardIrqHandler = 0xEA31;
 constexpr uint16_t standardBrkHandler = 0xFE66;
+constexpr uint16_t standardChrout = 0xF1CA;
+constexpr uint16_t standardGetin = 0xF13E;
 
 constexpr uint16_t signatureAddress = 0x8004;
 constexpr std::array<uint8_t, 5> cartridgeSignature = {0xC3, 0xC2, 0xCD, 0x38, 0x30}; // CBM80
@@ -111,11 +115,14 @@ void ramSetupTail(Machine &m)
     returnAsRts(m);
 }
 
-// $FD15 RESTOR: the KERNAL vectors, of which the interrupt path reads CINV and CBINV.
+// $FD15 RESTOR: the KERNAL vectors in page 3, of which a boot goes through CINV, CBINV, IBSOUT
+// and IGETIN.
 void restoreVectors(Machine &m)
 {
     m.setRamWord(irqVectorRam, standardIrqHandler);
     m.setRamWord(brkVectorRam, standardBrkHandler);
+    m.setRamWord(chroutVectorRam, standardChrout);
+    m.setRamWord(getinVectorRam, standardGetin);
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);
 }
@@ -195,6 +202,13 @@ void basicNew(Machine &m)
 void printString(Machine &m)
 {
     const uint16_t text = uint16_t(m.cpu().a() | (m.cpu().y() << 8));
+    const uint16_t chrout = m.ramWord(chroutVectorRam);
+    if (chrout != standardChrout) {
+        m.finish(BootEnd::Error,
+                 format("STROUT prints through the CHROUT vector at $0326, which points to $%04X instead of the KERNAL", chrout),
+                 0xAB1E);
+        return;
+    }
     int length = 0;
     for (;; ++length) {
         if (length > longestString) {
@@ -215,7 +229,15 @@ void printString(Machine &m)
     returnAsRts(m);
 }
 
-// $FFE4 GETIN: the next key from the buffer in A, with N and Z from it; 0 while the buffer is
+// $FFE4, GETIN's jump table entry: on through the vector IGETIN.
+void getKeyEntry(Machine &m)
+{
+    m.noteMenuShown();
+    m.cpu().setPc(m.ramWord(getinVectorRam));
+    m.addCycles(5);
+}
+
+// $F13E GETIN: the next key from the buffer in A, with N and Z from it; 0 while the buffer is
 // empty. Taking a key leaves interrupts enabled.
 void getKey(Machine &m)
 {
@@ -311,7 +333,8 @@ constexpr StandIn standIns[] = {
     {0xA644, basicNew},
     {0xA659, runSetup},
     {0xAB1E, printString},
-    {0xFFE4, getKey},
+    {0xFFE4, getKeyEntry},
+    {standardGetin, getKey},
     {0xA7AE, statementLoop},
     {C64Bus::kernalIrqEntry, interruptEntry},
     {standardIrqHandler, keyboardInterrupt},

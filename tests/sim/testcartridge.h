@@ -26,6 +26,12 @@ public:
     TestCartridge &jmp(uint16_t address) { return withWord(0x4C, address); }
     TestCartridge &storeA(uint16_t address) { return withWord(0x8D, address); }
     TestCartridge &poke(uint16_t address, uint8_t value) { return bytes({0xA9, value}).storeA(address); }
+    TestCartridge &pokeBytes(uint16_t address, const std::vector<uint8_t> &values)
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            poke(uint16_t(address + i), values[i]);
+        return *this;
+    }
 
     // The machine set-up of a cartridge boot, as the KERNAL's reset would do it without the RAM test:
     // port, IOINIT, zero pages 0-3, top of memory $A000, RAMTAS's tail, RESTOR, CINT, BASIC's vectors,
@@ -73,13 +79,18 @@ public:
         return storeA(uint16_t(address + 3));
     }
 
+    // Puts code in RAM at `address` that leaves $99 at `marker` and stops, for code that the test
+    // expects to be reached from elsewhere (an interrupt or a vector).
+    TestCartridge &placeMarkingStop(uint16_t address, uint16_t marker)
+    {
+        return pokeBytes(address, {0xA9, 0x99, 0x8D, uint8_t(marker), uint8_t(marker >> 8), 0x02});
+    }
+
     // Copies `code` to $0340 and jumps there: code that switches the cartridge away must run in RAM.
     static constexpr uint16_t ramCode = 0x0340;
     TestCartridge &runInRam(const std::vector<uint8_t> &code)
     {
-        for (std::size_t i = 0; i < code.size(); ++i)
-            poke(uint16_t(ramCode + i), code[i]);
-        return jmp(ramCode);
+        return pokeBytes(ramCode, code).jmp(ramCode);
     }
 
     // BASIC: text pointer to the program, CLR, then the statement loop.

@@ -103,7 +103,9 @@ private slots:
         QCOMPARE(hex(word(result, 0x0283)), hex(0xA000));     // $FE2D: top of memory from X and Y
         QCOMPARE(hex(result.ram[0x0282]), hex(0x08));        // $FD90: bottom of memory page
         QCOMPARE(hex(result.ram[0x0288]), hex(0x04));        // $FD90: screen page
-        QCOMPARE(hex(word(result, 0x0314)), hex(0xEA31));     // RESTOR: the KERNAL's IRQ handler
+        QCOMPARE(hex(word(result, 0x0314)), hex(0xEA31));     // RESTOR: the KERNAL's IRQ handler,
+        QCOMPARE(hex(word(result, 0x0326)), hex(0xF1CA));     // CHROUT
+        QCOMPARE(hex(word(result, 0x032A)), hex(0xF13E));     // and GETIN
         QCOMPARE(hex(word(result, 0x002B)), hex(0x0801));     // BASIC program start
         QCOMPARE(hex(result.ram[0x0800]), hex(0x00));
         QCOMPARE(hex(word(result, 0x007A)), hex(0x0800));     // text pointer in front of the program
@@ -165,6 +167,27 @@ private slots:
         QCOMPARE(hex(result.ram[0x0286]), hex(2));
         QCOMPARE(hex(result.ram[results + 1]), hex(0x00)); // X
         QVERIFY(!(result.ram[results + 3] & 0x04));        // I clear
+    }
+
+    // STROUT and GETIN reach the KERNAL through the vectors in page 3, as an image that clears that
+    // page after RESTOR finds out.
+    void printingNeedsTheChroutVector()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().poke(0x0326, 0x00).print("A").stop();
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(text(result), QStringLiteral("STROUT prints through the CHROUT vector at $0326, which points to $F100 instead of the KERNAL"));
+    }
+
+    void getinGoesThroughItsVector()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().placeMarkingStop(0x0300, results);
+        cartridge.poke(0x032A, 0x00).poke(0x032B, 0x03).jsr(0xFFE4).stop();
+        const BootResult result = run(cartridge);
+        QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $0305"));
+        QCOMPARE(hex(result.ram[results]), hex(0x99));
     }
 
     void getinReturnsTheScriptedKey()
@@ -315,12 +338,8 @@ private slots:
     void interruptFollowsTheVectorsAsMapped()
     {
         QFETCH(bool, ramAtFFFE);
-        // The handler in RAM at $0300: marks that it ran and stops.
-        const std::vector<uint8_t> handler = {0xA9, 0x99, 0x8D, 0x00, 0xC0, 0x02};
         TestCartridge cartridge;
-        cartridge.kernalSetup();
-        for (std::size_t i = 0; i < handler.size(); ++i)
-            cartridge.poke(uint16_t(0x0300 + i), handler[i]);
+        cartridge.kernalSetup().placeMarkingStop(0x0300, results);
         const uint16_t vector = ramAtFFFE ? 0xFFFE : 0x0314;
         cartridge.poke(vector, 0x00).poke(uint16_t(vector + 1), 0x03);
         const uint8_t port = ramAtFFFE ? 0x35 : 0x37;

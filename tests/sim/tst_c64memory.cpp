@@ -167,7 +167,7 @@ private slots:
         QTest::addColumn<int>("bank");      // -1: ROM off, RAM shows
         QTest::newRow("value 2 selects bank 2") << 0xDE00 << 0x02 << 2;
         QTest::newRow("any address of $DE00-$DEFF selects") << 0xDE7F << 0x03 << 3;
-        QTest::newRow("bits 6 and above bit 5 are not the bank") << 0xDE00 << 0x41 << 1;
+        QTest::newRow("bit 6 is not part of the bank number") << 0xDE00 << 0x41 << 1;
         QTest::newRow("a bank past the image wraps modulo its bank count") << 0xDE00 << 0x05 << 1;
         QTest::newRow("bit 7 switches the ROM off") << 0xDE00 << 0x80 << -1;
         QTest::newRow("a write to $DF00 selects nothing") << 0xDF00 << 0x02 << 0;
