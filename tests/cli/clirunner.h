@@ -2,6 +2,7 @@
 
 #include "cartridge/banklayout.h"
 #include "cartridge/programentry.h"
+#include "menuos/menusettings.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -58,6 +59,30 @@ inline QByteArray programBytes(int length, int number)
 inline QByteArray basicPrgFile(const QByteArray &program)
 {
     return QByteArray("\x01\x08", 2) + program;
+}
+
+using Files = QList<QByteArray>;
+
+// .PRG files of programs of the given lengths, told apart by their bytes.
+inline Files basicPrgFiles(const QList<int> &lengths)
+{
+    Files files;
+    for (int n = 0; n < lengths.size(); ++n)
+        files << basicPrgFile(programBytes(lengths[n], n));
+    return files;
+}
+
+// Menu settings as the user picks them; the banks not named keep their start keys.
+inline MenuSettings menuWith(int border, int screen, int text, const QList<QPair<int, int>> &keys, const QString &menuText)
+{
+    MenuSettings settings;
+    settings.borderColour = border;
+    settings.backgroundColour = screen;
+    settings.textColour = text;
+    for (const auto &[bank, code] : keys)
+        settings.keys[bank] = code;
+    settings.text = menuText;
+    return settings;
 }
 
 // Writes programs of the given lengths as prog1.prg, prog2.prg, ... and returns their names; `queued`

@@ -12,28 +12,6 @@ Q_DECLARE_METATYPE(RomOptions)
 
 namespace {
 
-using Files = QList<QByteArray>;
-
-Files basicPrograms(const QList<int> &lengths)
-{
-    Files files;
-    for (int n = 0; n < lengths.size(); ++n)
-        files << basicPrgFile(programBytes(lengths[n], n));
-    return files;
-}
-
-MenuSettings menuWith(int border, int screen, int text, QList<QPair<int, int>> keys, const QString &menuText)
-{
-    MenuSettings settings;
-    settings.borderColour = border;
-    settings.backgroundColour = screen;
-    settings.textColour = text;
-    for (const auto &[bank, code] : keys)
-        settings.keys[bank] = code;
-    settings.text = menuText;
-    return settings;
-}
-
 QByteArray menuImage(OsVariant variant, const MenuSettings &settings)
 {
     return configuredOsImage(builtInOsImage(variant), osImageLayout(variant), settings);
@@ -105,24 +83,24 @@ void TestCliFiles::buildWritesWhatGenerateRomWrites_data()
                         "--key", "3=32", "--text", "menu.txt" }
         << QByteArray("GAMES\r\n1 ONE\r\n2 TWO\r\n")
         << menuWith(14, 0, 1, { { 0, 0x85 }, { 3, 0x20 } }, QStringLiteral("GAMES\n1 ONE\n2 TWO"))
-        << basicPrograms({ 10000, 3000, 8192 }) << QString() << defaults;
+        << basicPrgFiles({ 10000, 3000, 8192 }) << QString() << defaults;
     QTest::newRow("sixteen programs under Vardo 2.16, filled with 00, written twice")
         << OsVariant::Vardo216 << QStringList{ "--os", "vardo2.16", "--fill", "00", "--repeat", "2", "--key", "F=0x5A" }
         << QByteArray() << menuWith(0, 8, 7, { { 15, 0x5A } }, QString())
-        << basicPrograms(QList<int>(16, 700)) << QString() << RomOptions{ 0x00, 1, false };
+        << basicPrgFiles(QList<int>(16, 700)) << QString() << RomOptions{ 0x00, 1, false };
     QTest::newRow("Lumo with one program, split into even and odd")
         << OsVariant::Lumo << QStringList{ "--os", "lumo", "--split" } << QByteArray() << MenuSettings()
-        << basicPrograms({ 5001 }) << QString() << RomOptions{ char(0xFF), 0, true };
+        << basicPrgFiles({ 5001 }) << QString() << RomOptions{ char(0xFF), 0, true };
     QTest::newRow("a program that ends on a bank boundary is followed directly by the next, x8")
         << OsVariant::Vardo28 << QStringList{ "--repeat", "8" } << QByteArray() << MenuSettings()
-        << basicPrograms({ BankSize - 483, BankSize, 100 }) << QString() << RomOptions{ char(0xFF), 3, false };
+        << basicPrgFiles({ BankSize - 483, BankSize, 100 }) << QString() << RomOptions{ char(0xFF), 3, false };
     QTest::newRow("a first program longer than the cartridge is written whole")
-        << OsVariant::Vardo28 << QStringList() << QByteArray() << MenuSettings() << basicPrograms({ 70000 })
+        << OsVariant::Vardo28 << QStringList() << QByteArray() << MenuSettings() << basicPrgFiles({ 70000 })
         << QString() << defaults;
     QTest::newRow("a menu text longer than the room, with a character above U+00FF")
         << OsVariant::Vardo28 << QStringList{ "--text", "menu.txt" }
         << (QStringLiteral("PICK \u03A9 ").repeated(30)).toUtf8() << menuWith(0, 8, 7, {}, QStringLiteral("PICK \u03A9 ").repeated(30))
-        << basicPrograms({ 10 }) << QString() << defaults;
+        << basicPrgFiles({ 10 }) << QString() << defaults;
     QTest::newRow("programs with another load address, stripped")
         << OsVariant::Vardo28 << QStringList{ "--load-address", "strip" } << QByteArray() << MenuSettings()
         << Files{ QByteArray("\x00\xC0", 2) + programBytes(300, 1), QByteArray("\x08\x01\x02", 3), QByteArray() }

@@ -15,8 +15,6 @@ Q_DECLARE_METATYPE(MenuSettings)
 
 namespace {
 
-using Files = QList<QByteArray>;
-
 // The window in the state a user clicked it into, its dialogs answered from a script.
 struct Window {
     MainWindow window;
@@ -85,26 +83,6 @@ QStringList outputArguments(char fillByte, int repeatExponent, bool split)
     return arguments;
 }
 
-MenuSettings menuWith(int border, int screen, int text, QList<QPair<int, int>> keys, const QString &menuText)
-{
-    MenuSettings settings;
-    settings.borderColour = border;
-    settings.backgroundColour = screen;
-    settings.textColour = text;
-    for (const auto &[bank, code] : keys)
-        settings.keys[bank] = code;
-    settings.text = menuText;
-    return settings;
-}
-
-Files programFiles(const QList<int> &lengths)
-{
-    Files files;
-    for (int n = 0; n < lengths.size(); ++n)
-        files << basicPrgFile(programBytes(lengths[n], n));
-    return files;
-}
-
 } // namespace
 
 // The command line and the window, given the same settings and programs, write the same bytes.
@@ -134,13 +112,13 @@ void TestCliWindow::commandLineWritesWhatTheWindowWrites_data()
     QTest::addColumn<bool>("split");
 
     QTest::newRow("Vardo 2.8 as the window starts, three programs")
-        << OsVariant::Vardo28 << MenuSettings() << programFiles({ 10000, 3000, 8192 }) << false << char(0xFF) << 0 << false;
+        << OsVariant::Vardo28 << MenuSettings() << basicPrgFiles({ 10000, 3000, 8192 }) << false << char(0xFF) << 0 << false;
     QTest::newRow("Vardo 2.16 with colours, keys and text changed, filled with 00, x4, even and odd")
         << OsVariant::Vardo216
         << menuWith(6, 14, 1, { { 0, 0x85 }, { 1, 0x20 }, { 9, 0 }, { 15, 0xFF } }, QStringLiteral("PICK ONE:\n1 GAME\n2 DEMO"))
-        << programFiles({ 600, 9000, 0, 4000 }) << false << char(0x00) << 2 << true;
+        << basicPrgFiles({ 600, 9000, 0, 4000 }) << false << char(0x00) << 2 << true;
     QTest::newRow("Lumo with one program, x2")
-        << OsVariant::Lumo << MenuSettings() << programFiles({ 7000 }) << false << char(0xFF) << 1 << false;
+        << OsVariant::Lumo << MenuSettings() << basicPrgFiles({ 7000 }) << false << char(0xFF) << 1 << false;
     QTest::newRow("Vardo 2.8, programs with other load addresses stripped")
         << OsVariant::Vardo28 << menuWith(2, 0, 7, { { 7, 0x41 } }, QStringLiteral("\u00C4 CART"))
         << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray("\x08", 1) } << true << char(0xFF) << 3 << false;
