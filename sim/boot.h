@@ -29,14 +29,14 @@ enum class BootEnd {
     ProgramStarted, // BASIC's statement loop at $A7AE was reached
     WaitingForKey,  // every scripted key is used up and the program keeps asking GETIN for another
     Error,          // the C64 would crash or hang here; `message` and `errorAddress` say where
-    CycleLimit,
+    CycleLimit,     // `errorAddress` is where the program was when time ran out
 };
 
 struct BootResult
 {
     BootEnd end = BootEnd::Error;
     std::string message;          // "program started", "no cartridge signature", or the error
-    uint16_t errorAddress = 0;
+    uint16_t errorAddress = 0;    // where an error happened or the cycle limit struck
     uint64_t cycles = 0;          // cycles run in all
     uint64_t startCycles = 0;     // cycles from reset to reaching $A7AE
     uint64_t firstKeyCycle = 0;   // cycle at which the first scripted key reached the buffer (0: none)

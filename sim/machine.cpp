@@ -115,7 +115,9 @@ BootResult Machine::run()
 
     while (!finished_) {
         if (cycles_ >= cycleLimit_) {
-            finish(BootEnd::CycleLimit, "cycle limit reached");
+            char text[48];
+            std::snprintf(text, sizeof text, "cycle limit reached at $%04X", cpu_.pc());
+            finish(BootEnd::CycleLimit, text, cpu_.pc());
             break;
         }
         if (timerRunning_ && cycles_ >= nextTimerInterrupt_) {

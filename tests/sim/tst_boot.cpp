@@ -433,6 +433,7 @@ private slots:
         options.cycleLimit = 100'000;
         const BootResult result = run(cartridge, options);
         QCOMPARE(result.end, BootEnd::CycleLimit);
+        QCOMPARE(text(result), QStringLiteral("cycle limit reached at $8009"));
         QVERIFY(result.cycles >= 100'000 && result.cycles < 100'010);
     }
 };
