@@ -97,12 +97,19 @@ public:
     {
     }
 
-    bool run();
+    QString run();
 
 private:
     const kelpasim::BootResult &bootWith(std::optional<int> code);
     void passed(const QString &line) { ++checks_; out_ << line << u'\n'; }
-    void failed(const QString &line) { ++checks_; ++failures_; out_ << cliText("FAILED: ") << line << u'\n'; }
+    void failed(const QString &line)
+    {
+        ++checks_;
+        ++failures_;
+        if (firstFailure_.isEmpty())
+            firstFailure_ = line;
+        out_ << cliText("FAILED: ") << line << u'\n';
+    }
     bool checkMenu();
     void checkKey(int code);
     void checkExpectation(const ExpectedProgram &expected);
@@ -116,6 +123,7 @@ private:
     QMap<int, kelpasim::BootResult> boots_;   // by key code; -1 without a key
     int checks_ = 0;
     int failures_ = 0;
+    QString firstFailure_;
     quint32 seed_ = 0;   // the same for every boot, so that a run can be repeated exactly
 };
 
@@ -226,7 +234,7 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
     passed(cliText("%1: landed byte for byte at $0801 (%2 bytes)").arg(what).arg(expected.data.size()));
 }
 
-bool CheckRun::run()
+QString CheckRun::run()
 {
     seed_ = check_.seed;
     while (seed_ == 0)
@@ -267,7 +275,7 @@ bool CheckRun::run()
     else
         out_ << cliText("%1 of %2 checks FAILED.\n").arg(failures_).arg(checks_);
     out_.flush();
-    return failures_ == 0;
+    return firstFailure_;
 }
 
 } // namespace
@@ -282,7 +290,7 @@ std::optional<OsVariant> recognisedVariant(const QByteArray &image)
     return std::nullopt;
 }
 
-bool runBootCheck(const BootCheck &check, QTextStream &out)
+QString runBootCheck(const BootCheck &check, QTextStream &out)
 {
     return CheckRun(check, out).run();
 }

@@ -30,8 +30,8 @@ struct BootCheck {
     quint32 seed = 0;                  // 0: a fresh seed for each boot
 };
 
-// Prints the report to `out`; true when every check passed.
-bool runBootCheck(const BootCheck &check, QTextStream &out);
+// Prints the report to `out`; the first failure's reason, or an empty string when every check passed.
+QString runBootCheck(const BootCheck &check, QTextStream &out);
 
 // The PAL C64's clock, to tell boot times in seconds.
 inline constexpr double PalCyclesPerSecond = 985248.0;

@@ -80,8 +80,9 @@ int runBuild(const QStringList &arguments)
         check.identification = osVariantTitle(check.variant);
         for (const ProgramEntry &program : input.programs)
             check.expectations << ExpectedProgram{ bankOf(program.offset), program.data, program.path };
-        if (!runBootCheck(check, standardOutput()))
-            fail(output.isEmpty() ? cliText("the check failed") : cliText("the check failed; %1 was not written").arg(output));
+        if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())
+            fail(output.isEmpty() ? cliText("the check failed: %1").arg(failure)
+                                  : cliText("the check failed, %1 was not written: %2").arg(output, failure));
     }
     if (!output.isEmpty())
         writeOutputs(romFiles(output, image, options.splitEvenOdd));

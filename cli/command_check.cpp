@@ -138,7 +138,7 @@ int runCheck(const QStringList &arguments)
         check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path };
     }
 
-    if (!runBootCheck(check, standardOutput()))
-        fail(cliText("%1 did not pass the check").arg(path));
+    if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())
+        fail(cliText("%1 did not pass the check: %2").arg(path, failure));
     return ExitSuccess;
 }

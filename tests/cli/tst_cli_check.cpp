@@ -1,0 +1,208 @@
+#include "cartridge/romimage.h"
+#include "clirunner.h"
+#include "menuos/menuimage.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(OsVariant)
+
+namespace {
+
+QString variantWord(OsVariant variant)
+{
+    static const char *const words[] = { "lumo", "vardo2.8", "vardo2.16" };
+    return QLatin1String(words[int(variant)]);
+}
+
+// --expect BANK=PRG for every program as the layout places it.
+QStringList expectEveryProgram(const ProgramList &programs)
+{
+    QStringList arguments;
+    for (const ProgramEntry &program : programs)
+        arguments << "--expect" << QStringLiteral("%1=%2").arg(QString::number(bankOf(program.offset), 16), program.path);
+    return arguments;
+}
+
+} // namespace
+
+class TestCliCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyKeyStartsItsBank_data();
+    void everyKeyStartsItsBank();
+    void menuScreenIsShownWithItsColours();
+    void checkFailsWithTheReason_data();
+    void checkFailsWithTheReason();
+    void crtBootsTheSamePrograms_data();
+    void crtBootsTheSamePrograms();
+};
+
+void TestCliCheck::initTestCase()
+{
+    for (int index = 0; index < OsVariantCount; ++index)
+        QVERIFY(builtInOsImage(OsVariant(index)).size() == osImageLayout(OsVariant(index)).imageSize);
+}
+
+void TestCliCheck::everyKeyStartsItsBank_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<QStringList>("keyArguments");     // --key BANK=CODE for build
+    QTest::addColumn<QStringList>("banksStarted");     // "CODE=BANK": what each configured key starts
+    QTest::addColumn<bool>("verifyWhileBuilding");     // build --verify instead of build, then check
+
+    QTest::newRow("Lumo starts its one program without a key")
+        << OsVariant::Lumo << QList<int>{ 7000 } << QStringList() << QStringList() << false;
+    QTest::newRow("Vardo 2.8, eight programs under the start keys")
+        << OsVariant::Vardo28 << QList<int>{ 8192 - 483, 500, 8192, 3000, 100, 7000, 1, 8192 } << QStringList()
+        << QStringList{ "0x31=0", "0x32=1", "0x33=2", "0x34=3", "0x35=4", "0x36=5", "0x37=6", "0x38=7" } << false;
+    QTest::newRow("Vardo 2.16, sixteen programs under the start keys, verified while building")
+        << OsVariant::Vardo216 << QList<int>(16, 2500) << QStringList()
+        << QStringList{ "0x31=0", "0x32=1", "0x33=2", "0x34=3", "0x35=4", "0x36=5", "0x37=6", "0x38=7",
+                        "0x39=8", "0x30=9", "0x41=A", "0x42=B", "0x43=C", "0x44=D", "0x45=E", "0x46=F" }
+        << true;
+    QTest::newRow("Vardo 2.8 with F1, the space bar and a shifted letter")
+        << OsVariant::Vardo28 << QList<int>{ 300, 300, 300 }
+        << QStringList{ "--key", "0=0x85", "--key", "1=32", "--key", "2=0xC1" }
+        << QStringList{ "0x85=0", "0x20=1", "0xC1=2" } << true;
+    QTest::newRow("Vardo 2.16, the bank of key 0x00 is left out, equal keys start the bank compared first")
+        << OsVariant::Vardo216 << QList<int>{ 300, 300, 300, 300 }
+        << QStringList{ "--key", "1=0", "--key", "0=0x33", "--key", "3=0x51" }
+        << QStringList{ "0x33=2", "0x51=3" } << false;
+}
+
+void TestCliCheck::everyKeyStartsItsBank()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QList<int>, lengths);
+    QFETCH(QStringList, keyArguments);
+    QFETCH(QStringList, banksStarted);
+    QFETCH(bool, verifyWhileBuilding);
+
+    QTemporaryDir dir;
+    ProgramList programs;
+    const QStringList names = writePrograms(QDir(dir.path()), lengths, osImageLayout(variant).imageSize, &programs);
+    const QStringList buildArguments = QStringList{ "build", "-o", "rom.bin", "--os", variantWord(variant) } + keyArguments + names;
+    // Only the programs whose bank a key can start are expected at $0801.
+    ProgramList startable;
+    for (const ProgramEntry &program : programs) {
+        const QString bank = QString::number(bankOf(program.offset), 16).toUpper();
+        if (variant == OsVariant::Lumo || banksStarted.contains(QRegularExpression(u'=' + bank + u'$')))
+            startable << program;
+    }
+    CliRun run;
+    if (verifyWhileBuilding) {
+        run = runCli(dir.path(), buildArguments + QStringList{ "--verify" });
+    } else {
+        const CliRun built = runCli(dir.path(), buildArguments);
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+        run = runCli(dir.path(), QStringList{ "check", "rom.bin" } + expectEveryProgram(startable));
+    }
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(readFile(dir.filePath("rom.bin")).size() > 0);
+
+    for (const QString &started : banksStarted) {
+        const QStringList keyAndBank = started.split(u'=');
+        const QRegularExpression line(QStringLiteral("^Key %1 \\(.*\\): bank %2 started after \\d+ cycles, \\d+\\.\\d{3} s on a PAL C64$")
+                                          .arg(keyAndBank[0], keyAndBank[1]),
+                                      QRegularExpression::MultilineOption);
+        QVERIFY2(run.out.contains(line), qPrintable(started + "\n" + run.out));
+    }
+    QCOMPARE(run.out.count(QStringLiteral(": landed byte for byte at $0801")), startable.size());
+}
+
+void TestCliCheck::menuScreenIsShownWithItsColours()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("menu.txt"), "HELLO\nWORLD\n");
+    writeFile(dir.filePath("one.prg"), basicPrgFile(programBytes(100, 1)));
+    const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "--text", "menu.txt", "--border", "red", "--screen", "6",
+                                              "--text-colour", "1", "one.prg" });
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+
+    const CliRun run = runCli(dir.path(), { "check", "rom.bin" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains("Menu screen (border Red, background Blue), waiting for a key:\n"), qPrintable(run.out));
+    const QStringList screen = run.out.split(u'\n').filter(QRegularExpression("^\\|.{40}\\| "));
+    QCOMPARE(screen.size(), 25);
+    QCOMPARE(screen[0], QStringLiteral("|HELLO%1| White").arg(QString(35, u' ')));
+    QCOMPARE(screen[1], QStringLiteral("|WORLD%1| White").arg(QString(35, u' ')));
+}
+
+void TestCliCheck::checkFailsWithTheReason_data()
+{
+    QTest::addColumn<int>("corruptOffset");        // -1: none; else the byte of the image that is flipped
+    QTest::addColumn<qsizetype>("keepBytes");       // -1: the whole image
+    QTest::addColumn<QStringList>("checkArguments");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a corrupted byte of the cartridge signature")
+        << 5 << qsizetype(-1) << QStringList() << "the menu does not come up";
+    QTest::newRow("a corrupted high byte of the first program's address")
+        << FirstProgramHighOffset << qsizetype(-1) << QStringList{ "--expect", "0=first.prg" }
+        << "Key 0x31 (1) should start bank 0, but";
+    QTest::newRow("a program placed in the wrong bank")
+        << -1 << qsizetype(-1) << QStringList{ "--expect", "1=first.prg" } << "Bank 1, first.prg: not at $0801";
+    QTest::newRow("a key that no bank has") << -1 << qsizetype(-1) << QStringList{ "--key", "0x5A" } << "starts no bank";
+    QTest::newRow("an image cut short") << -1 << qsizetype(20000) << QStringList() << "the image is 20000 bytes";
+    QTest::newRow("a file that is not a cartridge image")
+        << IdentificationOffset << qsizetype(-1) << QStringList() << "is not a cartridge image: byte 72 is";
+}
+
+void TestCliCheck::checkFailsWithTheReason()
+{
+    QFETCH(int, corruptOffset);
+    QFETCH(qsizetype, keepBytes);
+    QFETCH(QStringList, checkArguments);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("first.prg"), basicPrgFile(programBytes(9000, 1)));
+    writeFile(dir.filePath("second.prg"), basicPrgFile(programBytes(2000, 2)));
+    const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "first.prg", "second.prg" });
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    QByteArray image = readFile(dir.filePath("rom.bin"));
+    if (corruptOffset >= 0)
+        image[corruptOffset] = char(image[corruptOffset] ^ 0x5A);
+    if (keepBytes >= 0)
+        image.truncate(keepBytes);
+    writeFile(dir.filePath("rom.bin"), image);
+
+    const CliRun run = runCli(dir.path(), QStringList{ "check", "rom.bin" } + checkArguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith("kelpabuild-cli check: rom.bin ") && run.err.count(u'\n') == 1, qPrintable(run.err));
+    QVERIFY2(run.err.contains(reason), qPrintable(run.out + run.err));
+}
+
+void TestCliCheck::crtBootsTheSamePrograms_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QList<int>>("lengths");
+
+    QTest::newRow("Lumo") << OsVariant::Lumo << QList<int>{ 8000 };
+    QTest::newRow("Vardo 2.8, three programs") << OsVariant::Vardo28 << QList<int>{ 10000, 3000, 8192 };
+    QTest::newRow("Vardo 2.16, a long program in the last banks") << OsVariant::Vardo216 << QList<int>{ 100, 200, 40000 };
+}
+
+void TestCliCheck::crtBootsTheSamePrograms()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QList<int>, lengths);
+
+    QTemporaryDir dir;
+    ProgramList programs;
+    const QStringList names = writePrograms(QDir(dir.path()), lengths, osImageLayout(variant).imageSize, &programs);
+    const CliRun built = runCli(dir.path(), QStringList{ "crt", "-o", "game.crt", "--name", "KELPA", "--os", variantWord(variant) } + names);
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+
+    const CliRun run = runCli(dir.path(), QStringList{ "check", "game.crt" } + expectEveryProgram(programs));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains("bank selected by the value written to $DE00"), qPrintable(run.out));
+    QCOMPARE(run.out.count(QStringLiteral(": landed byte for byte at $0801")), programs.size());
+}
+
+QTEST_GUILESS_MAIN(TestCliCheck)
+#include "tst_cli_check.moc"
