@@ -1,0 +1,422 @@
+// The menu OS images booted on the simulated C64, in cartridges built by the core: the program of the
+// chosen bank at $0801 when BASIC starts it, the menu as configured, keys that choose nothing ignored.
+// Every boot takes a fresh seed for what the C64 leaves undefined; a failing test names it, and
+// KELPA_SIM_SEED repeats it.
+
+#include "cartridgefixture.h"
+#include "variantname.h"
+
+#include <QTest>
+
+using namespace kelpasim;
+
+Q_DECLARE_METATYPE(OsVariant)
+Q_DECLARE_METATYPE(kelpasim::CartridgeMode)
+Q_DECLARE_METATYPE(MenuSettings)
+
+namespace {
+
+uint32_t lastSeed = 0;
+
+BootResult bootCartridge(const CartridgeFixture &fixture, CartridgeMode mode, std::vector<KeyPress> keys,
+                         uint32_t seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED")))
+{
+    BootOptions options;
+    options.mode = mode;
+    options.keys = std::move(keys);
+    options.seed = seed;
+    BootResult result = boot(fixture.rom, options);
+    lastSeed = result.seed;
+    return result;
+}
+
+const char *modeName(CartridgeMode mode)
+{
+    return mode == CartridgeMode::Counting ? "counting cartridge" : "value-selected cartridge";
+}
+
+constexpr CartridgeMode bothModes[] = {CartridgeMode::Counting, CartridgeMode::ValueSelected};
+constexpr OsVariant menuVariants[] = {OsVariant::Vardo28, OsVariant::Vardo216};
+
+// Keys a user might give the banks instead of 1-9, 0, A-F: function keys, SPACE, RETURN, letters,
+// punctuation, RUN/STOP, shifted codes.
+MenuSettings userChosenKeys()
+{
+    MenuSettings settings;
+    settings.keys = {0x85, 0x86, 0x87, 0x88, 0x20, 0x0D, 0x51, 0x5A,
+                     0x2A, 0x40, 0x2B, 0x2D, 0x5E, 0x8D, 0x03, 0xFF};
+    return settings;
+}
+
+// One program starting in every bank: tiny ones, one ending exactly at bank 0's end, whole banks,
+// odd sizes in between.
+QList<int> oneProgramPerBank(OsVariant variant)
+{
+    const QList<int> lengths = {restOfBank0(variant), 1, BankSize, 2, 255, 256, 4097, BankSize - 1,
+                                100, 8000, 3, 511, 1000, 7777, 6, BankSize};
+    return lengths.first(osImageLayout(variant).bankCount);
+}
+
+// Programs longer than a bank: the first one behind the menu longer than the rest of bank 0, then
+// programs over two and three banks, and whole banks exactly.
+QList<int> programsAcrossBanks(OsVariant variant)
+{
+    QList<int> lengths = {restOfBank0(variant) + 1000, BankSize + 1, 2 * BankSize + 77, BankSize};
+    if (variant == OsVariant::Vardo216)
+        lengths += {3 * BankSize, 5, 2 * BankSize, 10, BankSize};
+    return lengths;
+}
+
+// A program as long as the RAM that every boot fills, $0801 up to the end of page $FE.
+constexpr int fillsRam = 0xFF00 - BasicStart;
+
+MenuSettings withText(QString text, int border = 0, int background = 8, int textColour = 7)
+{
+    MenuSettings settings;
+    settings.text = std::move(text);
+    settings.borderColour = border;
+    settings.backgroundColour = background;
+    settings.textColour = textColour;
+    return settings;
+}
+
+MenuSettings withKey(int bank, int key, MenuSettings settings = {})
+{
+    settings.keys[bank] = key;
+    return settings;
+}
+
+// The menu text as the C64's screen shows it: 40 columns, a carriage return starting a new row.
+QStringList rows(const QString &shown)
+{
+    QStringList result;
+    for (const QString &line : shown.split(u'\n')) {
+        QString rest = line;
+        do {
+            result << rest.left(ScreenState::columns).leftJustified(ScreenState::columns, u' ');
+            rest = rest.mid(ScreenState::columns);
+        } while (!rest.isEmpty());
+    }
+    while (result.size() < ScreenState::rows)
+        result << QString(ScreenState::columns, u' ');
+    return result;
+}
+
+QStringList screenRows(const ScreenState &screen)
+{
+    QStringList result;
+    for (int row = 0; row < ScreenState::rows; ++row)
+        result << QString::fromStdString(screen.line(row));
+    return result;
+}
+
+// The bytes of colour RAM that the menu colours.
+int colouredBytes(OsVariant variant) { return variant == OsVariant::Vardo28 ? 512 : 768; }
+
+void verifyStarted(const BootResult &result)
+{
+    QVERIFY2(result.end == BootEnd::ProgramStarted, result.message.c_str());
+}
+
+void verifyProgramAtBasicStart(const BootResult &result, const CartridgeFixture &fixture, int program)
+{
+    const QByteArray &expected = fixture.programs[program].data;
+    const QByteArray loaded = ramAt(result, BasicStart, int(expected.size()));
+    if (loaded != expected) {
+        int first = 0;
+        while (loaded[first] == expected[first])
+            ++first;
+        QFAIL(qPrintable(QStringLiteral("byte %1 of the program ($%2) is $%3 instead of $%4")
+                             .arg(first)
+                             .arg(BasicStart + first, 4, 16, QLatin1Char('0'))
+                             .arg(quint8(loaded[first]), 2, 16, QLatin1Char('0'))
+                             .arg(quint8(expected[first]), 2, 16, QLatin1Char('0'))));
+    }
+}
+
+} // namespace
+
+class TestOsBoot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("simulator seed of the failing run: %u", lastSeed);
+    }
+
+    void keyStartsTheProgramOfItsBank_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<CartridgeMode>("mode");
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::addColumn<MenuSettings>("settings");
+        QTest::addColumn<int>("program");
+
+        for (OsVariant variant : menuVariants) {
+            for (CartridgeMode mode : bothModes) {
+                for (const auto &[keys, settings] : {std::pair{"start keys", MenuSettings{}},
+                                                     std::pair{"user-chosen keys", userChosenKeys()}}) {
+                    const QList<int> lengths = oneProgramPerBank(variant);
+                    for (int program = 0; program < lengths.size(); ++program)
+                        QTest::addRow("%s, %s, %s: program of %d bytes in bank %X", variantName(variant),
+                                      modeName(mode), keys, lengths[program], program)
+                            << variant << mode << lengths << settings << program;
+                }
+                const QList<int> lengths = programsAcrossBanks(variant);
+                for (int program = 0; program < lengths.size(); ++program)
+                    QTest::addRow("%s, %s, programs across banks: program %d of %d bytes", variantName(variant),
+                                  modeName(mode), program + 1, lengths[program])
+                        << variant << mode << lengths << MenuSettings{} << program;
+                QTest::addRow("%s, %s: first program filling RAM up to $FEFF", variantName(variant), modeName(mode))
+                    << variant << mode << QList<int>{fillsRam} << MenuSettings{} << 0;
+                if (variant == OsVariant::Vardo216)
+                    QTest::addRow("%s, %s: program in bank 1 filling RAM up to $FEFF", variantName(variant),
+                                  modeName(mode))
+                        << variant << mode << QList<int>{1, fillsRam} << MenuSettings{} << 1;
+            }
+        }
+    }
+
+    void keyStartsTheProgramOfItsBank()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(CartridgeMode, mode);
+        QFETCH(QList<int>, lengths);
+        QFETCH(MenuSettings, settings);
+        QFETCH(int, program);
+        const CartridgeFixture fixture = buildCartridge(variant, lengths, settings);
+        const BootResult result =
+            bootCartridge(fixture, mode, {pressed(keyOfBank(settings, fixture.bankOfProgram(program)))});
+        verifyStarted(result);
+        verifyProgramAtBasicStart(result, fixture, program);
+    }
+
+    void lumoStartsItsProgramWithoutAKey_data()
+    {
+        QTest::addColumn<CartridgeMode>("mode");
+        QTest::addColumn<int>("length");
+        for (CartridgeMode mode : bothModes) {
+            const int rest = restOfBank0(OsVariant::Lumo);
+            for (const auto &[name, length] : {std::pair{"one byte", 1}, std::pair{"ending exactly at the bank's end", rest},
+                                               std::pair{"one byte into bank 1", rest + 1},
+                                               std::pair{"over three banks", 2 * BankSize + 99},
+                                               std::pair{"filling RAM up to $FEFF", fillsRam}})
+                QTest::addRow("%s: program %s", modeName(mode), name) << mode << length;
+        }
+    }
+
+    void lumoStartsItsProgramWithoutAKey()
+    {
+        QFETCH(CartridgeMode, mode);
+        QFETCH(int, length);
+        const CartridgeFixture fixture = buildCartridge(OsVariant::Lumo, {length});
+        const BootResult result = bootCartridge(fixture, mode, {});
+        verifyStarted(result);
+        QVERIFY(!result.menuShown);
+        verifyProgramAtBasicStart(result, fixture, 0);
+    }
+
+    void menuShowsTheConfiguredScreen_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<MenuSettings>("settings");
+        QTest::addColumn<QString>("shown"); // the text as it appears, rows split at carriage returns
+
+        for (OsVariant variant : menuVariants) {
+            const int room = osImageLayout(variant).textRoom;
+            const auto row = [&](const char *name, const MenuSettings &settings, const QString &shown) {
+                QTest::addRow("%s: %s", variantName(variant), name) << variant << settings << shown;
+            };
+            row("start colours, no text", MenuSettings{}, QString());
+            row("two lines", withText(u"KELPA MENU\n1 GAME   2 DEMO"_qs), u"KELPA MENU\n1 GAME   2 DEMO"_qs);
+            row("white border, black screen, light green text", withText(u"PRESS A KEY"_qs, 1, 0, 13),
+                u"PRESS A KEY"_qs);
+            row("grey colours 11, 12, 15", withText(u"GREY"_qs, 11, 12, 15), u"GREY"_qs);
+            row("text filling the whole room", withText(QString(room, u'X')), QString(room, u'X'));
+            row("text ends at a double quote", withText(u"1 GAME\"2 HIDDEN"_qs), u"1 GAME"_qs);
+            row("text ends where a character outside Latin-1 stored 0x00", withText(u"1 GAME\u20AC2 HIDDEN"_qs),
+                u"1 GAME"_qs);
+            row("empty because the text starts with a double quote", withText(u"\"HIDDEN"_qs), QString());
+        }
+    }
+
+    void menuShowsTheConfiguredScreen()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(MenuSettings, settings);
+        QFETCH(QString, shown);
+        const CartridgeFixture fixture = buildCartridge(variant, oneProgramPerBank(variant), settings);
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, {pressed(keyOfBank(settings, 2))});
+        QVERIFY(result.menuShown);
+        const ScreenState &menu = result.menuScreen;
+        QCOMPARE(menu.border, settings.borderColour);
+        QCOMPARE(menu.background, settings.backgroundColour);
+        QCOMPARE(screenRows(menu), rows(shown));
+        const int coloured = colouredBytes(variant);
+        QCOMPARE(std::count(menu.colourRam.begin(), menu.colourRam.begin() + coloured, settings.textColour), coloured);
+        verifyStarted(result); // the menu still answers its keys
+        verifyProgramAtBasicStart(result, fixture, 2);
+    }
+
+    void keysThatChooseNoBankAreIgnored_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<MenuSettings>("settings");
+        QTest::addColumn<QByteArray>("ignoredKeys");
+        QTest::addColumn<int>("bank"); // chosen by the key pressed after them
+
+        for (OsVariant variant : menuVariants) {
+            const auto row = [&](const char *name, const MenuSettings &settings, const QByteArray &ignored, int bank) {
+                QTest::addRow("%s: %s", variantName(variant), name) << variant << settings << ignored << bank;
+            };
+            row("letters no bank has, then 3", MenuSettings{}, "XYZ", 2);
+            row("SPACE, RETURN and F1, then 1", MenuSettings{}, "\x20\x0D\x85", 0);
+            row("the start key of a bank given another key", withKey(4, 0x85), "5", 3);
+            row("key byte 0x00 of bank 0: its start key does nothing", withKey(0, 0x00), "1", 1);
+        }
+    }
+
+    void keysThatChooseNoBankAreIgnored()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(MenuSettings, settings);
+        QFETCH(QByteArray, ignoredKeys);
+        QFETCH(int, bank);
+        const CartridgeFixture fixture = buildCartridge(variant, oneProgramPerBank(variant), settings);
+        std::vector<KeyPress> keys;
+        for (char key : ignoredKeys)
+            keys.push_back(pressed(uint8_t(key), 30 + int(keys.size()) * 10));
+        keys.push_back(pressed(keyOfBank(settings, bank), 30 + int(keys.size()) * 10));
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, keys);
+        verifyStarted(result);
+        verifyProgramAtBasicStart(result, fixture, bank);
+    }
+
+    void keyByteZeroCanNeverBeChosen_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        for (OsVariant variant : menuVariants)
+            QTest::newRow(variantName(variant)) << variant;
+    }
+
+    void keyByteZeroCanNeverBeChosen()
+    {
+        QFETCH(OsVariant, variant);
+        MenuSettings settings;
+        settings.keys.fill(0x00);
+        const CartridgeFixture fixture = buildCartridge(variant, oneProgramPerBank(variant), settings);
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, {pressed('1'), pressed(' ', 90)});
+        QCOMPARE(result.end, BootEnd::WaitingForKey);
+    }
+
+    void equalKeyBytesChooseTheFirstInCompareOrder_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<QList<int>>("banksSharingTheKey");
+        QTest::addColumn<int>("bank");
+
+        QTest::newRow("Vardo 2.8: banks 2 and 5: the lower bank") << OsVariant::Vardo28 << QList<int>{5, 2} << 2;
+        QTest::newRow("Vardo 2.8: banks 0 and 7") << OsVariant::Vardo28 << QList<int>{0, 7} << 0;
+        QTest::newRow("Vardo 2.8: banks 1, 3 and 6") << OsVariant::Vardo28 << QList<int>{6, 3, 1} << 1;
+        QTest::newRow("Vardo 2.16: banks 0 and 7: bank 7 before bank 0") << OsVariant::Vardo216 << QList<int>{0, 7} << 7;
+        QTest::newRow("Vardo 2.16: banks 1 and F: bank F before bank 1") << OsVariant::Vardo216 << QList<int>{1, 15} << 15;
+        QTest::newRow("Vardo 2.16: banks 0 and 1: bank 0 before bank 1") << OsVariant::Vardo216 << QList<int>{1, 0} << 0;
+        QTest::newRow("Vardo 2.16: banks 3 and 9: the lower bank") << OsVariant::Vardo216 << QList<int>{9, 3} << 3;
+        QTest::newRow("Vardo 2.16: banks 0, 1 and 2: bank 2") << OsVariant::Vardo216 << QList<int>{0, 1, 2} << 2;
+    }
+
+    void equalKeyBytesChooseTheFirstInCompareOrder()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(QList<int>, banksSharingTheKey);
+        QFETCH(int, bank);
+        constexpr uint8_t sharedKey = 'X';
+        MenuSettings settings;
+        for (int sharing : banksSharingTheKey)
+            settings.keys[sharing] = sharedKey;
+        const CartridgeFixture fixture = buildCartridge(variant, oneProgramPerBank(variant), settings);
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, {pressed(sharedKey)});
+        verifyStarted(result);
+        verifyProgramAtBasicStart(result, fixture, bank);
+    }
+
+    void lastCartridgeWriteEndsTheBoot_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<int>("bank");
+        for (int index = 0; index < OsVariantCount; ++index) {
+            const OsVariant variant = OsVariant(index);
+            const int banks = osImageLayout(variant).bankCount;
+            for (int bank : {0, banks - 1})
+                QTest::addRow("%s, bank %X", variantName(variant), bank) << variant << bank;
+        }
+    }
+
+    // What a value-selected cartridge needs: the bank steps carry the number of the bank they select,
+    // and the boot ends with one write of $80 (the ROM switched off) where the variant ends.
+    void lastCartridgeWriteEndsTheBoot()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(int, bank);
+        const CartridgeFixture fixture = buildCartridge(variant, oneProgramPerBank(variant));
+        std::vector<KeyPress> keys;
+        if (fixture.layout().hasMenu())
+            keys.push_back(pressed(keyOfBank(fixture.settings, bank)));
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, keys);
+        verifyStarted(result);
+        QVERIFY(!result.cartridgeWrites.empty());
+        const CartridgeWrite last = result.cartridgeWrites.back();
+        QCOMPARE(last.address, fixture.layout().lastCartridgeWrite);
+        QCOMPARE(last.value, uint8_t(0x80));
+        const int steps = int(result.cartridgeWrites.size()) - 1;
+        QVERIFY(steps >= std::max(bank, 1));
+        for (int step = 0; step < steps; ++step) {
+            QCOMPARE(result.cartridgeWrites[step].address, uint16_t(0xDE00));
+            QCOMPARE(int(result.cartridgeWrites[step].value), step + 1);
+        }
+    }
+
+    void undefinedRegistersNeverChangeTheOutcome_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<CartridgeMode>("mode");
+        for (int index = 0; index < OsVariantCount; ++index)
+            for (CartridgeMode mode : bothModes)
+                QTest::addRow("%s, %s", variantName(OsVariant(index)), modeName(mode)) << OsVariant(index) << mode;
+    }
+
+    // Each boot gives the registers that the ROM routines leave undefined other values; what the user
+    // sees must be the same every time.
+    void undefinedRegistersNeverChangeTheOutcome()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(CartridgeMode, mode);
+        const CartridgeFixture fixture =
+            buildCartridge(variant, programsAcrossBanks(variant), withText(u"SAME EVERY TIME"_qs));
+        std::vector<KeyPress> keys;
+        if (fixture.layout().hasMenu())
+            keys.push_back(pressed(keyOfBank(fixture.settings, 0)));
+        constexpr int boots = 6;
+        QByteArray firstRam;
+        QStringList firstMenu;
+        for (int run = 0; run < boots; ++run) {
+            const BootResult result = bootCartridge(fixture, mode, keys, 0);
+            verifyStarted(result);
+            const QByteArray ram = ramAt(result, BasicStart, 0xFF00 - BasicStart);
+            const QStringList menu = screenRows(result.menuScreen);
+            if (run == 0) {
+                firstRam = ram;
+                firstMenu = menu;
+                verifyProgramAtBasicStart(result, fixture, 0);
+            }
+            QCOMPARE(ram, firstRam);
+            QCOMPARE(menu, firstMenu);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestOsBoot)
+#include "tst_osboot.moc"
