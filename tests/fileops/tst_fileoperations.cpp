@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -550,17 +551,31 @@ void TestFileOperations::realDialogsAreAnswered()
         file.write(QByteArray("\x00\xC0\xEA\xEA", 4));
     }
     QStringList seen;
-    // Answers whatever modal dialog comes up: the file dialog with the file, the question with Yes.
+    // Answers whatever dialog comes up: the file dialog with the file, the question with Yes; after
+    // two seconds without success it closes what is open, so the test fails instead of hanging.
+    int ticks = 0;
     QTimer answerer;
     connect(&answerer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            seen << dialog->windowTitle();
-            dialog->selectFile(prg);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen << box->windowTitle() + u':' + box->text();
-            box->button(QMessageBox::Yes)->click();
+        ++ticks;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            if (auto *dialog = qobject_cast<QFileDialog *>(top)) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (ticks > 100 || !name) {
+                    dialog->reject();
+                    return;
+                }
+                seen << dialog->windowTitle();
+                name->setText(prg);   // typed into the name field, as a user would
+                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+                return;
+            }
+            if (auto *box = qobject_cast<QMessageBox *>(top)) {
+                seen << box->windowTitle() + u':' + box->text();
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
         }
     });
     answerer.start(20);
