@@ -36,6 +36,7 @@ private slots:
     void menuScreenIsShownWithItsColours();
     void checkFailsWithTheReason_data();
     void checkFailsWithTheReason();
+    void failedVerifyWritesNothing();
     void crtBootsTheSamePrograms_data();
     void crtBootsTheSamePrograms();
 };
@@ -90,7 +91,7 @@ void TestCliCheck::everyKeyStartsItsBank()
     ProgramList startable;
     for (const ProgramEntry &program : programs) {
         const QString bank = QString::number(bankOf(program.offset), 16).toUpper();
-        if (variant == OsVariant::Lumo || banksStarted.contains(QRegularExpression(u'=' + bank + u'$')))
+        if (variant == OsVariant::Lumo || banksStarted.contains(QRegularExpression(QStringLiteral(".*=%1").arg(bank))))
             startable << program;
     }
     CliRun run;
@@ -175,6 +176,18 @@ void TestCliCheck::checkFailsWithTheReason()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith("kelpabuild-cli check: rom.bin ") && run.err.count(u'\n') == 1, qPrintable(run.err));
     QVERIFY2(run.err.contains(reason), qPrintable(run.out + run.err));
+}
+
+void TestCliCheck::failedVerifyWritesNothing()
+{
+    // Bank 1's key is [none]: the menu can never start the second program.
+    QTemporaryDir dir;
+    const QStringList names = writePrograms(QDir(dir.path()), { 9000, 2000 }, osImageLayout(OsVariant::Vardo28).imageSize, nullptr);
+    writeFile(dir.filePath("rom.bin"), "the last good image");
+    const CliRun run = runCli(dir.path(), QStringList{ "build", "--verify", "--key", "2=0", "-o", "rom.bin" } + names);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("rom.bin was not written: Bank 2, prog2.prg: the bank has no key"), qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath("rom.bin")), QByteArray("the last good image"));
 }
 
 void TestCliCheck::crtBootsTheSamePrograms_data()
