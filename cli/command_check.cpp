@@ -78,7 +78,8 @@ QString byteText(int value)
 int runCheck(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    addOsOption(parser);
+    addOsOption(parser, cliText("Boot the image as this menu OS variant: %1 (default: the one byte 72 shows).")
+                            .arg(osVariantWords()));
     parser.addOptions({
         { QLatin1String(keyOption), cliText("Press the key of this code (decimal or 0x hex); default: every bank's key."),
           cliText("CODE") },
@@ -96,7 +97,7 @@ int runCheck(const QStringList &arguments)
     const QList<int> keys = keysFromOptions(parser);
     const QList<ExpectationArgument> expectations = expectationsFromOptions(parser);
     const LoadAddressChoice choice = loadAddressChoice(parser);
-    const bool variantGiven = parser.isSet(QStringLiteral("os"));
+    const bool variantGiven = parser.isSet(QStringLiteral("os"));  // else recognised from the image
     const OsVariant givenVariant = variantFromOption(parser);
 
     BootCheck check;

@@ -72,10 +72,11 @@ SettingsInput commandLineSettings(const QCommandLineParser &parser)
 
 } // namespace
 
-void addOsOption(QCommandLineParser &parser)
+void addOsOption(QCommandLineParser &parser, const QString &description)
 {
     parser.addOption({ QLatin1String(osOption),
-                       cliText("Menu OS variant: %1 (default vardo2.8).").arg(osVariantWords()),
+                       description.isEmpty() ? cliText("Menu OS variant: %1 (default vardo2.8).").arg(osVariantWords())
+                                             : description,
                        cliText("VARIANT") });
 }
 

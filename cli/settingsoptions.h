@@ -7,7 +7,8 @@
 // The settings options that every command that configures a menu takes: --os, --text, --border,
 // --screen, --text-colour, --key BANK=CODE and --settings FILE.
 void addSettingsOptions(QCommandLineParser &parser);
-void addOsOption(QCommandLineParser &parser);   // --os alone, for commands without menu options
+// --os alone, for commands without menu options; `description` replaces the usual help line.
+void addOsOption(QCommandLineParser &parser, const QString &description = {});
 
 // The settings files named by --settings, in order, then the options, which override them.
 CartridgeSettings settingsFromOptions(const QCommandLineParser &parser);
