@@ -18,3 +18,7 @@ void layoutPrograms(ProgramList &programs, int osImageSize);
 // The free-space test for a new program of `length` bytes behind the queued ones. The first program is
 // always accepted (whatever its length); an exact fit is accepted.
 bool hasRoomFor(const ProgramList &programs, qint64 length, int maxPrograms);
+
+// What the user is told when a program has no room (translated in the context "MainWindow").
+inline constexpr char NoFreeSpaceText[] =
+    QT_TRANSLATE_NOOP("MainWindow", "Not adding! No free space! Move programs not to waste so much or compress!");

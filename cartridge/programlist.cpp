@@ -25,8 +25,7 @@ void MainWindow::addProgram0()
                                      "something. Truncate first 2 bytes?"));
     });
     if (!hasRoomFor(state.programList, entry.length(), state.maxPrograms)) {
-        dialogs().warn(this, tr("Not adding!"),
-                       tr("Not adding! No free space! Move programs not to waste so much or compress!"));
+        dialogs().warn(this, tr("Not adding!"), tr(NoFreeSpaceText));
         return;
     }
 

@@ -43,3 +43,11 @@ EvenOddImages splitEvenOdd(const QByteArray &image)
         (i % 2 == 0 ? halves.even : halves.odd).append(image[i]);
     return halves;
 }
+
+QList<OutputFile> romOutputFiles(const QString &path, const QByteArray &image, bool splitIntoEvenOdd)
+{
+    if (!splitIntoEvenOdd)
+        return { { path, image } };
+    const EvenOddImages halves = splitEvenOdd(image);
+    return { { path + QStringLiteral(".odd"), halves.odd }, { path + QStringLiteral(".even"), halves.even } };
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cartridge/outputfiles.h"
 #include "cartridge/programentry.h"
 
 #include <QByteArray>
@@ -27,3 +28,7 @@ struct EvenOddImages {
     QByteArray odd;
 };
 EvenOddImages splitEvenOdd(const QByteArray &image);
+
+// The files that hold the image: under the chosen name, or split into the odd bytes under name.odd
+// and the even bytes under name.even (written in that order).
+QList<OutputFile> romOutputFiles(const QString &path, const QByteArray &image, bool splitIntoEvenOdd);

@@ -19,11 +19,6 @@ void MainWindow::btnGenerateSingleClicked()
     options.repeatExponent = qBound(0, ui->cbCompileRepeat->currentIndex(), 3);
     const QByteArray image = romImage(currentOsImage(), state.programList, state.maxPrograms, options);
 
-    if (ui->cbCompileParity->currentIndex() == 1) {
-        // A pair of 8-bit EPROMs on a 16-bit bus; neither file is replaced unless both can be written.
-        const EvenOddImages halves = splitEvenOdd(image);
-        writeChosenFiles({ { path + QStringLiteral(".odd"), halves.odd }, { path + QStringLiteral(".even"), halves.even } });
-    } else {
-        writeChosenFiles({ { path, image } });
-    }
+    // An even/odd pair is for two 8-bit EPROMs on a 16-bit bus; neither file is replaced unless both can be.
+    writeChosenFiles(romOutputFiles(path, image, ui->cbCompileParity->currentIndex() == 1));
 }

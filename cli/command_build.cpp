@@ -37,14 +37,6 @@ int repeatExponent(const QCommandLineParser &parser)
     failUsage(cliText("bad value \"%1\" for --repeat (expected 1, 2, 4 or 8)").arg(value));
 }
 
-QList<OutputFile> romFiles(const QString &path, const QByteArray &image, bool split)
-{
-    if (!split)
-        return { { path, image } };
-    const EvenOddImages halves = splitEvenOdd(image);
-    return { { path + QStringLiteral(".odd"), halves.odd }, { path + QStringLiteral(".even"), halves.even } };
-}
-
 } // namespace
 
 int runBuild(const QStringList &arguments)
@@ -85,6 +77,6 @@ int runBuild(const QStringList &arguments)
                                   : cliText("the check failed, %1 was not written: %2").arg(output, failure));
     }
     if (!output.isEmpty())
-        writeOutputs(romFiles(output, image, options.splitEvenOdd));
+        writeOutputs(romOutputFiles(output, image, options.splitEvenOdd));
     return ExitSuccess;
 }

@@ -62,7 +62,7 @@ ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, co
                              .arg(osVariantTitle(layout.variant))
                              .arg(layout.bankCount));
         if (!hasRoomFor(programs, program.length(), layout.bankCount))
-            refuse(path, windowText("Not adding! No free space! Move programs not to waste so much or compress!"));
+            refuse(path, windowText(NoFreeSpaceText));
         programs.append(program);
         layoutPrograms(programs, layout.imageSize);
     }
