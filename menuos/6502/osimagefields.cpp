@@ -7,9 +7,10 @@
 #include "menuos/menusettings.h"
 #include "menuos/osimagelayout.h"
 
+#include <QSaveFile>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,10 +113,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: no menu OS variant named %s\n", argv[0], argv[1]);
         return 2;
     }
-    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-    file << fields(*layout);
-    file.close();
-    if (!file) {
+    // QSaveFile writes beside the target and renames over it: a build that writes the same file twice at
+    // once never lets the assembler read half of it.
+    QSaveFile file(QString::fromLocal8Bit(argv[2]));
+    const std::string text = fields(*layout);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
+        || !file.commit()) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
     }
