@@ -198,7 +198,9 @@ void basicNew(Machine &m)
 }
 
 // $AB1E STROUT: prints the string at A (low) and Y (high) up to its first 0x00 or double quote,
-// as BASIC's string scanner ends it; the screen output leaves X = 0 and interrupts enabled.
+// as BASIC's string scanner ends it. It returns with X = 0, its count of characters left; the screen
+// output enables interrupts, but only once it has printed a character: an empty string leaves the
+// I flag as it was.
 void printString(Machine &m)
 {
     const uint16_t text = uint16_t(m.cpu().a() | (m.cpu().y() << 8));
@@ -225,7 +227,8 @@ void printString(Machine &m)
         m.screen().print(m.bus().read(uint16_t(text + i)));
     m.scramble(Machine::A | Machine::Y | Machine::Flags);
     m.cpu().setX(0);
-    m.cpu().setFlag(Cpu6502::InterruptDisable, false);
+    if (length > 0)
+        m.cpu().setFlag(Cpu6502::InterruptDisable, false);
     returnAsRts(m);
 }
 

@@ -169,6 +169,18 @@ private slots:
         QVERIFY(!(result.ram[results + 3] & 0x04));        // I clear
     }
 
+    // With nothing to print the screen output never runs, so nothing turns interrupts on: a menu whose
+    // text is empty waits for a key that the keyboard scan never delivers unless it enables them itself.
+    void printingNothingLeavesInterruptsOff()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().bytes({0x78}).print("\"QUOTED").storeRegisters(results).stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(QString::fromStdString(result.finalScreen.line(0)).trimmed(), QString());
+        QVERIFY(result.ram[results + 3] & 0x04);            // I still set
+    }
+
     // STROUT and GETIN reach the KERNAL through the vectors in page 3, as an image that clears that
     // page after RESTOR finds out.
     void printingNeedsTheChroutVector()
