@@ -31,13 +31,13 @@ constexpr std::array<int, MaxBanks> vardo216Keys()
 
 const OsImageLayout layouts[OsVariantCount] = {
     { OsVariant::Lumo, ":/os/lumo.bin", 184, 1,
-      NoOffset, 0, NoOffset, NoOffset, NoOffset, NoOffset, NoOffset, NoOffset, noKeys(),
+      NoOffset, 0, NoOffset, NoOffset, NoOffset, NoOffset, NoOffset, NoOffset, noKeys(), 0,
       113, 136, 123, 0xDE00 },
     { OsVariant::Vardo28, ":/os/vardo28.bin", 483, 8,
-      301, 181, 482, 88, 93, 105, 98, 100, vardo28Keys(),
+      301, 181, 482, 88, 93, 105, 98, 100, vardo28Keys(), 2,
       216, 242, 228, 0xDE00 },
     { OsVariant::Vardo216, ":/os/vardo216.bin", 640, 16,
-      384, 255, 639, 88, 93, 105, 98, 100, vardo216Keys(),
+      384, 255, 639, 88, 93, 105, 98, 100, vardo216Keys(), 3,
       299, 325, 311, 0xDF00 },
 };
 

@@ -38,6 +38,7 @@ struct OsImageLayout {
     int textAddressHighOffset;     // operand of LDY #
     int textAddressLowOffset;      // operand of LDA #
     std::array<int, MaxBanks> keyOffsets;  // operand of each bank's CMP #, NoOffset where there is none
+    int colourRamPages;            // pages of colour RAM from $D800 that take the text colour
 
     // Fixed code fields.
     int rewindOffset;              // operand of the SBC # that moves the destination back after bank 0

@@ -74,6 +74,7 @@ std::string fields(const OsImageLayout &layout)
         << "BASIC_START = " << hex(BasicStart) << "\n"
         << "IMAGE_SIZE = " << layout.imageSize << "\n"
         << "BANK_COUNT = " << layout.bankCount << "\n"
+        << "COLOUR_RAM_PAGES = " << layout.colourRamPages << "\n"
         << "FIRST_PROGRAM_LOW_OFFSET = " << FirstProgramLowOffset << "\n"
         << "FIRST_PROGRAM_HIGH_OFFSET = " << FirstProgramHighOffset << "\n"
         << "LOAD_ADDRESS_LOW_OFFSET = " << LoadAddressLowOffset << "\n"

@@ -111,7 +111,7 @@ QStringList screenRows(const ScreenState &screen)
 }
 
 // The bytes of colour RAM that the menu colours.
-int colouredBytes(OsVariant variant) { return variant == OsVariant::Vardo28 ? 512 : 768; }
+int colouredBytes(OsVariant variant) { return osImageLayout(variant).colourRamPages * 256; }
 
 void verifyStarted(const BootResult &result)
 {
