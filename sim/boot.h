@@ -39,6 +39,7 @@ struct BootResult
     uint16_t errorAddress = 0;    // where an error happened or the cycle limit struck
     uint64_t cycles = 0;          // cycles run in all
     uint64_t startCycles = 0;     // cycles from reset to reaching $A7AE
+    bool interruptsEnabledAtStart = false; // I flag clear at $A7AE: the program's keyboard, TI and RUN/STOP work
     uint64_t firstKeyCycle = 0;   // cycle at which the first scripted key reached the buffer (0: none)
     std::vector<uint8_t> ram;     // the 65536 bytes of RAM at the end
     ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown

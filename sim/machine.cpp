@@ -98,8 +98,10 @@ void Machine::finish(BootEnd end, std::string message, uint16_t address)
     result_.end = end;
     result_.message = std::move(message);
     result_.errorAddress = address;
-    if (end == BootEnd::ProgramStarted)
+    if (end == BootEnd::ProgramStarted) {
         result_.startCycles = cycles_;
+        result_.interruptsEnabledAtStart = !cpu_.flag(Cpu6502::InterruptDisable);
+    }
 }
 
 BootResult Machine::run()

@@ -17,4 +17,5 @@ bank0End #rewindDestination                ; leaves the carry clear, as "step" w
 switch  #copyBankSwitch bankSwitch
         jmp bankSwitch.step     ; X = 0 from copyBank0: one step, to bank 1
 bankSwitch #bankSwitchRoutine false
+        #unusedUntil IMAGE_SIZE
         #imageEnd

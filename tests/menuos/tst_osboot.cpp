@@ -37,6 +37,7 @@ const char *modeName(CartridgeMode mode)
 
 constexpr CartridgeMode bothModes[] = {CartridgeMode::Counting, CartridgeMode::ValueSelected};
 constexpr OsVariant menuVariants[] = {OsVariant::Vardo28, OsVariant::Vardo216};
+constexpr OsVariant allVariants[] = {OsVariant::Lumo, OsVariant::Vardo28, OsVariant::Vardo216};
 
 // Keys a user might give the banks instead of 1-9, 0, A-F: function keys, SPACE, RETURN, letters,
 // punctuation, RUN/STOP, shifted codes.
@@ -131,6 +132,21 @@ void verifyProgramAtBasicStart(const BootResult &result, const CartridgeFixture 
                              .arg(BasicStart + first, 4, 16, QLatin1Char('0'))
                              .arg(quint8(loaded[first]), 2, 16, QLatin1Char('0'))
                              .arg(quint8(expected[first]), 2, 16, QLatin1Char('0'))));
+    }
+}
+
+// Rows of variant, cartridge mode and a bank to start: the first and the last bank of each variant.
+template <std::size_t count>
+void addFirstAndLastBankRows(const OsVariant (&variants)[count])
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<CartridgeMode>("mode");
+    QTest::addColumn<int>("bank");
+    for (OsVariant variant : variants) {
+        const int lastBank = osImageLayout(variant).bankCount - 1;
+        for (CartridgeMode mode : bothModes)
+            for (int bank = 0; bank <= lastBank; bank += std::max(lastBank, 1))
+                QTest::addRow("%s, %s, bank %X", variantName(variant), modeName(mode), bank) << variant << mode << bank;
     }
 }
 
@@ -377,6 +393,40 @@ private slots:
             QCOMPARE(result.cartridgeWrites[step].address, uint16_t(0xDE00));
             QCOMPARE(int(result.cartridgeWrites[step].value), step + 1);
         }
+    }
+
+    void programFindsTheC64AsAfterRun_data() { addFirstAndLastBankRows(allVariants); }
+
+    // A program that waits for a key, counts TI or stops on RUN/STOP needs the timer interrupt, and
+    // RUN leaves it on.
+    void programFindsTheC64AsAfterRun()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(CartridgeMode, mode);
+        QFETCH(int, bank);
+        const CartridgeFixture fixture = buildCartridge(variant, oneProgramPerBank(variant));
+        std::vector<KeyPress> keys;
+        if (fixture.layout().hasMenu())
+            keys.push_back(pressed(keyOfBank(fixture.settings, bank)));
+        const BootResult result = bootCartridge(fixture, mode, keys);
+        verifyStarted(result);
+        QVERIFY(result.interruptsEnabledAtStart);
+    }
+
+    void tapeBufferPointerIsTheCassetteBuffer_data() { addFirstAndLastBankRows(menuVariants); }
+
+    // The KERNAL's tape routines write the tape header where $B2/$B3 points: the cassette buffer at
+    // $033C, not the zero page.
+    void tapeBufferPointerIsTheCassetteBuffer()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(CartridgeMode, mode);
+        QFETCH(int, bank);
+        const CartridgeFixture fixture = buildCartridge(variant, oneProgramPerBank(variant));
+        const BootResult result = bootCartridge(fixture, mode, {pressed(keyOfBank(fixture.settings, bank))});
+        verifyStarted(result);
+        const int pointer = result.ram[0xB2] | (result.ram[0xB3] << 8);
+        QCOMPARE(QString::number(pointer, 16), QStringLiteral("33c"));
     }
 
     void undefinedRegistersNeverChangeTheOutcome_data()

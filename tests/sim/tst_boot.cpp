@@ -266,6 +266,25 @@ private slots:
         QCOMPARE(hex(result.ram[0x0803]), hex(0x0A));
     }
 
+    void theInterruptFlagAtTheStatementLoopIsReported_data()
+    {
+        QTest::addColumn<int>("lastFlagInstruction");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("interrupts on before BASIC starts the program") << 0x58 << true;   // CLI
+        QTest::newRow("interrupts still off from the set-up") << 0x78 << false;         // SEI
+    }
+
+    void theInterruptFlagAtTheStatementLoopIsReported()
+    {
+        QFETCH(int, lastFlagInstruction);
+        QFETCH(bool, enabled);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().jsr(0xA659).bytes({lastFlagInstruction}).jmp(0xA7AE);
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::ProgramStarted);
+        QCOMPARE(result.interruptsEnabledAtStart, enabled);
+    }
+
     void basicMustFindTheProgramAt0801_data()
     {
         QTest::addColumn<uint16_t>("address");
