@@ -58,6 +58,7 @@ private:
     OsVariant selectedMenuVariant() const;
     MenuSettings menuSettings() const;
     void showMenuSettings(const MenuSettings &settings, const OsImageLayout &layout);
+    QByteArray configuredMenuImage(OsVariant variant) const;
     QByteArray currentOsImage() const;  // what the ROM image begins with
     // menuos/osimagefiles.cpp
     bool acceptAsMenuImage(const QByteArray &bytes, OsVariant variant);

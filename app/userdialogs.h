@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
+
+// The filter of every dialog that opens or saves a menu or ROM image (translated in the context "MainWindow").
+inline constexpr char BinaryFileFilter[] = QT_TRANSLATE_NOOP("MainWindow", "Binary (*.bin);;All files (*)");
 
 // Every file dialog and message box the window shows goes through here, so that tests can answer them.
 class UserDialogs {

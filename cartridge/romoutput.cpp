@@ -9,7 +9,7 @@
 
 void MainWindow::btnGenerateSingleClicked()
 {
-    const QString path = dialogs().saveFileName(this, tr("Save OS"), state.lastDir, tr("Binary (*.bin);;All files (*)"));
+    const QString path = dialogs().saveFileName(this, tr("Save OS"), state.lastDir, tr(BinaryFileFilter));
     if (path.isEmpty())
         return;
     rememberDirectoryOf(path);
@@ -17,8 +17,9 @@ void MainWindow::btnGenerateSingleClicked()
     RomOptions options;
     options.fillByte = ui->cbPadFF->isChecked() ? char(0xFF) : char(0x00);
     options.repeatExponent = qBound(0, ui->cbCompileRepeat->currentIndex(), 3);
+    options.splitEvenOdd = ui->cbCompileParity->currentIndex() == 1;
     const QByteArray image = romImage(currentOsImage(), state.programList, state.maxPrograms, options);
 
     // An even/odd pair is for two 8-bit EPROMs on a 16-bit bus; neither file is replaced unless both can be.
-    writeChosenFiles(romOutputFiles(path, image, ui->cbCompileParity->currentIndex() == 1));
+    writeChosenFiles(romOutputFiles(path, image, options.splitEvenOdd));
 }

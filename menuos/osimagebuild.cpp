@@ -40,21 +40,24 @@ void MainWindow::showMenuSettings(const MenuSettings &settings, const OsImageLay
     ui->menuEditor->insertPlainText(settings.text);
 }
 
+QByteArray MainWindow::configuredMenuImage(OsVariant variant) const
+{
+    // Lumo's layout has no menu settings, so its image comes out as carried.
+    return configuredOsImage(builtInOsImage(variant), osImageLayout(variant), menuSettings());
+}
+
 QByteArray MainWindow::buildOsImage28() const
 {
-    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
-    return configuredOsImage(builtInOsImage(OsVariant::Vardo28), layout, menuSettings());
+    return configuredMenuImage(OsVariant::Vardo28);
 }
 
 QByteArray MainWindow::buildOsImage216() const
 {
-    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo216);
-    return configuredOsImage(builtInOsImage(OsVariant::Vardo216), layout, menuSettings());
+    return configuredMenuImage(OsVariant::Vardo216);
 }
 
 QByteArray MainWindow::currentOsImage() const
 {
-    if (ui->vardoSelect->currentIndex() == int(OsVariant::Lumo))
-        return builtInOsImage(OsVariant::Lumo);  // nothing to configure
-    return selectedMenuVariant() == OsVariant::Vardo216 ? buildOsImage216() : buildOsImage28();
+    const bool lumo = ui->vardoSelect->currentIndex() == int(OsVariant::Lumo);
+    return configuredMenuImage(lumo ? OsVariant::Lumo : selectedMenuVariant());
 }

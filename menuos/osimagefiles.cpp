@@ -3,12 +3,6 @@
 #include "app/userdialogs.h"
 #include "menuos/menuimage.h"
 
-namespace {
-
-const char BinaryFilter[] = QT_TRANSLATE_NOOP("MainWindow", "Binary (*.bin);;All files (*)");
-
-} // namespace
-
 bool MainWindow::acceptAsMenuImage(const QByteArray &bytes, OsVariant variant)
 {
     if (looksLikeOsImage(bytes, osImageLayout(variant)))
@@ -21,17 +15,16 @@ bool MainWindow::acceptAsMenuImage(const QByteArray &bytes, OsVariant variant)
 
 void MainWindow::btnSaveBinPressed()
 {
-    const QString path = dialogs().saveFileName(this, tr("Save modified OS"), state.lastDir, tr(BinaryFilter));
+    const QString path = dialogs().saveFileName(this, tr("Save modified OS"), state.lastDir, tr(BinaryFileFilter));
     if (path.isEmpty())
         return;
     rememberDirectoryOf(path);
-    const QByteArray image = selectedMenuVariant() == OsVariant::Vardo216 ? buildOsImage216() : buildOsImage28();
-    writeChosenFiles({ { path, image } });
+    writeChosenFiles({ { path, configuredMenuImage(selectedMenuVariant()) } });
 }
 
 void MainWindow::btnImportBinPressed()
 {
-    const QString path = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFilter));
+    const QString path = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFileFilter));
     if (path.isEmpty())
         return;
     rememberDirectoryOf(path);
@@ -45,7 +38,7 @@ void MainWindow::btnImportBinPressed()
 
 void MainWindow::btnPatchBinPressed()
 {
-    const QString source = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFilter));
+    const QString source = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFileFilter));
     if (source.isEmpty())
         return;
     rememberDirectoryOf(source);
@@ -56,7 +49,7 @@ void MainWindow::btnPatchBinPressed()
     const QByteArray patched = patchedOsImage(bytes, osImageLayout(variant), menuSettings());
 
     // The target dialog starts in its own default folder and leaves lastDir alone.
-    const QString target = dialogs().saveFileName(this, tr("Save patched OS"), QString(), tr(BinaryFilter));
+    const QString target = dialogs().saveFileName(this, tr("Save patched OS"), QString(), tr(BinaryFileFilter));
     if (target.isEmpty())
         return;
     writeChosenFiles({ { target, patched } });
