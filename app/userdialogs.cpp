@@ -3,10 +3,31 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+namespace {
+
+int showMessageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text,
+                   const QString &informativeText, QMessageBox::StandardButtons buttons,
+                   QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setInformativeText(informativeText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+} // namespace
+
 QString StandardDialogs::openFileName(QWidget *parent, const QString &caption, const QString &directory,
                                       const QString &filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
+QStringList StandardDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &directory,
+                                           const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, directory, filter);
 }
 
 QString StandardDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &directory,
@@ -15,18 +36,25 @@ QString StandardDialogs::saveFileName(QWidget *parent, const QString &caption, c
     return QFileDialog::getSaveFileName(parent, caption, directory, filter);
 }
 
-bool StandardDialogs::askYesNo(QWidget *parent, const QString &title, const QString &text)
+bool StandardDialogs::askYesNo(QWidget *parent, const QString &title, const QString &text,
+                               const QString &informativeText, DefaultAnswer defaultAnswer)
 {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+    const QMessageBox::StandardButton defaultButton = defaultAnswer == DefaultAnswer::Yes ? QMessageBox::Yes
+        : defaultAnswer == DefaultAnswer::No                                              ? QMessageBox::No
+                                                                                          : QMessageBox::NoButton;
+    return showMessageBox(QMessageBox::Question, parent, title, text, informativeText,
+                          QMessageBox::Yes | QMessageBox::No, defaultButton)
         == QMessageBox::Yes;
 }
 
-void StandardDialogs::warn(QWidget *parent, const QString &title, const QString &text)
+void StandardDialogs::warn(QWidget *parent, const QString &title, const QString &text, const QString &informativeText)
 {
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    showMessageBox(QMessageBox::Warning, parent, title, text, informativeText, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
-void StandardDialogs::reportError(QWidget *parent, const QString &title, const QString &text)
+void StandardDialogs::reportError(QWidget *parent, const QString &title, const QString &text,
+                                  const QString &informativeText)
 {
-    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    showMessageBox(QMessageBox::Critical, parent, title, text, informativeText, QMessageBox::Ok,
+                   QMessageBox::NoButton);
 }

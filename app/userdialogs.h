@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QWidget;
@@ -18,10 +19,21 @@ public:
                                  const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
                                  const QString &filter) = 0;
-    // Yes and No buttons, no default; true only for Yes.
-    virtual bool askYesNo(QWidget *parent, const QString &title, const QString &text) = 0;
-    virtual void warn(QWidget *parent, const QString &title, const QString &text) = 0;
-    virtual void reportError(QWidget *parent, const QString &title, const QString &text) = 0;
+    // Several files at once, in the order chosen; an empty list: cancelled.
+    virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &directory,
+                                      const QString &filter) = 0;
+
+    // Which button Return presses in a question; None leaves it to the platform.
+    enum class DefaultAnswer { None, Yes, No };
+
+    // Yes and No buttons; true only for Yes. Closing the box or Escape answers No.
+    // `informativeText` is a box's second, smaller text: the file, the reason, the details.
+    virtual bool askYesNo(QWidget *parent, const QString &title, const QString &text,
+                          const QString &informativeText = {}, DefaultAnswer defaultAnswer = DefaultAnswer::None) = 0;
+    virtual void warn(QWidget *parent, const QString &title, const QString &text,
+                      const QString &informativeText = {}) = 0;
+    virtual void reportError(QWidget *parent, const QString &title, const QString &text,
+                             const QString &informativeText = {}) = 0;
 };
 
 // The standard Qt file dialogs and message boxes.
@@ -31,7 +43,11 @@ public:
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
                          const QString &filter) override;
-    bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
-    void warn(QWidget *parent, const QString &title, const QString &text) override;
-    void reportError(QWidget *parent, const QString &title, const QString &text) override;
+    QStringList openFileNames(QWidget *parent, const QString &caption, const QString &directory,
+                              const QString &filter) override;
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText,
+                  DefaultAnswer defaultAnswer) override;
+    void warn(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override;
+    void reportError(QWidget *parent, const QString &title, const QString &text,
+                     const QString &informativeText) override;
 };

@@ -13,9 +13,12 @@ public:
         QWidget *parent;
         QString caption;   // dialog caption or box title
         QString detail;    // start directory and filter, or the box's text
+        QString informative = {};  // a box's informative text
+        DefaultAnswer defaultAnswer = DefaultAnswer::None;  // a question's default button
     };
 
     QStringList fileAnswers;    // one per file dialog, in order; "" cancels
+    QList<QStringList> multiFileAnswers;  // one per several-files dialog; an empty list cancels
     QList<bool> yesNoAnswers;   // one per question
     QList<Call> calls;
 
@@ -31,18 +34,26 @@ public:
         calls << Call{ QStringLiteral("save"), parent, caption, directory + u'|' + filter };
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
-    bool askYesNo(QWidget *parent, const QString &title, const QString &text) override
+    QStringList openFileNames(QWidget *parent, const QString &caption, const QString &directory,
+                              const QString &filter) override
     {
-        calls << Call{ QStringLiteral("question"), parent, title, text };
+        calls << Call{ QStringLiteral("open several"), parent, caption, directory + u'|' + filter };
+        return multiFileAnswers.isEmpty() ? QStringList() : multiFileAnswers.takeFirst();
+    }
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText,
+                  DefaultAnswer defaultAnswer) override
+    {
+        calls << Call{ QStringLiteral("question"), parent, title, text, informativeText, defaultAnswer };
         return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
     }
-    void warn(QWidget *parent, const QString &title, const QString &text) override
+    void warn(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override
     {
-        calls << Call{ QStringLiteral("warning"), parent, title, text };
+        calls << Call{ QStringLiteral("warning"), parent, title, text, informativeText };
     }
-    void reportError(QWidget *parent, const QString &title, const QString &text) override
+    void reportError(QWidget *parent, const QString &title, const QString &text,
+                     const QString &informativeText) override
     {
-        calls << Call{ QStringLiteral("critical"), parent, title, text };
+        calls << Call{ QStringLiteral("critical"), parent, title, text, informativeText };
     }
 
     QStringList kinds() const
