@@ -8,6 +8,7 @@
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
 #include "cli/settingvalues.h"
+#include "menuos/menuimage.h"
 
 namespace {
 

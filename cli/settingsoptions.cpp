@@ -108,11 +108,16 @@ CartridgeSettings settingsFromOptions(const QCommandLineParser &parser)
 
 OsVariant variantFromOption(const QCommandLineParser &parser)
 {
+    return givenVariant(parser).value_or(OsVariant::Vardo28);
+}
+
+std::optional<OsVariant> givenVariant(const QCommandLineParser &parser)
+{
     if (!parser.isSet(QLatin1String(osOption)))
-        return OsVariant::Vardo28;
+        return std::nullopt;
     const QString value = parser.value(QLatin1String(osOption));
     const std::optional<OsVariant> variant = parseOsVariant(value);
     if (!variant)
         badOptionValue(osOption, value, osVariantWords());
-    return *variant;
+    return variant;
 }

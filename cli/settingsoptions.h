@@ -15,3 +15,5 @@ CartridgeSettings settingsFromOptions(const QCommandLineParser &parser);
 
 // Only --os (default Vardo 2.8).
 OsVariant variantFromOption(const QCommandLineParser &parser);
+// Only --os, if it was given.
+std::optional<OsVariant> givenVariant(const QCommandLineParser &parser);

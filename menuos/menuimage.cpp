@@ -95,6 +95,16 @@ bool looksLikeOsImage(const QByteArray &fileBytes, const OsImageLayout &layout)
         && quint8(fileBytes[IdentificationOffset]) == layout.identificationByte();
 }
 
+std::optional<OsVariant> recognisedVariant(const QByteArray &fileBytes)
+{
+    for (int index = 0; index < OsVariantCount; ++index) {
+        const OsVariant variant = OsVariant(index);
+        if (looksLikeOsImage(fileBytes, osImageLayout(variant)))
+            return variant;
+    }
+    return std::nullopt;
+}
+
 MenuSettings readMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout)
 {
     MenuSettings settings;

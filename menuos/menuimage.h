@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // How the menu settings become bytes of a menu image, and how they are read back.
 
 // A list index as the one byte the menu stores: its low 8 bits (no current item, -1, gives 0xFF).
@@ -32,6 +34,9 @@ QByteArray patchedOsImage(const QByteArray &fileBytes, const OsImageLayout &layo
 
 // Whether file bytes look like an image of the variant: byte 72 is the low byte of its size.
 bool looksLikeOsImage(const QByteArray &fileBytes, const OsImageLayout &layout);
+
+// The variant whose identification byte the file has, if any.
+std::optional<OsVariant> recognisedVariant(const QByteArray &fileBytes);
 
 // The settings of a menu image file, read from its first image-size bytes (a missing byte counts as
 // 0x00). A colour byte of 16 or more gives NoItem; keys of banks without a key byte keep their start values.

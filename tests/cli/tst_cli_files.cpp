@@ -252,6 +252,9 @@ void TestCliFiles::importedSettingsBuildTheSameMenu_data()
     QTest::newRow("every setting changed under Vardo 2.16, the text with escapes")
         << OsVariant::Vardo216 << every216 << QStringList{ "--os", "vardo2.16" } << QStringList()
         << readMenuSettings(every216, vardo216) << QStringLiteral("looks like a Vardo 2.16 image");
+    QTest::newRow("a Vardo 2.16 image without --os, recognised by its byte 72 as check recognises it")
+        << OsVariant::Vardo216 << every216 << QStringList() << QStringList() << readMenuSettings(every216, vardo216)
+        << QStringLiteral("looks like a Vardo 2.16 image");
 
     QByteArray oddColours = start28;
     oddColours[vardo28.borderColourOffset] = char(0x20);
@@ -340,6 +343,8 @@ void TestCliFiles::refusedCommandsWriteNothing_data()
         << QStringList{ "build", "--split", "-o", "blocked.bin" } << 1 << "blocked.bin.even";
     QTest::newRow("import of a file that doesn't look like a Vardo 2.8 image")
         << QStringList{ "import", "good.prg" } << 1 << "good.prg";
+    QTest::newRow("import of a Lumo image, which has no menu settings")
+        << QStringList{ "import", "lumo.bin" } << 1 << "lumo.bin";
     QTest::newRow("patch of a file that doesn't look like a Vardo 2.16 image")
         << QStringList{ "patch", "--os", "vardo2.16", "menu28.bin", "-o", "out.bin" } << 1 << "menu28.bin";
     QTest::newRow("patch of a folder") << QStringList{ "patch", "blocked.bin.even", "-o", "out.bin" } << 1 << "blocked.bin.even";
@@ -364,6 +369,7 @@ void TestCliFiles::refusedCommandsWriteNothing()
     writeFile(dir.filePath("odd.prg"), QByteArray("\x00\xC0", 2) + programBytes(100, 3));
     writeFile(dir.filePath("big.prg"), basicPrgFile(programBytes(8 * BankSize - 483 - 50, 4)));
     writeFile(dir.filePath("menu28.bin"), menuImage(OsVariant::Vardo28, MenuSettings()));
+    writeFile(dir.filePath("lumo.bin"), builtInOsImage(OsVariant::Lumo));
     const QMap<QString, QByteArray> before = folderContents(QDir(dir.path()));
 
     const CliRun run = runCli(dir.path(), arguments);
