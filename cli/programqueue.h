@@ -22,5 +22,6 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice);
 // with the window's text and the file's name, as is one more than the variant's banks.
 ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, const OsImageLayout &layout);
 
-// The list rows as the window shows them, then one line per bank with the bytes used.
+// The list rows as the window shows them, then one line per bank with the bytes used and what lies
+// there: the menu, the program that starts there, the rest of one that started in an earlier bank.
 void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout);

@@ -45,6 +45,8 @@ private slots:
     void initTestCase();
     void buildWritesWhatGenerateRomWrites_data();
     void buildWritesWhatGenerateRomWrites();
+    void buildListsWhatEachBankHolds_data();
+    void buildListsWhatEachBankHolds();
     void menuWritesTheConfiguredImage_data();
     void menuWritesTheConfiguredImage();
     void patchChangesOnlyTheMenuBytes_data();
@@ -155,6 +157,44 @@ void TestCliFiles::buildWritesWhatGenerateRomWrites()
                                                                     .arg(QString::number(bank, 16).toUpper())
                                                                     .arg(bars[bank].used, 4)),
                  qPrintable(lines.value(programs.size() + bank)));
+}
+
+void TestCliFiles::buildListsWhatEachBankHolds_data()
+{
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<QStringList>("bankLines");
+
+    QTest::newRow("a program over three banks and one over two")
+        << QList<int>{ 6100, 21400, 9800 }
+        << QStringList{ "Bank 0: 6583 bytes used (menu, prog1.prg)", "Bank 1: 8192 bytes used (prog2.prg)",
+                        "Bank 2: 8192 bytes used (rest of prog2.prg)", "Bank 3: 5016 bytes used (rest of prog2.prg)",
+                        "Bank 4: 8192 bytes used (prog3.prg)", "Bank 5: 1608 bytes used (rest of prog3.prg)",
+                        "Bank 6:    0 bytes used", "Bank 7:    0 bytes used" };
+    QTest::newRow("the first program shares bank 0 with the menu and goes on in bank 1")
+        << QList<int>{ 10000 }
+        << QStringList{ "Bank 0: 8192 bytes used (menu, prog1.prg)", "Bank 1: 2291 bytes used (rest of prog1.prg)",
+                        "Bank 2:    0 bytes used", "Bank 3:    0 bytes used", "Bank 4:    0 bytes used",
+                        "Bank 5:    0 bytes used", "Bank 6:    0 bytes used", "Bank 7:    0 bytes used" };
+    QTest::newRow("programs that end exactly on a bank boundary leave nothing in the next bank")
+        << QList<int>{ BankSize - 483, 2 * BankSize }
+        << QStringList{ "Bank 0: 8192 bytes used (menu, prog1.prg)", "Bank 1: 8192 bytes used (prog2.prg)",
+                        "Bank 2: 8192 bytes used (rest of prog2.prg)", "Bank 3:    0 bytes used",
+                        "Bank 4:    0 bytes used", "Bank 5:    0 bytes used", "Bank 6:    0 bytes used",
+                        "Bank 7:    0 bytes used" };
+}
+
+void TestCliFiles::buildListsWhatEachBankHolds()
+{
+    QFETCH(QList<int>, lengths);
+    QFETCH(QStringList, bankLines);
+
+    QTemporaryDir dir;
+    const QStringList names = writePrograms(QDir(dir.path()), lengths, osImageLayout(OsVariant::Vardo28).imageSize, nullptr);
+    const CliRun run = runCli(dir.path(), QStringList{ "build" } + names);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.mid(lengths.size(), bankLines.size()), bankLines);
 }
 
 void TestCliFiles::menuWritesTheConfiguredImage_data()
