@@ -36,11 +36,10 @@ int runImport(const QStringList &arguments)
         return ExitSuccess;
     const QString path = positionalArguments(parser, 1, 1, "the image file").first();
     const std::optional<OsVariant> given = givenVariant(parser);
-    CartridgeSettings settings;
-    settings.variant = given.value_or(OsVariant::Vardo28);
-    requireMenuVariant(settings, syntax.name);  // a usage error before any file is read
+    requireMenuVariant(given.value_or(OsVariant::Vardo28), syntax.name);  // a usage error before any file is read
 
     const QByteArray bytes = readInputFile(path);
+    CartridgeSettings settings;
     settings.variant = variantToRead(bytes, given, path);
     requireOsImage(bytes, settings.variant, path, parser.isSet(QLatin1String(forceOption)));
     settings.menu = readMenuSettings(bytes, settings.layout());
