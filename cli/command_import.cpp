@@ -1,5 +1,5 @@
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/identification.h"
@@ -7,7 +7,7 @@
 #include "cli/menuimagefor.h"
 #include "cli/settingsfile.h"
 #include "cli/settingsoptions.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 #include "menuos/menuimage.h"
 
 namespace {
