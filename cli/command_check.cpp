@@ -4,6 +4,7 @@
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/crtfile.h"
+#include "cli/evenoddpair.h"
 #include "cli/inputfiles.h"
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
@@ -20,7 +21,8 @@ constexpr CommandSyntax syntax = {
                       "boot time, and for each --expect whether the program landed byte for byte at $0801. The "
                       "variant is recognised from byte 72 unless --os is given. A .crt file (Magic Desk, type 19) "
                       "is booted with the bank selected by the value written to $DE00, a plain image with one "
-                      "bank further on each write, as on the Kelpa. Exit status 0 only when every check passed."),
+                      "bank further on each write, as on the Kelpa. Given NAME.even or NAME.odd, the two halves "
+                      "of a split image are put together again. Exit status 0 only when every check passed."),
 };
 
 constexpr char keyOption[] = "key";
@@ -102,13 +104,14 @@ int runCheck(const QStringList &arguments)
     const OsVariant givenVariant = variantFromOption(parser);
 
     BootCheck check;
-    check.imageName = path;
     check.seed = seedFromOption(parser);
-    check.image = readInputFile(path);
+    const RomImageInput input = readRomImageInput(path);
+    check.image = input.bytes;
+    check.imageName = input.name;
     if (looksLikeCrtFile(check.image)) {
         const CrtContents crt = readCrtFile(check.image);
         if (!crt.error.isEmpty())
-            fail(cliText("%1 is not a cartridge image: %2").arg(path, crt.error));
+            fail(cliText("%1 is not a cartridge image: %2").arg(check.imageName, crt.error));
         check.image = crt.image;
         check.mode = kelpasim::CartridgeMode::ValueSelected;
     }
@@ -121,7 +124,7 @@ int runCheck(const QStringList &arguments)
                                    .arg(osVariantTitle(*variant), byteText(quint8(check.image[IdentificationOffset])));
     } else {
         fail(cliText("%1 is not a cartridge image: %2 (Lumo has $B8, Vardo 2.8 $E3, Vardo 2.16 $80)")
-                 .arg(path, check.image.size() > IdentificationOffset
+                 .arg(check.imageName, check.image.size() > IdentificationOffset
                                 ? cliText("byte 72 is %1").arg(byteText(quint8(check.image[IdentificationOffset])))
                                 : cliText("it has only %1 bytes").arg(check.image.size())));
     }
@@ -141,6 +144,6 @@ int runCheck(const QStringList &arguments)
     }
 
     if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())
-        fail(cliText("%1 did not pass the check: %2").arg(path, failure));
+        fail(cliText("%1 did not pass the check: %2").arg(check.imageName, failure));
     return ExitSuccess;
 }
