@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/userdialogs.h"
+#include "editor/wheelscrollspane.h"
 #include "menuos/osimagelayout.h"
 #include "ui/mainwindowui.h"
 
@@ -56,6 +57,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->scrollArea->setWidget(settings);
     ui->scrollAreaWidgetContents = nullptr;
     ui->gridLayoutWidget = nullptr;
+    new WheelScrollsPane(ui->scrollArea);
 
     state.menuTextLimit = startVariant.menuTextLimit();
     ui->label_45->hide();
