@@ -14,3 +14,12 @@ struct OutputFile {
 
 // Returns an empty string on success, else a message naming the file that could not be written.
 QString writeOutputFiles(const QList<OutputFile> &files);
+
+// The suffix of the image files the tool writes, which a save dialog appends to a name typed without one.
+inline constexpr char ImageFileSuffix[] = "bin";
+
+// The path with "." and `suffix` appended when its file name has no suffix (no '.'), as Qt's file
+// dialog completes a typed name; "out" becomes "out.bin", "out.rom" stays. An empty path (a cancelled
+// dialog) stays empty, and so does the name of an existing file (a device such as /dev/full
+// included): the user chose that very file.
+QString withDefaultSuffix(const QString &path, const QString &suffix);

@@ -5,8 +5,23 @@
 #include "ui/mainwindowui.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+
+namespace {
+
+// The detail under the load-address question: which file, and where the C64 would load it.
+QString loadAddressDetail(const QString &path, const QByteArray &bytes)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (const std::optional<quint16> address = loadAddressOf(bytes))
+        return MainWindow::tr("%1 loads at $%2").arg(name, QString::number(*address, 16).rightJustified(4, u'0').toUpper());
+    return bytes.isEmpty() ? MainWindow::tr("%1 is empty").arg(name)
+                           : MainWindow::tr("%1 has only 1 byte, no load address").arg(name);
+}
+
+} // namespace
 
 void MainWindow::addProgram0()
 {
@@ -19,10 +34,11 @@ void MainWindow::addProgram0()
     if (!readChosenFile(path, -1, bytes))
         return;
     // The question has no parent window: it is about the file, asked before the space test.
-    const ProgramEntry entry = programFromFile(bytes, path, [this] {
+    const ProgramEntry entry = programFromFile(bytes, path, [&] {
         return dialogs().askYesNo(nullptr, tr("Warning"),
                                   tr("First 2 bytes strange. Probably it won't work, better compress it or "
-                                     "something. Truncate first 2 bytes?"));
+                                     "something. Truncate first 2 bytes?"),
+                                  loadAddressDetail(path, bytes));
     });
     if (!hasRoomFor(state.programList, entry.length(), state.maxPrograms)) {
         dialogs().warn(this, tr("Not adding!"), tr(NoFreeSpaceText));

@@ -2,7 +2,9 @@
 #include "cartridge/banklayout.h"
 #include "cartridge/romimage.h"
 #include "menuos/menuimage.h"
+#include "realdialogs.h"
 #include "scripteddialogs.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,57 +29,6 @@ namespace {
 
 const QString CannotOpen = QStringLiteral("Cannot open!");
 const QString NotAdding = QStringLiteral("Not adding! No free space! Move programs not to waste so much or compress!");
-
-// A window whose dialogs answer from a script.
-struct Fixture {
-    MainWindow window;
-    ScriptedDialogs *dialogs;
-    QTemporaryDir dir;
-
-    Fixture()
-    {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        window.setDialogs(std::move(scripted));
-    }
-
-    template <typename T> T *widget(const char *name) { return window.findChild<T *>(QString::fromLatin1(name)); }
-    QComboBox *combo(const char *name) { return widget<QComboBox>(name); }
-
-    void selectVariant(OsVariant variant) { combo("vardoSelect")->setCurrentIndex(int(variant)); }
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    QString writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(path(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    // A .PRG of `length` program bytes behind the load address $0801.
-    QString writePrg(const QString &name, int length, char seed = 1) const
-    {
-        QByteArray bytes("\x01\x08");
-        for (int i = 0; i < length; ++i)
-            bytes.append(char(seed + i * 3));
-        return writeFile(name, bytes);
-    }
-
-    void add(const QString &file, QList<bool> answers = {})
-    {
-        dialogs->fileAnswers << file;
-        dialogs->yesNoAnswers << answers;
-        window.addProgram0();
-    }
-};
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray prgData(const QString &path)
 {
@@ -550,38 +501,11 @@ void TestFileOperations::realDialogsAreAnswered()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("\x00\xC0\xEA\xEA", 4));
     }
-    QStringList seen;
-    // Answers whatever dialog comes up: the file dialog with the file, the question with Yes; after
-    // two seconds without success it closes what is open, so the test fails instead of hanging.
-    int ticks = 0;
-    QTimer answerer;
-    connect(&answerer, &QTimer::timeout, [&] {
-        ++ticks;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible())
-                continue;
-            if (auto *dialog = qobject_cast<QFileDialog *>(top)) {
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (ticks > 100 || !name) {
-                    dialog->reject();
-                    return;
-                }
-                seen << dialog->windowTitle();
-                name->setText(prg);   // typed into the name field, as a user would
-                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-                return;
-            }
-            if (auto *box = qobject_cast<QMessageBox *>(top)) {
-                seen << box->windowTitle() + u':' + box->text();
-                box->button(QMessageBox::Yes)->click();
-                return;
-            }
-        }
-    });
-    answerer.start(20);
-    window.addProgram0();
-    answerer.stop();
-    QCOMPARE(seen, (QStringList{ QStringLiteral("Open File"),
+    RealDialogs answers;
+    answers.typedNames << prg;
+    answers.buttons << QMessageBox::Yes;
+    answers.run([&] { window.addProgram0(); });
+    QCOMPARE(answers.seen, (QStringList{ QStringLiteral("Open File"),
                                  QStringLiteral("Warning:First 2 bytes strange. Probably it won't work, better "
                                                 "compress it or something. Truncate first 2 bytes?") }));
     QCOMPARE(window.programList().size(), 1);
