@@ -1,7 +1,7 @@
 #include "cli/bootcheck.h"
 
 #include "cli/clitext.h"
-#include "cli/menukeys.h"
+#include "menuos/menukeys.h"
 #include "cli/screentext.h"
 #include "cli/settingvalues.h"
 #include "menuos/menuimage.h"
