@@ -1,7 +1,7 @@
 #include "cli/findingsreport.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/commandline.h"
 
 #include <algorithm>
