@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/windowstate.h"
+#include "cartridge/cartridgefindings.h"
 #include "cartridge/outputfiles.h"
 #include "menuos/menusettings.h"
 
@@ -60,6 +61,12 @@ private:
     void showMenuSettings(const MenuSettings &settings, const OsImageLayout &layout);
     QByteArray configuredMenuImage(OsVariant variant) const;
     QByteArray currentOsImage() const;  // what the ROM image begins with
+    OsVariant cartridgeVariant() const; // the variant whose image the ROM image begins with
+    // app/windowfindings.cpp
+    bool goAheadDespite(const Findings &findings, const QString &question);
+    Findings cartridgeFindingsNow() const;
+    Findings menuTextFindingsNow() const;
+    void refreshStartKeyTips();
     // menuos/osimagefiles.cpp
     bool acceptAsMenuImage(const QByteArray &bytes, OsVariant variant);
     // app/windowfiles.cpp

@@ -9,6 +9,8 @@
 
 void MainWindow::btnGenerateSingleClicked()
 {
+    if (!goAheadDespite(cartridgeFindingsNow(), tr("Write the ROM image anyway?")))
+        return;
     RomOptions options;
     options.fillByte = ui->cbPadFF->isChecked() ? char(0xFF) : char(0x00);
     options.repeatExponent = qBound(0, ui->cbCompileRepeat->currentIndex(), 3);

@@ -2,6 +2,7 @@
 #include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/findingsreport.h"
 #include "cli/identification.h"
 #include "cli/inputfiles.h"
 #include "cli/menuimagefor.h"
@@ -46,7 +47,8 @@ int runPatch(const QStringList &arguments)
     const SettingsInput own = imageSettings(variant, readMenuSettings(bytes, osImageLayout(variant)),
                                             cliText("in %1").arg(input));
     const CartridgeSettings settings = resolveSettings(QList<SettingsInput>{ own } + sources);
-    warnIfTextCut(settings);
+    if (changes.text)  // a text that stays as the image has it is not this command's to judge
+        printFindings(menuTextFindings(settings.variant, settings.menu.text));
     // The fields nobody changed keep their bytes: a colour byte of 16 or more, which reads as no
     // colour, or a line feed in the text would not survive being read and written again.
     writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields()) } });

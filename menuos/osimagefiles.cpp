@@ -16,6 +16,8 @@ bool MainWindow::acceptAsMenuImage(const QByteArray &bytes, OsVariant variant)
 
 void MainWindow::btnSaveBinPressed()
 {
+    if (!goAheadDespite(menuTextFindingsNow(), tr("Write the menu image anyway?")))
+        return;
     const QString suffix = QString::fromLatin1(ImageFileSuffix);
     const QString path = withDefaultSuffix(
         dialogs().saveFileName(this, tr("Save modified OS"), state.lastDir, tr(BinaryFileFilter), suffix), suffix);
@@ -41,6 +43,8 @@ void MainWindow::btnImportBinPressed()
 
 void MainWindow::btnPatchBinPressed()
 {
+    if (!goAheadDespite(menuTextFindingsNow(), tr("Write the menu image anyway?")))
+        return;
     const QString source = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFileFilter));
     if (source.isEmpty())
         return;

@@ -2,9 +2,11 @@
 
 #include "app/mainwindow.h"
 #include "scripteddialogs.h"
+#include "../core/sysprogram.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -44,6 +46,21 @@ struct Fixture {
         for (int i = 0; i < length; ++i)
             bytes.append(char(seed + i * 3));
         return writeFile(name, bytes);
+    }
+
+    // A .PRG of a SYS line and machine code, `length` bytes behind the load address $0801.
+    QString writeSysPrg(const QString &name, int length) const
+    {
+        return writeFile(name, QByteArray("\x01\x08", 2) + sysProgram(length));
+    }
+
+    // The programs of a first try: pong (3 KB) in bank 0, tetris (12 KB) over banks 1 and 2, intro in bank 3.
+    void addPongTetrisIntro()
+    {
+        add(writeSysPrg(QStringLiteral("pong.prg"), 3 * 1024));
+        add(writeSysPrg(QStringLiteral("tetris.prg"), 12 * 1024));
+        add(writeSysPrg(QStringLiteral("intro.prg"), 1000));
+        widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 PONG\n2 TETRIS\n3 INTRO"));
     }
 
     void add(const QString &file, QList<bool> answers = {})
