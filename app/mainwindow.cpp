@@ -47,6 +47,7 @@ MainWindow::MainWindow(QWidget *parent)
     // A program row's tooltip names the key that starts it, so it follows every key list.
     for (QComboBox *keyList : ui->bankKeyLists())
         connect(keyList, &QComboBox::currentIndexChanged, this, &MainWindow::refreshStartKeyTips);
+    setUpProgramListMoves();
 
     // A font that cannot be added is not reported: Qt then substitutes another family.
     QFontDatabase::addApplicationFont(QString::fromLatin1(MenuFontResource));

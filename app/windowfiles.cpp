@@ -8,7 +8,7 @@
 // The window's file access: a file is read or written whole within the slot that needs it, and every
 // failure is told in a message box, so that nothing is silently added empty or reported as written.
 
-bool MainWindow::readChosenFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
+bool MainWindow::readChosenFile(const QString &path, qint64 maxBytes, QByteArray &bytes, const QString &informativeText)
 {
     QFile file(path);
     bool ok = file.open(QIODevice::ReadOnly);
@@ -17,7 +17,7 @@ bool MainWindow::readChosenFile(const QString &path, qint64 maxBytes, QByteArray
         ok = file.error() == QFileDevice::NoError;
     }
     if (!ok)
-        dialogs().reportError(this, tr("Cannot open!"), tr("Cannot open file for reading!"));
+        dialogs().reportError(this, tr("Cannot open!"), tr("Cannot open file for reading!"), informativeText);
     return ok;
 }
 

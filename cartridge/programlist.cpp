@@ -21,18 +21,55 @@ QString loadAddressDetail(const QString &path, const QByteArray &bytes)
                            : MainWindow::tr("%1 has only 1 byte, no load address").arg(name);
 }
 
+// Under a refusal that stops an add of several files: the file refused and those after it, and the
+// files added before it.
+QString stoppedAddDetail(const QStringList &chosen, qsizetype refused)
+{
+    QStringList names;
+    for (const QString &path : chosen)
+        names << QFileInfo(path).fileName();
+    QString detail = MainWindow::tr("Not added: %1").arg(names.mid(refused).join(QStringLiteral(", ")));
+    if (chosen.size() > 1)
+        detail += u'\n'
+            + (refused == 0 ? MainWindow::tr("None of the chosen files was added.")
+                            : MainWindow::tr("Added: %1").arg(names.first(refused).join(QStringLiteral(", "))));
+    return detail;
+}
+
 } // namespace
 
 void MainWindow::addProgram0()
 {
-    const QString path = dialogs().openFileName(this, tr("Open File"), state.lastDir, tr("Programs (*.PRG)"));
-    if (path.isEmpty())
+    const QStringList paths = dialogs().openFileNames(this, tr("Open File"), state.lastDir, tr("Programs (*.PRG)"));
+    if (paths.isEmpty())
         return;
+    addProgramFiles(paths);
+}
+
+// Each file goes through the steps of adding one, in the order given, with its own questions; the
+// first refusal stops the rest, since a later file would land in another bank than the user planned.
+void MainWindow::addProgramFiles(const QStringList &paths)
+{
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (!addProgramFile(paths[i], stoppedAddDetail(paths, i)))
+            return;
+    }
+}
+
+bool MainWindow::addProgramFile(const QString &path, const QString &refusalDetail)
+{
     rememberDirectoryOf(path);
+    // The add button is off when the list is full; several files at once can still reach the limit.
+    if (state.programList.size() >= state.maxPrograms) {
+        dialogs().warn(this, tr("Not adding!"),
+                       tr("Not adding! This menu takes no more than %n program(s).", nullptr, state.maxPrograms),
+                       refusalDetail);
+        return false;
+    }
 
     QByteArray bytes;
-    if (!readChosenFile(path, -1, bytes))
-        return;
+    if (!readChosenFile(path, -1, bytes, refusalDetail))
+        return false;
     // The question has no parent window: it is about the file, asked before the space test.
     const ProgramEntry entry = programFromFile(bytes, path, [&] {
         return dialogs().askYesNo(nullptr, tr("Warning"),
@@ -41,8 +78,8 @@ void MainWindow::addProgram0()
                                   loadAddressDetail(path, bytes));
     });
     if (!hasRoomFor(state.programList, entry.length(), state.maxPrograms)) {
-        dialogs().warn(this, tr("Not adding!"), tr(NoFreeSpaceText));
-        return;
+        dialogs().warn(this, tr("Not adding!"), tr(NoFreeSpaceText), refusalDetail);
+        return false;
     }
 
     state.programList.append(entry);
@@ -53,6 +90,7 @@ void MainWindow::addProgram0()
     ui->vardoSelect->setEnabled(false);
     if (state.programList.size() == state.maxPrograms)
         ui->btnAdd->setEnabled(false);
+    return true;
 }
 
 void MainWindow::btnRemoveClicked()

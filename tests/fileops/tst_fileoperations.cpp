@@ -105,7 +105,7 @@ void TestFileOperations::addWithOrWithoutLoadAddress()
     const QString path = f.writeFile(QStringLiteral("GAME.PRG"), file);
     f.add(path, answers);
 
-    const QStringList expectedCalls = asked ? QStringList{ "open", "question" } : QStringList{ "open" };
+    const QStringList expectedCalls = asked ? QStringList{ "open several", "question" } : QStringList{ "open several" };
     QCOMPARE(f.dialogs->kinds(), expectedCalls);
     QCOMPARE(f.dialogs->calls[0].caption, QStringLiteral("Open File"));
     QCOMPARE(f.dialogs->calls[0].detail, QStringLiteral("|Programs (*.PRG)"));
@@ -126,7 +126,7 @@ void TestFileOperations::addOfUnreadableFileChangesNothing()
 {
     Fixture f;
     f.add(f.path(QStringLiteral("vanished.prg")));
-    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "critical" }));
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open several", "critical" }));
     QCOMPARE(f.dialogs->calls[1].caption, CannotOpen);
     QCOMPARE(f.dialogs->calls[1].detail, QStringLiteral("Cannot open file for reading!"));
     QCOMPARE(f.dialogs->calls[1].parent, &f.window);

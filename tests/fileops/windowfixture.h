@@ -63,9 +63,10 @@ struct Fixture {
         widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 PONG\n2 TETRIS\n3 INTRO"));
     }
 
+    // One file chosen in the add dialog; an empty name cancels it.
     void add(const QString &file, QList<bool> answers = {})
     {
-        dialogs->fileAnswers << file;
+        dialogs->multiFileAnswers << (file.isEmpty() ? QStringList() : QStringList{ file });
         dialogs->yesNoAnswers << answers;
         window.addProgram0();
     }
