@@ -4,61 +4,16 @@
 #include "check/menukeys.h"
 #include "check/screentext.h"
 #include "check/settingvalues.h"
+#include "check/startedbank.h"
 #include "menuos/menuimage.h"
 
 #include <QMap>
 #include <QRandomGenerator>
 
-#include <algorithm>
-
 namespace {
-
-// The menu copies a program to $0801 and goes on until the page at whose end the destination has
-// reached page $FF: everything from $0801 below $FF00 holds the cartridge's bytes.
-constexpr int copiedEnd = 0xFF00;
-constexpr qsizetype copiedLength = copiedEnd - BasicStart;
 
 // The key is pressed at once; the keyboard scan hands it over as soon as the menu takes keys.
 constexpr int keyPressFrame = 0;
-
-qsizetype programStart(const OsImageLayout &layout, int bank)
-{
-    return bank == 0 ? layout.imageSize : qsizetype(bank) * BankSize;
-}
-
-// The first position where RAM from $0801 differs from `bytes`, compared over `length` bytes.
-std::optional<qsizetype> firstDifference(const std::vector<uint8_t> &ram, const QByteArray &bytes, qsizetype from,
-                                         qsizetype length)
-{
-    for (qsizetype i = 0; i < length; ++i) {
-        if (ram[BasicStart + i] != quint8(bytes[from + i]))
-            return i;
-    }
-    return std::nullopt;
-}
-
-// Whether the stream of cartridge bytes that a boot of `bank` copies is what RAM holds.
-bool bankCopied(const std::vector<uint8_t> &ram, const QByteArray &image, const OsImageLayout &layout, int bank)
-{
-    const qsizetype start = programStart(layout, bank);
-    if (start >= image.size())
-        return false;
-    return !firstDifference(ram, image, start, std::min(image.size() - start, copiedLength));
-}
-
-// Which bank's bytes lie at $0801; `likely` is tried first, since banks of fill look alike.
-std::optional<int> bankAtBasicStart(const std::vector<uint8_t> &ram, const QByteArray &image,
-                                    const OsImageLayout &layout, std::optional<int> likely)
-{
-    if (likely && bankCopied(ram, image, layout, *likely))
-        return likely;
-    const int banks = int(std::max<qsizetype>(layout.bankCount, image.size() / BankSize));
-    for (int bank = 0; bank < banks; ++bank) {
-        if (bankCopied(ram, image, layout, bank))
-            return bank;
-    }
-    return std::nullopt;
-}
 
 QString hex4(int value)
 {
@@ -218,7 +173,7 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         failed(cliText("%1: %2: %3").arg(what, keyTitle(code), endReason(result)));
         return;
     }
-    if (expected.data.size() > copiedLength) {
+    if (expected.data.size() > CopiedLength) {
         failed(cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(expected.data.size()));
         return;
     }
