@@ -43,6 +43,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->btnAdd, &QPushButton::clicked, this, &MainWindow::addProgram0);
     connect(ui->btnRemove, &QPushButton::clicked, this, &MainWindow::btnRemoveClicked);
     connect(ui->btnGenerateSingle, &QPushButton::clicked, this, &MainWindow::btnGenerateSingleClicked);
+    connect(ui->btnTestBoot, &QPushButton::clicked, this, &MainWindow::btnTestBootClicked);
 
     // A font that cannot be added is not reported: Qt then substitutes another family.
     QFontDatabase::addApplicationFont(QString::fromLatin1(MenuFontResource));

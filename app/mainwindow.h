@@ -2,6 +2,7 @@
 
 #include "app/windowstate.h"
 #include "cartridge/outputfiles.h"
+#include "cartridge/romimage.h"
 #include "menuos/menusettings.h"
 
 #include <QMainWindow>
@@ -52,6 +53,7 @@ public slots:
     void btnPatchBinPressed();           // menuos/osimagefiles.cpp
     void btnRemoveClicked();             // cartridge/programlist.cpp
     void btnGenerateSingleClicked();     // cartridge/romoutput.cpp
+    void btnTestBootClicked();           // testboot/testbootwindow.cpp
 
 private:
     // menuos/osimagebuild.cpp
@@ -60,6 +62,10 @@ private:
     void showMenuSettings(const MenuSettings &settings, const OsImageLayout &layout);
     QByteArray configuredMenuImage(OsVariant variant) const;
     QByteArray currentOsImage() const;  // what the ROM image begins with
+    OsVariant cartridgeVariant() const;  // the menu at the front of the ROM image, Lumo included
+    // cartridge/romoutput.cpp
+    RomOptions romOptions() const;       // fill, repeat and split as the page "Compile ROM image" sets them
+    QByteArray currentRomImage() const;  // what "Generate ROM" writes, before an even/odd split
     // menuos/osimagefiles.cpp
     bool acceptAsMenuImage(const QByteArray &bytes, OsVariant variant);
     // app/windowfiles.cpp
