@@ -1,6 +1,7 @@
 #include "check/bootcheck.h"
 
 #include "check/clitext.h"
+#include "check/keystart.h"
 #include "check/menukeys.h"
 #include "check/screentext.h"
 #include "check/settingvalues.h"
@@ -11,9 +12,6 @@
 #include <QRandomGenerator>
 
 namespace {
-
-// The key is pressed at once; the keyboard scan hands it over as soon as the menu takes keys.
-constexpr int keyPressFrame = 0;
 
 QString hex4(int value)
 {
@@ -47,8 +45,7 @@ QString endReason(const kelpasim::BootResult &result)
 class CheckRun {
 public:
     CheckRun(const BootCheck &check, QTextStream &out)
-        : check_(check), layout_(osImageLayout(check.variant)), out_(out),
-          rom_(check.image.cbegin(), check.image.cend())
+        : check_(check), layout_(osImageLayout(check.variant)), out_(out)
     {
     }
 
@@ -74,7 +71,6 @@ private:
     const BootCheck &check_;
     const OsImageLayout &layout_;
     QTextStream &out_;
-    std::vector<uint8_t> rom_;
     QMap<int, kelpasim::BootResult> boots_;   // by key code; -1 without a key
     int checks_ = 0;
     int failures_ = 0;
@@ -86,14 +82,8 @@ const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
 {
     const int slot = code.value_or(-1);
     auto found = boots_.find(slot);
-    if (found == boots_.end()) {
-        kelpasim::BootOptions options;
-        options.mode = check_.mode;
-        options.seed = seed_;
-        if (code)
-            options.keys.push_back({ keyPressFrame, uint8_t(*code) });
-        found = boots_.insert(slot, kelpasim::boot(rom_, options));
-    }
+    if (found == boots_.end())
+        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_).boot);
     return *found;
 }
 

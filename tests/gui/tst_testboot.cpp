@@ -265,6 +265,21 @@ private slots:
         QVERIFY2(outcome(dialog).contains(QStringLiteral("0x5A (Z): the menu ignored it")), qPrintable(outcome(dialog)));
     }
 
+    // The screen has the keyboard; Return is the C64's key there, not the dialog's default button.
+    void keysTypedOnTheScreenReachTheC64()
+    {
+        Window w;
+        w.queue({ 1000 });
+        TestBootDialog *dialog = w.openTestBoot();
+        QCOMPARE(dialog->focusWidget(), screenOf(dialog));
+        QTest::keyClick(screenOf(dialog), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("0x0D (Return / Ctrl-M): the menu ignored it")),
+                 qPrintable(outcome(dialog)));
+        QTest::keyClick(screenOf(dialog), Qt::Key_1);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 0 starts GAME1.PRG.")), qPrintable(outcome(dialog)));
+    }
+
     void vardo216FunctionKeys_data()
     {
         QTest::addColumn<int>("key");
