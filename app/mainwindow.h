@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/windowstate.h"
+#include "cartridge/cartridgefindings.h"
 #include "cartridge/outputfiles.h"
 #include "cartridge/romimage.h"
 #include "menuos/menusettings.h"
@@ -62,10 +63,15 @@ private:
     void showMenuSettings(const MenuSettings &settings, const OsImageLayout &layout);
     QByteArray configuredMenuImage(OsVariant variant) const;
     QByteArray currentOsImage() const;  // what the ROM image begins with
-    OsVariant cartridgeVariant() const;  // the menu at the front of the ROM image, Lumo included
+    OsVariant cartridgeVariant() const; // the variant whose image the ROM image begins with
     // cartridge/romoutput.cpp
     RomOptions romOptions() const;       // fill, repeat and split as the page "Compile ROM image" sets them
     QByteArray currentRomImage() const;  // what "Generate ROM" writes, before an even/odd split
+    // app/windowfindings.cpp
+    bool goAheadDespite(const Findings &findings, const QString &question);
+    Findings cartridgeFindingsNow() const;
+    Findings menuTextFindingsNow() const;
+    void refreshStartKeyTips();
     // menuos/osimagefiles.cpp
     bool acceptAsMenuImage(const QByteArray &bytes, OsVariant variant);
     // app/windowfiles.cpp

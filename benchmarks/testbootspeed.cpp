@@ -4,7 +4,7 @@
 
 #include "app/mainwindow.h"
 #include "cartridge/banklayout.h"
-#include "check/menukeys.h"
+#include "menuos/menukeys.h"
 #include "testboot/testbootdialog.h"
 
 #include <QApplication>

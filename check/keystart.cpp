@@ -1,8 +1,8 @@
 #include "check/keystart.h"
 
 #include "cartridge/banklayout.h"
-#include "check/menukeys.h"
 #include "check/startedbank.h"
+#include "menuos/menukeys.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 #include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/findingsreport.h"
 #include "cli/identification.h"
 #include "cli/inputfiles.h"
 #include "cli/menuimagefor.h"
@@ -40,7 +41,7 @@ int runPatch(const QStringList &arguments)
 
     const QByteArray bytes = readInputFile(input);
     requireOsImage(bytes, settings.variant, input, parser.isSet(QLatin1String(forceOption)));
-    warnIfTextCut(settings);
+    printFindings(menuTextFindings(settings.variant, settings.menu.text));
     writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu) } });
     return ExitSuccess;
 }

@@ -15,6 +15,8 @@ bool MainWindow::acceptAsMenuImage(const QByteArray &bytes, OsVariant variant)
 
 void MainWindow::btnSaveBinPressed()
 {
+    if (!goAheadDespite(menuTextFindingsNow(), tr("Write the menu image anyway?")))
+        return;
     const QString path = dialogs().saveFileName(this, tr("Save modified OS"), state.lastDir, tr(BinaryFileFilter));
     if (path.isEmpty())
         return;
@@ -38,6 +40,8 @@ void MainWindow::btnImportBinPressed()
 
 void MainWindow::btnPatchBinPressed()
 {
+    if (!goAheadDespite(menuTextFindingsNow(), tr("Write the menu image anyway?")))
+        return;
     const QString source = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFileFilter));
     if (source.isEmpty())
         return;

@@ -1,8 +1,8 @@
 #include "testboot/testbootdialog.h"
 
 #include "check/bootcheck.h"
-#include "check/menukeys.h"
 #include "check/settingvalues.h"
+#include "menuos/menukeys.h"
 #include "sim/cartridge.h"
 #include "testboot/c64keys.h"
 #include "testboot/c64screenview.h"
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,7 +68,11 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, QWidget *parent)
     findingList_->setObjectName(QStringLiteral("findingList"));
     findingList_->setFocusPolicy(Qt::NoFocus);
     findingList_->setWordWrap(true);
-    findingList_->addItems(cartridge_.findings);
+    for (const Finding &finding : cartridge_.findings) {
+        const QStyle::StandardPixmap icon = finding.isProblem() ? QStyle::SP_MessageBoxWarning
+                                                                : QStyle::SP_MessageBoxInformation;
+        findingList_->addItem(new QListWidgetItem(style()->standardIcon(icon), finding.sentence));
+    }
     if (cartridge_.findings.isEmpty())
         findingList_->addItem(tr("Nothing found."));
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "cartridge/cartridgefindings.h"
 #include "cartridge/programentry.h"
 #include "check/keystart.h"
 #include "menuos/osimagelayout.h"
 
 #include <QDialog>
-#include <QStringList>
 
 class C64ScreenView;
 class QComboBox;
@@ -19,7 +19,7 @@ struct TestBootCartridge {
     QByteArray image;
     OsVariant variant = OsVariant::Vardo28;
     ProgramList programs;      // with their offsets in the image
-    QStringList findings;      // what the C64 will do with the cartridge, said before burning
+    Findings findings;         // what the C64 will do with the cartridge, as Generate ROM tells it
 };
 
 // The cartridge booted on the simulated C64: the screen as the menu shows it, and for a key (typed on

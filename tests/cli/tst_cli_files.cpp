@@ -297,7 +297,7 @@ void TestCliFiles::importedSettingsBuildTheSameMenu()
     writeFile(dir.filePath("settings.txt"), imported.out.toUtf8());
 
     const CliRun built = runCli(dir.path(), QStringList{ "build", "--settings", "settings.txt", "-o", "rom.bin" } + overrides);
-    QCOMPARE(built.err, QString());
+    QCOMPARE(errorLines(built.err), QString());
     QCOMPARE(built.exitCode, 0);
     const OsImageLayout &layout = osImageLayout(variant);
     QVERIFY(readFile(dir.filePath("rom.bin")) == romImage(menuImage(variant, menu), {}, layout.bankCount, {}));
@@ -368,7 +368,8 @@ void TestCliFiles::refusedCommandsWriteNothing()
 
     const CliRun run = runCli(dir.path(), arguments);
     QCOMPARE(run.exitCode, status);
-    QVERIFY2(run.err.count(u'\n') == 1 && run.err.endsWith(u'\n'), qPrintable(run.err));
+    const QString errors = errorLines(run.err);
+    QVERIFY2(errors.count(u'\n') == 1 && errors.endsWith(u'\n'), qPrintable(run.err));
     QVERIFY2(run.err.contains(named), qPrintable(run.err));
     QCOMPARE(folderContents(QDir(dir.path())), before);
 }
@@ -405,7 +406,7 @@ void TestCliFiles::crtHoldsOneChipPacketPerBank()
     ProgramList programs;
     const QStringList names = writePrograms(QDir(dir.path()), lengths, layout.imageSize, &programs);
     const CliRun run = runCli(dir.path(), QStringList{ "crt", "-o", "game.crt" } + arguments + names);
-    QCOMPARE(run.err, QString());
+    QCOMPARE(errorLines(run.err), QString());
     QCOMPARE(run.exitCode, 0);
     const QByteArray crt = readFile(dir.filePath("game.crt"));
     const QByteArray image = singleRomImage(menuImage(variant, MenuSettings()), programs, layout.bankCount, fillByte);

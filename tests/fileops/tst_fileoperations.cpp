@@ -3,6 +3,7 @@
 #include "cartridge/romimage.h"
 #include "menuos/menuimage.h"
 #include "scripteddialogs.h"
+#include "../core/sysprogram.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +66,21 @@ struct Fixture {
         return writeFile(name, bytes);
     }
 
+    // A .PRG of a SYS line and machine code, `length` bytes behind the load address $0801.
+    QString writeSysPrg(const QString &name, int length) const
+    {
+        return writeFile(name, QByteArray("\x01\x08", 2) + sysProgram(length));
+    }
+
+    // The programs of a first try: pong (3 KB) in bank 0, tetris (12 KB) over banks 1 and 2, intro in bank 3.
+    void addPongTetrisIntro()
+    {
+        add(writeSysPrg(QStringLiteral("pong.prg"), 3 * 1024));
+        add(writeSysPrg(QStringLiteral("tetris.prg"), 12 * 1024));
+        add(writeSysPrg(QStringLiteral("intro.prg"), 1000));
+        widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 PONG\n2 TETRIS\n3 INTRO"));
+    }
+
     void add(const QString &file, QList<bool> answers = {})
     {
         dialogs->fileAnswers << file;
@@ -114,6 +130,11 @@ private slots:
     void failedWritesLeaveFilesAndSaySo();
     void failedSecondHalfLeavesThePair();
     void realDialogsAreAnswered();
+    void problemsAskBeforeWriting_data();
+    void problemsAskBeforeWriting();
+    void notesAloneNeverAsk();
+    void theFirstTryWarnsOfTheMiddleOfTetris();
+    void rowTooltipNamesTheStartKey();
 };
 
 void TestFileOperations::initTestCase()
@@ -293,6 +314,8 @@ void TestFileOperations::generateWritesTheCoreImage()
 
     const QString out = f.path(QStringLiteral("rom.bin"));
     f.dialogs->fileAnswers << out;
+    // These programs are no BASIC: writing them anyway gives the bytes the core computes, check or not.
+    f.dialogs->yesNoAnswers << true;
     f.window.btnGenerateSingleClicked();
     QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Save OS"));
     const QString startDir = lengths.isEmpty() ? QString() : f.dir.path();
@@ -586,6 +609,135 @@ void TestFileOperations::realDialogsAreAnswered()
                                                 "compress it or something. Truncate first 2 bytes?") }));
     QCOMPARE(window.programList().size(), 1);
     QCOMPARE(window.programList()[0].data, QByteArray("\xEA\xEA"));
+}
+
+using WindowAction = void (MainWindow::*)();
+Q_DECLARE_METATYPE(WindowAction)
+
+void TestFileOperations::problemsAskBeforeWriting_data()
+{
+    QTest::addColumn<WindowAction>("action");
+    QTest::addColumn<bool>("programNotBasic");
+    QTest::addColumn<QString>("menuText");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("findings");
+
+    const QString quote = QStringLiteral("The menu ends at the double quote in line 2: BASIC's string output stops there");
+    QTest::newRow("Generate ROM with a program that is not BASIC")
+        << WindowAction(&MainWindow::btnGenerateSingleClicked) << true << QStringLiteral("1 GAME")
+        << QStringLiteral("Write the ROM image anyway?")
+        << QStringLiteral("game.prg (bank 0) is not BASIC: the menu starts every program through BASIC, so it "
+                          "will not run as expected");
+    QTest::newRow("Generate ROM with a double quote in the menu")
+        << WindowAction(&MainWindow::btnGenerateSingleClicked) << false << QStringLiteral("1 GAME\n\"2\"")
+        << QStringLiteral("Write the ROM image anyway?") << quote;
+    QTest::newRow("To new BIN with a double quote in the menu")
+        << WindowAction(&MainWindow::btnSaveBinPressed) << false << QStringLiteral("1 GAME\n\"2\"")
+        << QStringLiteral("Write the menu image anyway?") << quote;
+    QTest::newRow("Patch existing BIN with a double quote in the menu")
+        << WindowAction(&MainWindow::btnPatchBinPressed) << false << QStringLiteral("1 GAME\n\"2\"")
+        << QStringLiteral("Write the menu image anyway?") << quote;
+}
+
+// No writes nothing and shows no file dialog; Yes writes exactly what the window writes without problems.
+void TestFileOperations::problemsAskBeforeWriting()
+{
+    QFETCH(WindowAction, action);
+    QFETCH(bool, programNotBasic);
+    QFETCH(QString, menuText);
+    QFETCH(QString, question);
+    QFETCH(QString, findings);
+
+    Fixture f;
+    const QString prg = programNotBasic ? f.writePrg(QStringLiteral("game.prg"), 3000)
+                                        : f.writeSysPrg(QStringLiteral("game.prg"), 3000);
+    f.add(prg);
+    // Every key but bank 0's off: no note about empty banks.
+    for (int bank = 1; bank < MaxBanks; ++bank)
+        f.combo(qPrintable(QStringLiteral("cbbank%1Key").arg(QString::number(bank, 16).toUpper())))->setCurrentIndex(0);
+    f.widget<QPlainTextEdit>("menuEditor")->setPlainText(menuText);
+    const QString old = f.writeFile(QStringLiteral("old.bin"), builtInOsImage(OsVariant::Vardo28));
+    const QString out = f.path(QStringLiteral("out.bin"));
+    const qsizetype callsBefore = f.dialogs->calls.size();
+
+    f.dialogs->yesNoAnswers << false;
+    f.dialogs->fileAnswers << (action == &MainWindow::btnPatchBinPressed ? QStringList{ old, out } : QStringList{ out });
+    (f.window.*action)();
+    QCOMPARE(f.dialogs->calls.size(), callsBefore + 1);
+    const ScriptedDialogs::Call asked = f.dialogs->calls.last();
+    QCOMPARE(asked.kind, QStringLiteral("question"));
+    QCOMPARE(asked.caption, QStringLiteral("Check the cartridge"));
+    QCOMPARE(asked.detail, question);
+    QCOMPARE(asked.informative, findings);
+    QCOMPARE(asked.defaultAnswer, UserDialogs::DefaultAnswer::No);
+    QVERIFY(!QFile::exists(out));
+
+    f.dialogs->fileAnswers.clear();
+    f.dialogs->yesNoAnswers << true;
+    f.dialogs->fileAnswers << (action == &MainWindow::btnPatchBinPressed ? QStringList{ old, out } : QStringList{ out });
+    (f.window.*action)();
+    const QByteArray withCheck = contents(out);
+    QVERIFY(!withCheck.isEmpty());
+
+    // The same window state with the problem mended in the core's sense: the bytes are the core's.
+    const MenuSettings settings = [&] {
+        MenuSettings s;
+        s.text = menuText;
+        for (int bank = 1; bank < MaxBanks; ++bank)
+            s.keys[bank] = 0;
+        return s;
+    }();
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    const QByteArray menu = configuredOsImage(builtInOsImage(OsVariant::Vardo28), layout, settings);
+    ProgramList programs{ ProgramEntry{ prgData(prg), 0, prg } };
+    layoutPrograms(programs, layout.imageSize);
+    RomOptions options;
+    const QByteArray expected = action == &MainWindow::btnGenerateSingleClicked
+        ? romImage(menu, programs, layout.bankCount, options)
+        : menu;
+    QCOMPARE(withCheck, expected);
+}
+
+void TestFileOperations::notesAloneNeverAsk()
+{
+    Fixture f;
+    f.add(f.writeSysPrg(QStringLiteral("game.prg"), 100));   // keys 2 to 8 start empty banks: a note
+    const QString out = f.path(QStringLiteral("rom.bin"));
+    f.dialogs->fileAnswers << out;
+    f.window.btnGenerateSingleClicked();
+    QVERIFY(!f.dialogs->kinds().contains(QStringLiteral("question")));
+    QCOMPARE(contents(out).size(), 65536);
+}
+
+void TestFileOperations::theFirstTryWarnsOfTheMiddleOfTetris()
+{
+    Fixture f;
+    f.addPongTetrisIntro();
+    f.dialogs->yesNoAnswers << false;
+    f.dialogs->fileAnswers << f.path(QStringLiteral("rom.bin"));
+    f.window.btnGenerateSingleClicked();
+    QCOMPARE(f.dialogs->calls.last().informative,
+             QStringLiteral("Key 3 (bank 2) starts in the middle of tetris.prg\n"
+                            "Keys 5\u20138 (banks 4\u20137) start empty banks; key 0x00 turns a bank's key off"));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("rom.bin"))));
+}
+
+void TestFileOperations::rowTooltipNamesTheStartKey()
+{
+    Fixture f;
+    f.addPongTetrisIntro();
+    QListWidget *rows = f.widget<QListWidget>("programy");
+    QCOMPARE(rows->count(), 3);
+    // Intro lies in bank 3: key 4 starts it, though the menu text says 3.
+    QCOMPARE(rows->item(2)->toolTip(), QStringLiteral("Start key: 0x34 - 4"));
+    QCOMPARE(rows->item(1)->toolTip(), QStringLiteral("Start key: 0x32 - 2"));
+    QVERIFY(rows->item(2)->text().startsWith(QLatin1String("3. Off:24576B Len:1000B ")));
+
+    // The tip follows the key lists: bank 3 on key 1 loses to bank 0, bank 1 on F1 is started by F1.
+    f.combo("cbbank3Key")->setCurrentIndex(0x31);
+    f.combo("cbbank1Key")->setCurrentIndex(0x85);
+    QVERIFY(rows->item(2)->toolTip().startsWith(QLatin1String("No key starts this program")));
+    QCOMPARE(rows->item(1)->toolTip(), QStringLiteral("Start key: 0x85 - F1"));
 }
 
 QTEST_MAIN(TestFileOperations)

@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "cartridge/banklayout.h"
+#include "cartridge/cartridgefindings.h"
 #include "editor/c64palette.h"
 #include "scripteddialogs.h"
 #include "testboot/c64charset.h"
@@ -352,12 +353,34 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("rom.bin"));
         w.dialogs->fileAnswers << path;
+        w.dialogs->yesNoAnswers << true;   // write despite the keys of empty banks
         w.window.btnGenerateSingleClicked();
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
 
         TestBootDialog *dialog = w.openTestBoot();
         QCOMPARE(dialog->bootedImage(), written.readAll());
+    }
+
+    // The same findings as Generate ROM asks about: here the keys 2 to 8 of banks without a program,
+    // and a menu line longer than the screen.
+    void findingsOfTheCartridgeAreListed()
+    {
+        Window w;
+        w.queue({ 1000 });
+        w.widget<QPlainTextEdit>("menuEditor")->setPlainText(QString(45, u'X'));
+        BankKeys keys{};
+        for (int bank = 0; bank < MaxBanks; ++bank)
+            keys[bank] = w.combo(qPrintable(QStringLiteral("cbbank%1Key").arg(bankDigit(bank))))->currentIndex();
+        const Findings expected =
+            cartridgeFindings(OsVariant::Vardo28, w.window.programList(), keys, QString(45, u'X'));
+        QVERIFY(expected.size() >= 2);
+
+        TestBootDialog *dialog = w.openTestBoot();
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("findingList"));
+        QCOMPARE(list->count(), expected.size());
+        for (int n = 0; n < expected.size(); ++n)
+            QCOMPARE(list->item(n)->text(), expected[n].sentence);
     }
 
     void escapeClosesAndLeavesTheWindowAsItWas()

@@ -245,7 +245,7 @@ private slots:
         cartridge.kernalSetup().bytes({0x58}); // CLI
         const uint16_t loop = cartridge.here();
         cartridge.waitForKey().bytes({0xC9, 0x31, 0xD0, 0xF7}); // CMP #'1', BNE loop
-        Q_ASSERT(cartridge.here() - loop == 9);   // the BNE's -9 lands on the loop's JSR
+        QVERIFY(cartridge.here() - loop == 9); // BNE's -9 ($F7) lands on the loop's JSR GETIN
         cartridge.stop();
         BootOptions options;
         options.keys = keys;
