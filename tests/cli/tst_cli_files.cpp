@@ -94,16 +94,16 @@ void TestCliFiles::buildWritesWhatGenerateRomWrites_data()
     QTest::newRow("a program that ends on a bank boundary is followed directly by the next, x8")
         << OsVariant::Vardo28 << QStringList{ "--repeat", "8" } << QByteArray() << MenuSettings()
         << basicPrgFiles({ BankSize - 483, BankSize, 100 }) << QString() << RomOptions{ char(0xFF), 3, false };
-    QTest::newRow("a first program longer than the cartridge is written whole")
-        << OsVariant::Vardo28 << QStringList() << QByteArray() << MenuSettings() << basicPrgFiles({ 70000 })
-        << QString() << defaults;
+    QTest::newRow("Lumo takes one program as long as the C64's memory, past its one bank")
+        << OsVariant::Lumo << QStringList{ "--os", "lumo" } << QByteArray() << MenuSettings()
+        << basicPrgFiles({ int(MaxProgramLength) }) << QString() << defaults;
     QTest::newRow("a menu text longer than the room, with a character above U+00FF")
         << OsVariant::Vardo28 << QStringList{ "--text", "menu.txt" }
         << (QStringLiteral("PICK \u03A9 ").repeated(30)).toUtf8() << menuWith(0, 8, 7, {}, QStringLiteral("PICK \u03A9 ").repeated(30))
         << basicPrgFiles({ 10 }) << QString() << defaults;
     QTest::newRow("programs with another load address, stripped")
         << OsVariant::Vardo28 << QStringList{ "--load-address", "strip" } << QByteArray() << MenuSettings()
-        << Files{ QByteArray("\x00\xC0", 2) + programBytes(300, 1), QByteArray("\x08\x01\x02", 3), QByteArray() }
+        << Files{ QByteArray("\x00\xC0", 2) + programBytes(300, 1), QByteArray("\x08\x01\x02", 3), QByteArray("\x60\xEA\x60", 3) }
         << QStringLiteral("strip") << defaults;
     QTest::newRow("programs with another load address, kept")
         << OsVariant::Vardo28 << QStringList{ "--load-address", "keep" } << QByteArray() << MenuSettings()
@@ -362,7 +362,7 @@ void TestCliFiles::refusedCommandsWriteNothing()
     writeFile(dir.filePath("good.prg"), basicPrgFile(programBytes(100, 1)));
     writeFile(dir.filePath("again.prg"), basicPrgFile(programBytes(100, 2)));
     writeFile(dir.filePath("odd.prg"), QByteArray("\x00\xC0", 2) + programBytes(100, 3));
-    writeFile(dir.filePath("big.prg"), basicPrgFile(programBytes(8 * BankSize - 483 - 50, 4)));
+    writeFile(dir.filePath("big.prg"), basicPrgFile(programBytes(8 * BankSize - 483 - 2000, 4)));
     writeFile(dir.filePath("menu28.bin"), menuImage(OsVariant::Vardo28, MenuSettings()));
     const QMap<QString, QByteArray> before = folderContents(QDir(dir.path()));
 

@@ -136,7 +136,7 @@ void TestFileOperations::addWithOrWithoutLoadAddress_data()
                                              << QByteArray("\xEA");
     QTest::newRow("other start, No keeps") << QByteArray("\x08\x01\xEA") << QList<bool>{ false } << true
                                            << QByteArray("\x08\x01\xEA");
-    QTest::newRow("empty file asks, added empty") << QByteArray() << QList<bool>{ true } << true << QByteArray();
+    QTest::newRow("one byte asks, No keeps it") << QByteArray("\x60") << QList<bool>{ false } << true << QByteArray("\x60");
 }
 
 void TestFileOperations::addWithOrWithoutLoadAddress()
@@ -268,7 +268,8 @@ void TestFileOperations::generateWritesTheCoreImage_data()
     QTest::newRow("Vardo 2.8, two programs, fill 0x00") << OsVariant::Vardo28 << QList<int>{ 10000, 3000 } << false << 0;
     QTest::newRow("Vardo 2.16, x4") << OsVariant::Vardo216 << QList<int>{ 20000, 1, 8192 } << true << 2;
     QTest::newRow("Lumo, x8") << OsVariant::Lumo << QList<int>{ 5000 } << true << 3;
-    QTest::newRow("Vardo 2.8, oversized first program") << OsVariant::Vardo28 << QList<int>{ 70000 } << true << 1;
+    QTest::newRow("Lumo, one program as long as the C64's memory, past its one bank, x2")
+        << OsVariant::Lumo << QList<int>{ int(MaxProgramLength) } << true << 1;
 }
 
 void TestFileOperations::generateWritesTheCoreImage()
