@@ -17,7 +17,8 @@ qint64 bankEndAfter(const ProgramEntry &program);
 void layoutPrograms(ProgramList &programs, int osImageSize);
 
 // The free-space test for a new program of `length` bytes behind the queued ones. The first program is
-// always accepted (whatever its length); an exact fit is accepted.
+// always accepted, even past the cartridge's end (a single program on a larger EPROM; programRefusal
+// bounds its length); an exact fit is accepted.
 bool hasRoomFor(const ProgramList &programs, qint64 length, int maxPrograms);
 
 // What the user is told when a program has no room (translated in the context "MainWindow").
