@@ -17,7 +17,7 @@
 
 // A run that is killed between two renames leaves some targets replaced and others not; no program can
 // undo that afterwards. What it leaves is harmless to a later run: its temporary and backup files have
-// names of their own (a random part, created with O_EXCL), which no later run reuses or reads, and the
+// names of their own (random letters, created with O_EXCL), which no later run reuses or reads, and the
 // backups still hold the old bytes of the targets.
 
 namespace {
