@@ -2,6 +2,7 @@
 
 #include "app/windowstate.h"
 #include "cartridge/cartridgefindings.h"
+#include "cartridge/inputfiles.h"
 #include "cartridge/outputfiles.h"
 #include "menuos/menusettings.h"
 
@@ -72,7 +73,7 @@ private:
     // app/windowfiles.cpp
     UserDialogs &dialogs();
     void rememberDirectoryOf(const QString &path);
-    bool readChosenFile(const QString &path, qint64 maxBytes, QByteArray &bytes);
+    bool readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes);
     bool writeChosenFiles(const QList<OutputFile> &files);
 
     std::unique_ptr<MainWindowUi> ui;

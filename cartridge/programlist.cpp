@@ -16,7 +16,7 @@ void MainWindow::addProgram0()
     rememberDirectoryOf(path);
 
     QByteArray bytes;
-    if (!readChosenFile(path, -1, bytes))
+    if (!readChosenFile(path, ProgramFileLimit, PastLimit::Refuse, bytes))
         return;
     // The question has no parent window: it is about the file, asked before the space test.
     const ProgramEntry entry = programFromFile(bytes, path, [this] {
@@ -24,6 +24,10 @@ void MainWindow::addProgram0()
                                   tr("First 2 bytes strange. Probably it won't work, better compress it or "
                                      "something. Truncate first 2 bytes?"));
     });
+    if (const char *refusal = programRefusal(entry.length())) {
+        dialogs().warn(this, tr("Not adding!"), tr(refusal));
+        return;
+    }
     if (!hasRoomFor(state.programList, entry.length(), state.maxPrograms)) {
         dialogs().warn(this, tr("Not adding!"), tr(NoFreeSpaceText));
         return;

@@ -103,7 +103,9 @@ int runCheck(const QStringList &arguments)
     BootCheck check;
     check.imageName = path;
     check.seed = seedFromOption(parser);
-    check.image = readInputFile(path);
+    check.image = readInputFile(path, CrtFileLimit);
+    if (!looksLikeCrtFile(check.image) && check.image.size() > RomImageFileLimit)
+        fail(cliText("cannot read %1: it is longer than %2 bytes, the largest ROM image").arg(path).arg(RomImageFileLimit));
     if (looksLikeCrtFile(check.image)) {
         const CrtContents crt = readCrtFile(check.image);
         if (!crt.error.isEmpty())

@@ -42,7 +42,7 @@ LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser)
 
 ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice)
 {
-    const QByteArray bytes = readInputFile(path);
+    const QByteArray bytes = readInputFile(path, ProgramFileLimit);
     return programFromFile(bytes, path, [&]() -> bool {
         if (choice == LoadAddressChoice::NotGiven)
             failUsage(cliText("%1: the first 2 bytes are not 01 08 (load address $0801); "
@@ -61,6 +61,8 @@ ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, co
             refuse(path, cliText("Not adding! %1 takes no more than %2 program(s).")
                              .arg(osVariantTitle(layout.variant))
                              .arg(layout.bankCount));
+        if (const char *refusal = programRefusal(program.length()))
+            refuse(path, windowText(refusal));
         if (!hasRoomFor(programs, program.length(), layout.bankCount))
             refuse(path, windowText(NoFreeSpaceText));
         programs.append(program);
