@@ -60,3 +60,17 @@ inline QByteArray manyLineBasicProgram(int count, int lineLength = 30)
     lines << QByteArray(1, Goto) + "10";
     return basicText(lines);
 }
+
+// A BASIC program of exactly `length` bytes (at least 8): REM lines of up to 80 bytes.
+inline QByteArray basicProgramOfLength(int length)
+{
+    constexpr int lineOverhead = 5;  // link, number, 0 byte
+    QList<QByteArray> lines;
+    int rest = length - 2 - lineOverhead;  // the 0x0000 end, and the last line
+    while (rest > 80 + lineOverhead) {
+        lines << QByteArray(1, basictoken::Rem) + QByteArray(80 - 1, 'R');
+        rest -= 80 + lineOverhead;
+    }
+    lines << QByteArray(1, basictoken::Rem) + QByteArray(rest - 1, 'E');
+    return basicText(lines);
+}
