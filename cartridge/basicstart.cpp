@@ -54,3 +54,8 @@ std::optional<QByteArray> withBasicStart(const QByteArray &program)
     routine[EndHighOffset - StartLineSize] = char(end >> 8);
     return startLine + program + routine;
 }
+
+QByteArray programInsideBasicStart(const QByteArray &wrapped)
+{
+    return wrapped.mid(StartLineSize, wrapped.size() - ResourceSize);
+}

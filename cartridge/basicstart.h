@@ -21,3 +21,6 @@ qsizetype longestProgramForBasicStart();
 
 // The program with the start around it, or nothing when it is longer than longestProgramForBasicStart().
 std::optional<QByteArray> withBasicStart(const QByteArray &program);
+
+// The program's own bytes inside a program stored with the start: what lies at $0801 once the start ran.
+QByteArray programInsideBasicStart(const QByteArray &wrapped);

@@ -31,6 +31,7 @@ void addCartridgeOptions(QCommandLineParser &parser)
     parser.addOption({ QLatin1String(fillOption), cliText("Fill byte of the unused bytes: 00 or ff (default ff)."),
                        QStringLiteral("00|ff") });
     addLoadAddressOption(parser);
+    addBasicOption(parser);
 }
 
 CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStringList &paths)
@@ -39,7 +40,7 @@ CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStr
     input.fillByte = fillByteFromOption(parser);
     const LoadAddressChoice choice = loadAddressChoice(parser);
     input.settings = settingsFromOptions(parser);
-    input.programs = queuePrograms(paths, choice, input.settings.layout());
+    input.programs = queuePrograms(paths, choice, basicChoice(parser), input.settings.layout());
     input.osImage = menuImageFor(input.settings);
     printCartridgeListing(standardOutput(), input.programs, input.settings.layout());
     standardOutput().flush();
