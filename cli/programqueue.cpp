@@ -5,9 +5,9 @@
 #include "cartridge/basicstart.h"
 #include "cartridge/programkind.h"
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/inputfiles.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
 namespace {
 
