@@ -190,6 +190,8 @@ BootResult Machine::run()
 
     if (!runningSys_)
         captureEnd();
+    else
+        result_.cycles = cycles_; // all that ran, the SYS program's own code included
     return std::move(result_);
 }
 
