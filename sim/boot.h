@@ -60,7 +60,7 @@ struct BootResult
     std::vector<uint8_t> ram;     // the 65536 bytes of RAM at the end, or at $A7AE when the program went on with its SYS
     ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown
     bool menuShown = false;       // whether GETIN was called at all
-    ScreenState finalScreen;      // at the end of the run
+    ScreenState finalScreen;      // at the end of the run, or at $A7AE as `ram`
     std::vector<CartridgeWrite> cartridgeWrites; // every write to $DE00-$DFFF in order
     uint32_t seed = 0;            // the seed used, to repeat a run exactly
     // Set when the program's first line "SYS n" led back to the statement loop within the options'

@@ -119,18 +119,13 @@ void Machine::noteProgramStarted(bool goesOnWithSys)
     sysRunEnd_ = cycles_ + sysRunCycles_;
 }
 
-void Machine::noteBasicProgramStarted()
+void Machine::noteBasicProgramStarted(BasicProgramStart start)
 {
-    BasicProgramStart start;
     start.cycles = cycles_;
     start.interruptsEnabled = !cpu_.flag(Cpu6502::InterruptDisable);
-    start.programStart = ramWord(0x002B);
-    start.variablesStart = ramWord(0x002D);
-    start.memoryTop = ramWord(0x0037);
     start.ram.assign(bus_.ram().begin(), bus_.ram().end());
     result_.basicProgram = std::move(start);
     result_.message = "BASIC program started";
-    result_.cycles = cycles_;
     result_.finalScreen = screen_.capture();
     result_.cartridgeWrites = cartridge_.writes();
     finished_ = true;

@@ -48,8 +48,9 @@ public:
     void noteProgramStarted(bool goesOnWithSys);
     // Whether the program is running from its first line's SYS on.
     bool runningSys() const { return runningSys_; }
-    // The statement loop is reached again from the SYS: a BASIC program starts; the boot ends here.
-    void noteBasicProgramStarted();
+    // The statement loop is reached again from the SYS: a BASIC program starts, with BASIC's pointers
+    // in `start`; the boot ends here.
+    void noteBasicProgramStarted(BasicProgramStart start);
 
 private:
     void captureEnd();

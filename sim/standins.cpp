@@ -384,7 +384,11 @@ void statementLoop(Machine &m)
         return;
     }
     if (m.runningSys()) {
-        m.noteBasicProgramStarted();
+        BasicProgramStart start;
+        start.programStart = m.ramWord(basicStart);
+        start.variablesStart = m.ramWord(variablesStart);
+        start.memoryTop = m.ramWord(basicTop);
+        m.noteBasicProgramStarted(std::move(start));
         return;
     }
     const std::optional<uint16_t> sys = firstLineSysAddress(m);
