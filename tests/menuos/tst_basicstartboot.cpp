@@ -88,6 +88,7 @@ private slots:
         const std::pair<const char *, QByteArray> programs[] = {
             {"one line", oneLineBasicProgram()},
             {"many lines", manyLineBasicProgram(60)},
+            {"of whole pages only (the move's last, partial page is empty)", basicProgramOfLength(16 * 256)},
             {"longer than a bank", manyLineBasicProgram(400)},
         };
         for (OsVariant variant : {OsVariant::Lumo, OsVariant::Vardo28, OsVariant::Vardo216}) {
