@@ -244,8 +244,9 @@ private slots:
         TestCartridge cartridge;
         cartridge.kernalSetup().bytes({0x58}); // CLI
         const uint16_t loop = cartridge.here();
-        cartridge.waitForKey().bytes({0xC9, 0x31, 0xD0, 0xF7}).stop(); // CMP #'1', BNE loop
-        Q_ASSERT(cartridge.here() - 3 - loop == 9);
+        cartridge.waitForKey().bytes({0xC9, 0x31, 0xD0, 0xF7}); // CMP #'1', BNE loop
+        QVERIFY(cartridge.here() - loop == 9); // BNE's -9 ($F7) lands on the loop's JSR GETIN
+        cartridge.stop();
         BootOptions options;
         options.keys = keys;
         const BootResult result = run(cartridge, options);
