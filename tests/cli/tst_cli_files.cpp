@@ -1,4 +1,6 @@
+#include "../menuos/basictext.h"
 #include "cartridge/bankdisplay.h"
+#include "cartridge/basicstart.h"
 #include "cartridge/romimage.h"
 #include "clirunner.h"
 #include "menuos/menuimage.h"
@@ -69,6 +71,8 @@ private slots:
     void initTestCase();
     void buildWritesWhatGenerateRomWrites_data();
     void buildWritesWhatGenerateRomWrites();
+    void basicProgramsGetTheBasicStartUnlessKept_data();
+    void basicProgramsGetTheBasicStartUnlessKept();
     void menuWritesTheConfiguredImage_data();
     void menuWritesTheConfiguredImage();
     void patchChangesOnlyTheMenuBytes_data();
@@ -181,6 +185,50 @@ void TestCliFiles::buildWritesWhatGenerateRomWrites()
                                                                     .arg(QString::number(bank, 16).toUpper())
                                                                     .arg(bars[bank].used, 4)),
                  qPrintable(lines.value(programs.size() + bank)));
+}
+
+void TestCliFiles::basicProgramsGetTheBasicStartUnlessKept_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<bool>("wrapped");
+    const QByteArray basic = manyLineBasicProgram(20);
+    const QByteArray sys = basicText({ QByteArray(1, char(0x9E)) + "2061" }) + programBytes(500, 3);
+    for (const QString command : { "build", "crt" }) {
+        const QByteArray c = command.toLatin1();
+        QTest::addRow("%s: a BASIC program gets the start by default", c.data()) << command << QStringList() << basic << true;
+        QTest::addRow("%s: --basic wrap", c.data()) << command << QStringList{ "--basic", "wrap" } << basic << true;
+        QTest::addRow("%s: --basic keep stores today's bytes", c.data()) << command << QStringList{ "--basic", "keep" } << basic << false;
+        QTest::addRow("%s: a SYS program is never wrapped", c.data()) << command << QStringList() << sys << false;
+    }
+}
+
+void TestCliFiles::basicProgramsGetTheBasicStartUnlessKept()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, program);
+    QFETCH(bool, wrapped);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("filler.prg"), basicPrgFile(programBytes(3000, 1)));
+    writeFile(dir.filePath("game.prg"), basicPrgFile(program));
+    const QString output = command == QLatin1String("crt") ? QStringLiteral("game.crt") : QStringLiteral("rom.bin");
+    const CliRun run = runCli(dir.path(), QStringList{ command, "-o", output } + arguments + QStringList{ "filler.prg", "game.prg" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    const QByteArray stored = wrapped ? *withBasicStart(program) : program;
+    ProgramList programs{ { programBytes(3000, 1), 0, "filler.prg" }, { stored, 0, "game.prg" } };
+    layoutPrograms(programs, osImageLayout(OsVariant::Vardo28).imageSize);
+    const QByteArray image = romImage(menuImage(OsVariant::Vardo28, MenuSettings()), programs, 8, RomOptions{});
+    if (command == QLatin1String("build"))
+        QVERIFY(readFile(dir.filePath(output)) == image);
+    else
+        QVERIFY(readFile(dir.filePath(output)).contains(image.mid(BankSize, BankSize)));  // bank 1's CHIP packet
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.value(0), programRowText(1, programs[0]));
+    QCOMPARE(lines.value(1), programRowText(2, programs[1]) + (wrapped ? QStringLiteral(" (BASIC start added)") : QString()));
 }
 
 void TestCliFiles::menuWritesTheConfiguredImage_data()
@@ -361,6 +409,9 @@ void TestCliFiles::refusedCommandsWriteNothing_data()
         << "good.prg: Not adding! No free space! Move programs not to waste so much or compress!";
     QTest::newRow("a second program for Lumo") << QStringList{ "crt", "--os", "lumo", "-o", "out.bin", "good.prg", "again.prg" }
                                                << 1 << "again.prg";
+    QTest::newRow("a BASIC program too long for the BASIC start")
+        << QStringList{ "build", "-o", "out.bin", "longbasic.prg" } << 2 << "longbasic.prg";
+    QTest::newRow("a bad value for --basic") << QStringList{ "build", "--basic", "maybe", "-o", "out.bin" } << 2 << "--basic";
     QTest::newRow("an output in a folder that is not there") << QStringList{ "build", "-o", "nowhere/out.bin" } << 1 << "nowhere";
     QTest::newRow("split output whose even file cannot be written")
         << QStringList{ "build", "--split", "-o", "blocked.bin" } << 1 << "blocked.bin.even";
@@ -461,6 +512,7 @@ void TestCliFiles::refusedCommandsWriteNothing()
         if (arguments.contains(large.key()))
             writeFile(dir.filePath(large.key()), large.value());
     }
+    writeFile(dir.filePath("longbasic.prg"), basicPrgFile(basicProgramOfLength(int(longestProgramForBasicStart()) + 1)));
     const QMap<QString, QByteArray> before = folderContents(QDir(dir.path()));
 
     const CliRun run = runCli(dir.path(), arguments);

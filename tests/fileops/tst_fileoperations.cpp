@@ -1,5 +1,7 @@
+#include "../menuos/basictext.h"
 #include "app/mainwindow.h"
 #include "cartridge/banklayout.h"
+#include "cartridge/basicstart.h"
 #include "cartridge/romimage.h"
 #include "menuos/menuimage.h"
 #include "scripteddialogs.h"
@@ -109,6 +111,10 @@ private slots:
     void initTestCase();
     void addWithOrWithoutLoadAddress_data();
     void addWithOrWithoutLoadAddress();
+    void basicProgramAsksForTheBasicStart_data();
+    void basicProgramAsksForTheBasicStart();
+    void wrappedProgramTakesItsStoredLengthInTheBanks();
+    void basicProgramTooLongForTheStart();
     void addOfUnreadableFileChangesNothing();
     void addRefusesProgramsThatCanNeverRun_data();
     void addRefusesProgramsThatCanNeverRun();
@@ -189,6 +195,85 @@ void TestFileOperations::addWithOrWithoutLoadAddress()
     QCOMPARE(f.widget<QListWidget>("programy")->item(0)->text(),
              QStringLiteral("1. Off:483B Len:%1B %2").arg(data.size()).arg(path));
     QVERIFY(!f.combo("vardoSelect")->isEnabled());
+}
+
+void TestFileOperations::basicProgramAsksForTheBasicStart_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("wrapped");
+    const QByteArray basic = oneLineBasicProgram();
+    const QByteArray sys = basicText({ QByteArray(1, char(0x9E)) + "2061" }) + "\x60";
+    QTest::newRow("BASIC program, Yes adds the BASIC start") << basic << QList<bool>{ true } << true << true;
+    QTest::newRow("BASIC program, No stores it as it is") << basic << QList<bool>{ false } << true << false;
+    QTest::newRow("SYS program is never asked about") << sys << QList<bool>{} << false << false;
+    QTest::newRow("machine code without BASIC is never asked about") << QByteArray("\x78\xEE\x20\xD0") << QList<bool>{}
+                                                                      << false << false;
+}
+
+void TestFileOperations::basicProgramAsksForTheBasicStart()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, wrapped);
+    Fixture f;
+    const QString path = f.writeFile(QStringLiteral("GAME.PRG"), QByteArray("\x01\x08") + program);
+    f.add(path, answers);
+
+    QCOMPARE(f.dialogs->kinds(), asked ? QStringList({ "open", "question" }) : QStringList{ "open" });
+    if (asked) {
+        const ScriptedDialogs::Call &question = f.dialogs->calls[1];
+        QCOMPARE(question.parent, &f.window);
+        QCOMPARE(question.caption, QStringLiteral("BASIC program"));
+        QCOMPARE(question.detail, QStringLiteral("GAME.PRG is a BASIC program. Started from the cartridge, BASIC would "
+                                                 "store its variables over it. Add a BASIC start of %1 bytes, so that "
+                                                 "it runs as after LOAD and RUN?")
+                                      .arg(basicStartSize()));
+        QCOMPARE(question.defaultAnswer, UserDialogs::DefaultAnswer::Yes);
+    }
+    const QByteArray stored = wrapped ? *withBasicStart(program) : program;
+    QCOMPARE(f.window.programList().size(), 1);
+    QCOMPARE(f.window.programList()[0].data, stored);
+    QCOMPARE(f.widget<QListWidget>("programy")->item(0)->text(),
+             QStringLiteral("1. Off:483B Len:%1B %2").arg(stored.size()).arg(path));
+}
+
+// With Vardo 2.8, behind a first program whose last byte lies in bank 6, a BASIC program of exactly
+// 8192 bytes fills bank 7 as it is; with the BASIC start it is longer than the bank and is refused.
+void TestFileOperations::wrappedProgramTakesItsStoredLengthInTheBanks()
+{
+    for (const bool addStart : { true, false }) {
+        Fixture f;
+        f.add(f.writePrg(QStringLiteral("big.prg"), 49000));
+        f.add(f.writeFile(QStringLiteral("BASIC.PRG"), QByteArray("\x01\x08") + basicProgramOfLength(BankSize)),
+              { addStart });
+        QCOMPARE(f.dialogs->calls.last().kind, addStart ? QStringLiteral("warning") : QStringLiteral("question"));
+        QCOMPARE(f.window.programList().size(), addStart ? 1 : 2);
+        if (addStart)
+            QCOMPARE(f.dialogs->calls.last().detail, NotAdding);
+    }
+}
+
+// The start's routine lies behind the program and must stay below $8000: a longer BASIC program can
+// be added only as it is.
+void TestFileOperations::basicProgramTooLongForTheStart()
+{
+    const QByteArray program = basicProgramOfLength(int(longestProgramForBasicStart()) + 1);
+    for (const bool addStart : { true, false }) {
+        Fixture f;
+        f.add(f.writeFile(QStringLiteral("LONG.PRG"), QByteArray("\x01\x08") + program), { addStart });
+        if (addStart) {
+            QCOMPARE(f.dialogs->kinds(), QStringList({ "open", "question", "warning" }));
+            QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Not adding!"));
+            QCOMPARE(f.dialogs->calls.last().detail, QStringLiteral("LONG.PRG is too long for a BASIC start."));
+            QVERIFY(f.window.programList().isEmpty());
+        } else {
+            QCOMPARE(f.window.programList().size(), 1);
+            QCOMPARE(f.window.programList()[0].data, program);
+        }
+    }
 }
 
 void TestFileOperations::addOfUnreadableFileChangesNothing()
