@@ -2,6 +2,7 @@
 
 #include "app/windowstate.h"
 #include "cartridge/cartridgefindings.h"
+#include "cartridge/inputfiles.h"
 #include "cartridge/outputfiles.h"
 #include "cartridge/romimage.h"
 #include "menuos/menusettings.h"
@@ -77,7 +78,7 @@ private:
     // app/windowfiles.cpp
     UserDialogs &dialogs();
     void rememberDirectoryOf(const QString &path);
-    bool readChosenFile(const QString &path, qint64 maxBytes, QByteArray &bytes);
+    bool readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes);
     bool writeChosenFiles(const QList<OutputFile> &files);
 
     std::unique_ptr<MainWindowUi> ui;

@@ -1,5 +1,6 @@
 #include "check/bootcheck.h"
 
+#include "cartridge/basicstart.h"
 #include "check/clitext.h"
 #include "check/keystart.h"
 #include "check/screentext.h"
@@ -86,6 +87,7 @@ private:
     void checkExpectation(const ExpectedProgram &expected);
     void checkKeysAgainstExpectations();
     void checkFillBanksAndEqualKeys();
+    void checkBasicStart(const ExpectedProgram &expected, const QString &what, const kelpasim::BootResult &result);
     QList<int> keysToPress() const;
     QString keyTitle(std::optional<int> code) const;
 
@@ -204,6 +206,27 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         return;
     }
     passed(cliText("%1: landed byte for byte at $0801 (%2 bytes)").arg(what).arg(expected.data.size()));
+    if (expected.basicStartAdded)
+        checkBasicStart(expected, what, result);
+}
+
+// The BASIC start must hand the program itself to BASIC as LOAD and RUN leave it: at $0801, the start of
+// variables right behind it.
+void CheckRun::checkBasicStart(const ExpectedProgram &expected, const QString &what, const kelpasim::BootResult &result)
+{
+    if (!result.basicProgram) {
+        failed(cliText("%1: the BASIC start did not hand the program to BASIC").arg(what));
+        return;
+    }
+    const kelpasim::BasicProgramStart &start = *result.basicProgram;
+    const QByteArray program = programInsideBasicStart(expected.data);
+    if (firstDifference(start.ram, program, 0, program.size()) || start.variablesStart != BasicStart + program.size()) {
+        failed(cliText("%1: the BASIC start left the program or the start of variables ($2D/$2E = %2) wrong")
+                   .arg(what, hex4(start.variablesStart)));
+        return;
+    }
+    passed(cliText("%1: BASIC program started as after LOAD and RUN after %2 (variables from %3)")
+               .arg(what, bootTime(start.cycles), hex4(start.variablesStart)));
 }
 
 // With the programs expected, each key should start one of them. A key that starts the rest of an

@@ -39,9 +39,10 @@ int runPatch(const QStringList &arguments)
     const CartridgeSettings settings = settingsFromOptions(parser);
     requireMenuVariant(settings, syntax.name);
 
-    const QByteArray bytes = readInputFile(input);
+    const QByteArray bytes = readInputFile(input, RomImageFileLimit);
     requireOsImage(bytes, settings.variant, input, parser.isSet(QLatin1String(forceOption)));
     printFindings(menuTextFindings(settings.variant, settings.menu.text));
-    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu) } });
+    // The one command that may replace its input: patching a file in place.
+    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu) } }, input);
     return ExitSuccess;
 }
