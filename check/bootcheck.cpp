@@ -1,6 +1,5 @@
 #include "check/bootcheck.h"
 
-#include "cartridge/basicstart.h"
 #include "check/clitext.h"
 #include "check/keystart.h"
 #include "check/screentext.h"
@@ -219,8 +218,7 @@ void CheckRun::checkBasicStart(const ExpectedProgram &expected, const QString &w
         return;
     }
     const kelpasim::BasicProgramStart &start = *result.basicProgram;
-    const QByteArray program = programInsideBasicStart(expected.data);
-    if (firstDifference(start.ram, program, 0, program.size()) || start.variablesStart != BasicStart + program.size()) {
+    if (!basicStartHandedOver(start, expected.data)) {
         failed(cliText("%1: the BASIC start left the program or the start of variables ($2D/$2E = %2) wrong")
                    .arg(what, hex4(start.variablesStart)));
         return;

@@ -1,5 +1,6 @@
 #include "check/keystart.h"
 
+#include "cartridge/basicstart.h"
 #include "cartridge/banklayout.h"
 #include "check/startedbank.h"
 #include "menuos/menukeys.h"
@@ -49,6 +50,12 @@ std::optional<ProgramInBank> programInBank(const ProgramList &programs, int bank
             return ProgramInBank{ index, bank == first };
     }
     return std::nullopt;
+}
+
+bool basicStartHandedOver(const kelpasim::BasicProgramStart &start, const QByteArray &wrapped)
+{
+    const QByteArray program = programInsideBasicStart(wrapped);
+    return !firstDifference(start.ram, program, 0, program.size()) && start.variablesStart == BasicStart + program.size();
 }
 
 bool programAtBasicStart(const std::vector<uint8_t> &ram, const ProgramEntry &program)

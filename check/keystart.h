@@ -38,3 +38,7 @@ std::optional<ProgramInBank> programInBank(const ProgramList &programs, int bank
 // Whether the program's bytes lie at $0801 as the layout put them into the cartridge; a program longer
 // than the RAM from $0801 is compared as far as the copy reaches.
 bool programAtBasicStart(const std::vector<uint8_t> &ram, const ProgramEntry &program);
+
+// Whether a BASIC start (stored as `wrapped`) handed its program to BASIC as LOAD and RUN leave it: the
+// program itself at $0801 and the start of variables right behind it.
+bool basicStartHandedOver(const kelpasim::BasicProgramStart &start, const QByteArray &wrapped);

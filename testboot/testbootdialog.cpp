@@ -193,6 +193,11 @@ QStringList TestBootDialog::startLines(const KeyStart &start) const
             lines << (programAtBasicStart(start.boot.ram, entry)
                           ? tr("Its %1 bytes lie at $0801 as laid out.").arg(entry.length())
                           : tr("FAILED: its bytes do not lie at $0801 as laid out."));
+            if (entry.basicStartAdded) {
+                const bool handedOver = start.boot.basicProgram && basicStartHandedOver(*start.boot.basicProgram, entry.data);
+                lines << (handedOver ? tr("Its BASIC start ran it as after LOAD and RUN.")
+                                     : tr("FAILED: its BASIC start did not hand the program to BASIC."));
+            }
         } else {
             lines << tr("Bank %1 lies inside %2, which starts in bank %3: the C64 starts the middle of it.")
                          .arg(bankDigit(bank), programName(program->index), bankDigit(int(entry.offset / BankSize)));

@@ -2,6 +2,8 @@
 // in the C64 font and its keys pressed from the PC keyboard and from the list of banks.
 
 #include "app/mainwindow.h"
+#include "basictext.h"
+#include "cartridge/basicstart.h"
 #include "cartridge/banklayout.h"
 #include "cartridge/cartridgefindings.h"
 #include "editor/c64palette.h"
@@ -254,6 +256,28 @@ private slots:
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key_3);
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 2 lies inside GAME2.PRG, which starts in bank 1")),
+                 qPrintable(outcome(dialog)));
+    }
+
+    // A BASIC program stored with the BASIC start: RAM holds the stored bytes when BASIC's statement
+    // loop is first reached, and the start's SYS then hands the program itself to BASIC.
+    void aBasicStartHandsItsProgramToBasic()
+    {
+        Window w;
+        w.queue({ 1000, 500 });
+        ProgramList programs = w.window.programList();
+        const QByteArray basic = basicText({ QByteArray(1, basictoken::Print) + "\"HELLO\"" });
+        programs[1].data = *withBasicStart(basic);
+        programs[1].basicStartAdded = true;
+        layoutPrograms(programs, w.window.osImageSize());
+        w.window.setProgramList(programs);
+        w.window.refreshProgramView();
+
+        TestBootDialog *dialog = w.openTestBoot();
+        QTest::keyClick(dialog, Qt::Key_2);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 1 starts GAME2.PRG.")), qPrintable(outcome(dialog)));
+        QVERIFY(outcome(dialog).contains(QStringLiteral("lie at $0801 as laid out")));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Its BASIC start ran it as after LOAD and RUN.")),
                  qPrintable(outcome(dialog)));
     }
 
