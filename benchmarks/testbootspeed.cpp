@@ -3,7 +3,9 @@
 // cartridge, whose boots copy the most. A measurement, not a test: it prints the times and checks nothing.
 
 #include "app/mainwindow.h"
+#include "basictext.h"
 #include "cartridge/banklayout.h"
+#include "cartridge/basicstart.h"
 #include "menuos/menukeys.h"
 #include "testboot/testbootdialog.h"
 
@@ -17,13 +19,21 @@
 
 namespace {
 
-// Every bank filled: bank 0 behind the menu image, each further program a whole bank.
+// Every bank filled with a BASIC program stored with the BASIC start, whose run from the SYS to BASIC
+// adds to each boot: bank 0's behind the menu image, each further one a whole bank.
 ProgramList fullCartridge(int osImageSize, int banks)
 {
     ProgramList programs;
     for (int bank = 0; bank < banks; ++bank) {
+        const qsizetype room = (bank == 0 ? BankSize - osImageSize : BankSize) - basicStartSize();
+        // Each line: link, number, REM and 71 characters, end byte; the text ends with a 0x0000 link.
+        constexpr qsizetype lineSize = 4 + 1 + 71 + 1;
+        QList<QByteArray> lines;
+        for (qsizetype size = 2; size + lineSize <= room; size += lineSize)
+            lines << basictoken::Rem + QByteArray(71, 'X');
         ProgramEntry program;
-        program.data = QByteArray(bank == 0 ? BankSize - osImageSize : BankSize, char(bank + 1));
+        program.data = *withBasicStart(basicText(lines));
+        program.basicStartAdded = true;
         program.path = QStringLiteral("PROGRAM%1.PRG").arg(bank);
         programs << program;
     }

@@ -16,7 +16,9 @@ constexpr int keyPressFrame = 0;
 
 quint64 KeyStart::keyToStartCycles() const
 {
-    return boot.startCycles - std::min(boot.startCycles, boot.firstKeyCycle);
+    // Behind a BASIC start the program itself runs only once the start has moved it down to $0801.
+    const uint64_t started = boot.basicProgram ? boot.basicProgram->cycles : boot.startCycles;
+    return started - std::min(started, boot.firstKeyCycle);
 }
 
 KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::CartridgeMode mode,

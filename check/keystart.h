@@ -21,7 +21,8 @@ struct KeyStart {
     bool started() const { return boot.end == kelpasim::BootEnd::ProgramStarted; }
     // The menu took the key and waits for another: no key byte matched.
     bool ignored() const { return code && boot.end == kelpasim::BootEnd::WaitingForKey; }
-    // From the key reaching the keyboard buffer (Lumo: from reset) to the program's start.
+    // From the key reaching the keyboard buffer (Lumo: from reset) to the program's start (behind a
+    // BASIC start: to the start of the program it holds).
     quint64 keyToStartCycles() const;
 };
 

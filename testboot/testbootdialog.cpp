@@ -68,6 +68,7 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, QWidget *parent)
     findingList_->setObjectName(QStringLiteral("findingList"));
     findingList_->setFocusPolicy(Qt::NoFocus);
     findingList_->setWordWrap(true);
+    findingList_->setIconSize(QSize(16, 16));
     for (const Finding &finding : cartridge_.findings) {
         const QStyle::StandardPixmap icon = finding.isProblem() ? QStyle::SP_MessageBoxWarning
                                                                 : QStyle::SP_MessageBoxInformation;

@@ -3,7 +3,9 @@
 // Run: cmake --build build --target kelpa_testbootpicture && ./build/tools/kelpa_testbootpicture docs/testboot.png
 
 #include "app/mainwindow.h"
+#include "basictext.h"
 #include "cartridge/banklayout.h"
+#include "cartridge/basicstart.h"
 #include "testboot/testbootdialog.h"
 
 #include <QApplication>
@@ -13,6 +15,19 @@
 #include <QTest>
 
 #include <cstdio>
+
+namespace {
+
+// A BASIC program of about `length` bytes as LOAD puts it at $0801: a PRINT of its name, then REM lines.
+QByteArray basicProgram(const QByteArray &name, qsizetype length)
+{
+    QList<QByteArray> lines = { basictoken::Print + ('"' + name + '"') };
+    for (qsizetype size = 0; size + 80 < length; size += 76)
+        lines << basictoken::Rem + QByteArray(70, 'X');
+    return basicText(lines);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -33,9 +48,10 @@ int main(int argc, char *argv[])
 
     ProgramList programs;
     const QList<int> lengths = { 6000, 12000, 3000 };
-    const QStringList names = { "ADVENTURE.PRG", "ARCADE.PRG", "MUSICDEMO.PRG" };
+    const QList<QByteArray> names = { "ADVENTURE", "ARCADE", "MUSIC DEMO" };
+    const QStringList files = { "ADVENTURE.PRG", "ARCADE.PRG", "MUSICDEMO.PRG" };
     for (int n = 0; n < lengths.size(); ++n)
-        programs << ProgramEntry{ QByteArray(lengths[n], char(n + 1)), 0, names[n] };
+        programs << ProgramEntry{ *withBasicStart(basicProgram(names[n], lengths[n])), 0, files[n], true };
     layoutPrograms(programs, window.osImageSize());
     window.setProgramList(programs);
     window.refreshProgramView();
