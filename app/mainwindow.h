@@ -2,7 +2,9 @@
 
 #include "app/windowstate.h"
 #include "cartridge/cartridgefindings.h"
+#include "cartridge/inputfiles.h"
 #include "cartridge/outputfiles.h"
+#include "cartridge/romimage.h"
 #include "menuos/menusettings.h"
 
 #include <QMainWindow>
@@ -53,6 +55,7 @@ public slots:
     void btnPatchBinPressed();           // menuos/osimagefiles.cpp
     void btnRemoveClicked();             // cartridge/programlist.cpp
     void btnGenerateSingleClicked();     // cartridge/romoutput.cpp
+    void btnTestBootClicked();           // testboot/testbootwindow.cpp
 
 protected:
     // cartridge/programdrops.cpp: .PRG files dropped from a file manager onto the window or the list
@@ -76,6 +79,9 @@ private:
     QByteArray configuredMenuImage(OsVariant variant) const;
     QByteArray currentOsImage() const;  // what the ROM image begins with
     OsVariant cartridgeVariant() const; // the variant whose image the ROM image begins with
+    // cartridge/romoutput.cpp
+    RomOptions romOptions() const;       // fill, repeat and split as the page "Compile ROM image" sets them
+    QByteArray currentRomImage() const;  // what "Generate ROM" writes, before an even/odd split
     // app/windowfindings.cpp
     bool goAheadDespite(const Findings &findings, const QString &question);
     Findings cartridgeFindingsNow() const;
@@ -86,7 +92,9 @@ private:
     // app/windowfiles.cpp
     UserDialogs &dialogs();
     void rememberDirectoryOf(const QString &path);
-    bool readChosenFile(const QString &path, qint64 maxBytes, QByteArray &bytes, const QString &informativeText = {});
+    // `moreDetail` goes under the reason in the box's informative text.
+    bool readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes,
+                        const QString &moreDetail = {});
     bool writeChosenFiles(const QList<OutputFile> &files);
 
     std::unique_ptr<MainWindowUi> ui;

@@ -1,65 +1,18 @@
 #include "check/bootcheck.h"
 
 #include "check/clitext.h"
-#include "menuos/menukeys.h"
+#include "check/keystart.h"
 #include "check/screentext.h"
 #include "check/settingvalues.h"
+#include "check/startedbank.h"
 #include "menuos/menuimage.h"
+#include "menuos/menukeys.h"
 
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 
-#include <algorithm>
-
 namespace {
-
-// The menu copies a program to $0801 and goes on until the page at whose end the destination has
-// reached page $FF: everything from $0801 below $FF00 holds the cartridge's bytes.
-constexpr int copiedEnd = 0xFF00;
-constexpr qsizetype copiedLength = copiedEnd - BasicStart;
-
-// The key is pressed at once; the keyboard scan hands it over as soon as the menu takes keys.
-constexpr int keyPressFrame = 0;
-
-qsizetype programStart(const OsImageLayout &layout, int bank)
-{
-    return bank == 0 ? layout.imageSize : qsizetype(bank) * BankSize;
-}
-
-// The first position where RAM from $0801 differs from `bytes`, compared over `length` bytes.
-std::optional<qsizetype> firstDifference(const std::vector<uint8_t> &ram, const QByteArray &bytes, qsizetype from,
-                                         qsizetype length)
-{
-    for (qsizetype i = 0; i < length; ++i) {
-        if (ram[BasicStart + i] != quint8(bytes[from + i]))
-            return i;
-    }
-    return std::nullopt;
-}
-
-// Whether the stream of cartridge bytes that a boot of `bank` copies is what RAM holds.
-bool bankCopied(const std::vector<uint8_t> &ram, const QByteArray &image, const OsImageLayout &layout, int bank)
-{
-    const qsizetype start = programStart(layout, bank);
-    if (start >= image.size())
-        return false;
-    return !firstDifference(ram, image, start, std::min(image.size() - start, copiedLength));
-}
-
-// Which bank's bytes lie at $0801; `likely` is tried first, since banks of fill look alike.
-std::optional<int> bankAtBasicStart(const std::vector<uint8_t> &ram, const QByteArray &image,
-                                    const OsImageLayout &layout, std::optional<int> likely)
-{
-    if (likely && bankCopied(ram, image, layout, *likely))
-        return likely;
-    const int banks = int(std::max<qsizetype>(layout.bankCount, image.size() / BankSize));
-    for (int bank = 0; bank < banks; ++bank) {
-        if (bankCopied(ram, image, layout, bank))
-            return bank;
-    }
-    return std::nullopt;
-}
 
 // A bank that holds nothing but one fill byte (0x00 or 0xFF) from where a program would start: no
 // program lies there. A bank past the image's end counts as fill.
@@ -111,8 +64,7 @@ QString endReason(const kelpasim::BootResult &result)
 class CheckRun {
 public:
     CheckRun(const BootCheck &check, QTextStream &out)
-        : check_(check), layout_(osImageLayout(check.variant)), out_(out),
-          rom_(check.image.cbegin(), check.image.cend())
+        : check_(check), layout_(osImageLayout(check.variant)), out_(out)
     {
     }
 
@@ -134,13 +86,13 @@ private:
     void checkExpectation(const ExpectedProgram &expected);
     void checkKeysAgainstExpectations();
     void checkFillBanksAndEqualKeys();
+    void checkBasicStart(const ExpectedProgram &expected, const QString &what, const kelpasim::BootResult &result);
     QList<int> keysToPress() const;
     QString keyTitle(std::optional<int> code) const;
 
     const BootCheck &check_;
     const OsImageLayout &layout_;
     QTextStream &out_;
-    std::vector<uint8_t> rom_;
     QMap<int, kelpasim::BootResult> boots_;   // by key code; -1 without a key
     int checks_ = 0;
     int failures_ = 0;
@@ -152,14 +104,8 @@ const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
 {
     const int slot = code.value_or(-1);
     auto found = boots_.find(slot);
-    if (found == boots_.end()) {
-        kelpasim::BootOptions options;
-        options.mode = check_.mode;
-        options.seed = seed_;
-        if (code)
-            options.keys.push_back({ keyPressFrame, uint8_t(*code) });
-        found = boots_.insert(slot, kelpasim::boot(rom_, options));
-    }
+    if (found == boots_.end())
+        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_).boot);
     return *found;
 }
 
@@ -245,7 +191,7 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         failed(cliText("%1: %2: %3").arg(what, keyTitle(code), endReason(result)));
         return;
     }
-    if (expected.data.size() > copiedLength) {
+    if (expected.data.size() > CopiedLength) {
         failed(cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(expected.data.size()));
         return;
     }
@@ -259,6 +205,26 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         return;
     }
     passed(cliText("%1: landed byte for byte at $0801 (%2 bytes)").arg(what).arg(expected.data.size()));
+    if (expected.basicStartAdded)
+        checkBasicStart(expected, what, result);
+}
+
+// The BASIC start must hand the program itself to BASIC as LOAD and RUN leave it: at $0801, the start of
+// variables right behind it.
+void CheckRun::checkBasicStart(const ExpectedProgram &expected, const QString &what, const kelpasim::BootResult &result)
+{
+    if (!result.basicProgram) {
+        failed(cliText("%1: the BASIC start did not hand the program to BASIC").arg(what));
+        return;
+    }
+    const kelpasim::BasicProgramStart &start = *result.basicProgram;
+    if (!basicStartHandedOver(start, expected.data)) {
+        failed(cliText("%1: the BASIC start left the program or the start of variables ($2D/$2E = %2) wrong")
+                   .arg(what, hex4(start.variablesStart)));
+        return;
+    }
+    passed(cliText("%1: BASIC program started as after LOAD and RUN after %2 (variables from %3)")
+               .arg(what, bootTime(start.cycles), hex4(start.variablesStart)));
 }
 
 // With the programs expected, each key should start one of them. A key that starts the rest of an

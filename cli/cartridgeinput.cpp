@@ -33,6 +33,7 @@ void addCartridgeOptions(QCommandLineParser &parser)
                        QStringLiteral("00|ff") });
     addLoadAddressOption(parser);
     addStrictOption(parser);
+    addBasicOption(parser);
 }
 
 CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStringList &paths)
@@ -41,7 +42,7 @@ CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStr
     input.fillByte = fillByteFromOption(parser);
     const LoadAddressChoice choice = loadAddressChoice(parser);
     input.settings = settingsFromOptions(parser);
-    input.programs = queuePrograms(paths, choice, input.settings.layout());
+    input.programs = queuePrograms(paths, choice, basicChoice(parser), input.settings.layout());
     input.osImage = menuImageFor(input.settings);
     printCartridgeListing(standardOutput(), input.programs, input.settings.layout());
     standardOutput().flush();

@@ -38,7 +38,10 @@ int runImport(const QStringList &arguments)
     const std::optional<OsVariant> given = givenVariant(parser);
     requireMenuVariant(given.value_or(OsVariant::Vardo28), syntax.name);  // a usage error before any file is read
 
-    const QByteArray bytes = readInputFile(path);
+    // Only the menu image at the start of the file is read, of a ROM image too: as much as the largest
+    // menu image holds, since the variant may yet be recognised from the bytes.
+    const QByteArray bytes = readInputFile(path, given ? osImageLayout(*given).imageSize : largestOsImageSize(),
+                                           PastLimit::UseFirstBytes);
     CartridgeSettings settings;
     settings.variant = variantToRead(bytes, given, path);
     requireOsImage(bytes, settings.variant, path, parser.isSet(QLatin1String(forceOption)));

@@ -41,7 +41,7 @@ int runPatch(const QStringList &arguments)
     const SettingsInput changes = mergedSettings(sources);
     requireMenuVariant(changes.variant.value_or(OsVariant::Vardo28), syntax.name);
 
-    const QByteArray bytes = readInputFile(input);
+    const QByteArray bytes = readInputFile(input, RomImageFileLimit);
     const OsVariant variant = variantToRead(bytes, changes.variant, input);
     requireOsImage(bytes, variant, input, parser.isSet(QLatin1String(forceOption)));
     const SettingsInput own = imageSettings(variant, readMenuSettings(bytes, osImageLayout(variant)),
@@ -51,6 +51,8 @@ int runPatch(const QStringList &arguments)
         printFindings(menuTextFindings(settings.variant, settings.menu.text));
     // The fields nobody changed keep their bytes: a colour byte of 16 or more, which reads as no
     // colour, or a line feed in the text would not survive being read and written again.
-    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields()) } });
+    // The one command that may replace its input: patching a file in place.
+    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields()) } },
+                 input);
     return ExitSuccess;
 }

@@ -3,6 +3,7 @@
 #include "cartridge/romimage.h"
 #include "check/clitext.h"
 #include "cli/clifailure.h"
+#include "cli/crtfile.h"
 #include "cli/inputfiles.h"
 
 #include <QFileInfo>
@@ -26,7 +27,7 @@ RomImageInput readRomImageInput(const QString &path)
     const bool even = path.endsWith(QLatin1String(evenSuffix), Qt::CaseInsensitive);
     const bool odd = path.endsWith(QLatin1String(oddSuffix), Qt::CaseInsensitive);
     if (!even && !odd)
-        return { readInputFile(path), path };
+        return { readInputFile(path, CrtFileLimit), path };
 
     const qsizetype suffixLength = qstrlen(even ? evenSuffix : oddSuffix);
     const QString base = path.chopped(suffixLength);
@@ -36,7 +37,8 @@ RomImageInput readRomImageInput(const QString &path)
     if (!QFileInfo(partner).isFile())
         fail(cliText("%1 is the %2 half of a split image, but its %3 half %4 is not there")
                  .arg(path, even ? cliText("even") : cliText("odd"), even ? cliText("odd") : cliText("even"), partner));
-    EvenOddImages halves{ readInputFile(evenPath), readInputFile(oddPath) };
+    // Each half holds every second byte of an image of at most RomImageFileLimit bytes.
+    EvenOddImages halves{ readInputFile(evenPath, RomImageFileLimit / 2), readInputFile(oddPath, RomImageFileLimit / 2) };
     if (halves.even.size() != halves.odd.size())
         fail(cliText("%1 has %2 bytes and %3 has %4; the two halves of one image have the same size")
                  .arg(evenPath)

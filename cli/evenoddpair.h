@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// A ROM image as `check` reads it: one file, or the two halves of a split image (NAME.even holds the
+// A ROM image as `check` reads it: one file (a .crt file too), or the two halves of a split image (NAME.even holds the
 // bytes at even positions, NAME.odd those at odd positions, as `build --split` and "Generate ROM"
 // with "Even/Odd" write them). Given either half, the other is found beside it and the two are put
 // together again. A missing partner or halves of different sizes are errors that name both files.

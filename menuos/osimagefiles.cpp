@@ -36,7 +36,7 @@ void MainWindow::btnImportBinPressed()
     const OsVariant variant = selectedMenuVariant();
     const OsImageLayout &layout = osImageLayout(variant);
     QByteArray bytes;
-    if (!readChosenFile(path, layout.imageSize, bytes) || !acceptAsMenuImage(bytes, variant))
+    if (!readChosenFile(path, layout.imageSize, PastLimit::UseFirstBytes, bytes) || !acceptAsMenuImage(bytes, variant))
         return;
     showMenuSettings(readMenuSettings(bytes, layout), layout);
 }
@@ -51,7 +51,7 @@ void MainWindow::btnPatchBinPressed()
     rememberDirectoryOf(source);
     const OsVariant variant = selectedMenuVariant();
     QByteArray bytes;
-    if (!readChosenFile(source, -1, bytes) || !acceptAsMenuImage(bytes, variant))
+    if (!readChosenFile(source, RomImageFileLimit, PastLimit::Refuse, bytes) || !acceptAsMenuImage(bytes, variant))
         return;
     const QByteArray patched = patchedOsImage(bytes, osImageLayout(variant), menuSettings());
 

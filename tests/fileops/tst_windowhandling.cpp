@@ -131,7 +131,7 @@ void TestWindowHandling::severalFilesInOneDialog()
     const ScriptedDialogs::Call &last = f.dialogs->calls.last();
     QCOMPARE(last.kind == QLatin1String("warning") || last.kind == QLatin1String("critical") ? last.kind : QString(), refusal);
     if (!refusal.isEmpty())
-        QCOMPARE(last.informative, refusalDetail);
+        QVERIFY2(last.informative.endsWith(refusalDetail), qPrintable(last.informative));   // under any reason
     QCOMPARE(f.widget<QListWidget>("programy")->count(), added.size());
 }
 
@@ -354,28 +354,32 @@ void TestWindowHandling::loadAddressQuestionNamesFileAndAddress_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("informative");
+    QTest::addColumn<bool>("added");   // an empty program is refused after the question
 
-    QTest::newRow("a machine-code program at $C000") << QByteArray("\x00\xC0\xA9\x00", 4) << "pong.prg loads at $C000";
-    QTest::newRow("the load address bytes swapped") << QByteArray("\x08\x01\x0B\x08", 4) << "pong.prg loads at $0108";
-    QTest::newRow("an empty file") << QByteArray() << "pong.prg is empty";
-    QTest::newRow("a file of one byte") << QByteArray("\x01", 1) << "pong.prg has only 1 byte, no load address";
+    QTest::newRow("a machine-code program at $C000") << QByteArray("\x00\xC0\xA9\x00", 4) << "pong.prg loads at $C000" << true;
+    QTest::newRow("the load address bytes swapped") << QByteArray("\x08\x01\x0B\x08", 4) << "pong.prg loads at $0108" << true;
+    QTest::newRow("an empty file") << QByteArray() << "pong.prg is empty" << false;
+    QTest::newRow("a file of one byte") << QByteArray("\x01", 1) << "pong.prg has only 1 byte, no load address" << true;
 }
 
 void TestWindowHandling::loadAddressQuestionNamesFileAndAddress()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, informative);
+    QFETCH(bool, added);
 
     Fixture f;
     f.add(f.writeFile(QStringLiteral("pong.prg"), file), { false });
-    const ScriptedDialogs::Call &question = f.dialogs->calls.last();
+    QCOMPARE(f.dialogs->kinds().value(1), QStringLiteral("question"));
+    const ScriptedDialogs::Call &question = f.dialogs->calls[1];
     QCOMPARE(question.kind, QStringLiteral("question"));
     QCOMPARE(question.caption, QStringLiteral("Warning"));
     QCOMPARE(question.detail, QStringLiteral("First 2 bytes strange. Probably it won't work, better compress it or "
                                              "something. Truncate first 2 bytes?"));
     QCOMPARE(question.informative, informative);
-    QCOMPARE(f.window.programList().size(), 1);
-    QCOMPARE(f.window.programList()[0].data, file);   // No keeps every byte
+    QCOMPARE(f.window.programList().size(), added ? 1 : 0);
+    if (added)
+        QCOMPARE(f.window.programList()[0].data, file);   // No keeps every byte
 }
 
 void TestWindowHandling::escapeAnswersTheLoadAddressQuestionNo()
