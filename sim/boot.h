@@ -45,7 +45,8 @@ struct BootResult
     ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown
     bool menuShown = false;       // whether GETIN was called at all
     ScreenState finalScreen;      // at the end of the run
-    std::vector<CartridgeWrite> cartridgeWrites; // every write to $DE00-$DFFF in order
+    std::vector<CartridgeWrite> cartridgeWrites; // the first writes to $DE00-$DFFF in order (Cartridge::keptWrites)
+    uint64_t cartridgeWriteCount = 0;            // all writes to $DE00-$DFFF
     uint32_t seed = 0;            // the seed used, to repeat a run exactly
 };
 
