@@ -1,6 +1,7 @@
 #include "cli/bootcheck.h"
 
 #include "cli/clitext.h"
+#include "cli/commandline.h"
 #include "cli/menukeys.h"
 #include "cli/screentext.h"
 #include "cli/settingvalues.h"
@@ -204,7 +205,7 @@ void CheckRun::checkKey(int code)
 
 void CheckRun::checkExpectation(const ExpectedProgram &expected)
 {
-    const QString what = cliText("Bank %1, %2").arg(bankDigit(expected.bank), expected.name);
+    const QString what = cliText("Bank %1, %2").arg(bankDigit(expected.bank), printable(expected.name));
     std::optional<int> code;
     if (layout_.hasMenu()) {
         code = keyByteOf(check_.image, layout_, expected.bank);
@@ -243,7 +244,7 @@ QString CheckRun::run()
         ? "Kelpa cartridge, one bank further on each write to $DE00"
         : "Magic Desk cartridge, bank selected by the value written to $DE00";
     out_ << cliText("%1: %2, %3 bytes (%4)\n")
-                .arg(check_.imageName, check_.identification)
+                .arg(printable(check_.imageName), check_.identification)
                 .arg(check_.image.size())
                 .arg(cliText(modeText));
     if (check_.image.size() < layout_.cartridgeSize())

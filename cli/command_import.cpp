@@ -38,9 +38,9 @@ int runImport(const QStringList &arguments)
 
     const QByteArray bytes = readInputFile(path);
     requireOsImage(bytes, settings.variant, path, parser.isSet(QLatin1String(forceOption)));
-    settings.menu = readMenuSettings(bytes, settings.layout());
+    settings.menu = readExactMenuSettings(bytes, settings.layout());
     const QString comment = cliText("Menu settings of %1\nIdentification: %2")
-                                .arg(path, identificationResult(bytes, settings.variant));
+                                .arg(printable(path), identificationResult(bytes, settings.variant));
     standardOutput() << formatSettingsFile(settings, comment);
     standardOutput().flush();
     return ExitSuccess;

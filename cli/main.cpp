@@ -61,12 +61,12 @@ int main(int argc, char *argv[])
             return command.run(QStringList{ arguments.first() } + arguments.mid(2));
         } catch (const CliFailure &failure) {
             standardOutput().flush();
-            standardError() << QStringLiteral("kelpabuild-cli %1: %2\n").arg(word, failure.message);
+            standardError() << QStringLiteral("kelpabuild-cli %1: %2\n").arg(word, printable(failure.message));
             standardError().flush();
             return failure.status;
         }
     }
     standardError() << (word.isEmpty() ? cliText("kelpabuild-cli: missing command; \"kelpabuild-cli --help\" lists them\n")
-                                       : cliText("kelpabuild-cli: unknown command \"%1\"; \"kelpabuild-cli --help\" lists them\n").arg(word));
+                                       : cliText("kelpabuild-cli: unknown command \"%1\"; \"kelpabuild-cli --help\" lists them\n").arg(printable(word)));
     return ExitUsage;
 }

@@ -19,9 +19,10 @@ QByteArray menuImageFor(const CartridgeSettings &settings)
 void warnIfTextCut(const CartridgeSettings &settings)
 {
     const OsImageLayout &layout = settings.layout();
-    if (layout.hasMenu() && settings.menu.text.size() > layout.textRoom)
+    const qsizetype length = settings.menu.textBytes ? settings.menu.textBytes->size() : settings.menu.text.size();
+    if (layout.hasMenu() && length > layout.textRoom)
         standardError() << cliText("warning: the menu text has %1 characters and %2 holds %3; the rest is left out\n")
-                               .arg(settings.menu.text.size())
+                               .arg(length)
                                .arg(osVariantTitle(settings.variant))
                                .arg(layout.textRoom);
 }

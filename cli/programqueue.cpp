@@ -4,6 +4,7 @@
 #include "cartridge/banklayout.h"
 #include "cli/clifailure.h"
 #include "cli/clitext.h"
+#include "cli/commandline.h"
 #include "cli/inputfiles.h"
 #include "cli/settingvalues.h"
 
@@ -72,7 +73,7 @@ ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, co
 void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout)
 {
     for (int i = 0; i < programs.size(); ++i)
-        out << programRowText(i + 1, programs[i]) << u'\n';
+        out << printable(programRowText(i + 1, programs[i])) << u'\n';
     const BankBars bars = bankBars(programs, layout.imageSize, layout.variant == OsVariant::Lumo);
     for (int bank = 0; bank < layout.bankCount && bank < MaxBanks; ++bank) {
         QStringList contents;
@@ -82,7 +83,7 @@ void printCartridgeListing(QTextStream &out, const ProgramList &programs, const 
             contents << bars[bank].label.mid(1);  // the label is one space, then the file name
         out << cliText("Bank %1: %2 bytes used").arg(bankDigit(bank)).arg(bars[bank].used, 4);
         if (!contents.isEmpty())
-            out << QStringLiteral(" (") << contents.join(QStringLiteral(", ")) << u')';
+            out << QStringLiteral(" (") << printable(contents.join(QStringLiteral(", "))) << u')';
         out << u'\n';
     }
 }

@@ -55,6 +55,6 @@ CartridgeSettings resolveSettings(const QList<SettingsInput> &sources)
     menu.textColour = merged.textColour.value_or(menu.textColour);
     for (int bank = 0; bank < MaxBanks; ++bank)
         menu.keys[bank] = merged.keys[bank].value_or(menu.keys[bank]);
-    menu.text = merged.text.value_or(menu.text);
+    menu.textBytes = merged.text;
     return settings;
 }

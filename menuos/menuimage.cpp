@@ -31,6 +31,20 @@ int colourItem(quint8 byte)
     return byte < C64ColourCount ? byte : NoItem;
 }
 
+// 0xFF is what a list without a current item stores; every other byte is kept as the number it is.
+int storedColour(quint8 byte)
+{
+    return byte == 0xFF ? NoItem : byte;
+}
+
+QByteArray textArea(const QByteArray &image, const OsImageLayout &layout)
+{
+    QByteArray area(layout.textRoom, '\0');
+    for (int i = 0; i < layout.textRoom; ++i)
+        area[i] = char(byteAt(image, layout.textOffset + i));
+    return area;
+}
+
 } // namespace
 
 char settingByte(int index)
@@ -50,6 +64,11 @@ QByteArray encodeMenuText(const QString &text, int room)
             area[i] = c <= 0xFF ? char(c) : '\0';
     }
     return area;
+}
+
+QByteArray fittedMenuTextBytes(const QByteArray &bytes, int room)
+{
+    return bytes.left(room).leftJustified(room, ' ');
 }
 
 QString decodeMenuText(const QByteArray &area)
@@ -74,7 +93,9 @@ void writeMenuSettings(QByteArray &bytes, const OsImageLayout &layout, const Men
         if (layout.keyOffsets[bank] != NoOffset)
             putByte(bytes, layout.keyOffsets[bank], settingByte(settings.keys[bank]));
     }
-    putBytes(bytes, layout.textOffset, encodeMenuText(settings.text, layout.textRoom));
+    putBytes(bytes, layout.textOffset,
+             settings.textBytes ? fittedMenuTextBytes(*settings.textBytes, layout.textRoom)
+                                : encodeMenuText(settings.text, layout.textRoom));
 }
 
 QByteArray configuredOsImage(const QByteArray &base, const OsImageLayout &layout, const MenuSettings &settings)
@@ -108,10 +129,23 @@ MenuSettings readMenuSettings(const QByteArray &fileBytes, const OsImageLayout &
         if (layout.keyOffsets[bank] != NoOffset)
             settings.keys[bank] = byteAt(image, layout.keyOffsets[bank]);
     }
-    QByteArray area(layout.textRoom, '\0');
-    for (int i = 0; i < layout.textRoom; ++i)
-        area[i] = char(byteAt(image, layout.textOffset + i));
-    settings.text = decodeMenuText(area);
+    settings.text = decodeMenuText(textArea(image, layout));
+    return settings;
+}
+
+MenuSettings readExactMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout)
+{
+    MenuSettings settings = readMenuSettings(fileBytes, layout);
+    if (!layout.hasMenu())
+        return settings;
+    const QByteArray image = fileBytes.left(layout.imageSize);
+    settings.borderColour = storedColour(byteAt(image, layout.borderColourOffset));
+    settings.backgroundColour = storedColour(byteAt(image, layout.backgroundColourOffset));
+    settings.textColour = storedColour(byteAt(image, layout.textColourOffset));
+    QByteArray area = textArea(image, layout);
+    while (area.endsWith(' '))
+        area.chop(1);
+    settings.textBytes = area;
     return settings;
 }
 

@@ -19,6 +19,9 @@ QByteArray encodeMenuText(const QString &text, int room);
 // spaces at the end removed; 0x00 stays U+0000.
 QString decodeMenuText(const QByteArray &area);
 
+// Text area bytes cut to the room and padded with spaces, as they are stored.
+QByteArray fittedMenuTextBytes(const QByteArray &bytes, int room);
+
 // Writes the settings at the layout's offsets into `bytes`: the three colour bytes, the key byte of
 // each bank the variant has, and the text area. Nothing else changes; bytes that are too short grow
 // with 0x00 to end with the last byte written.
@@ -36,6 +39,11 @@ bool looksLikeOsImage(const QByteArray &fileBytes, const OsImageLayout &layout);
 // The settings of a menu image file, read from its first image-size bytes (a missing byte counts as
 // 0x00). A colour byte of 16 or more gives NoItem; keys of banks without a key byte keep their start values.
 MenuSettings readMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout);
+
+// The settings of a menu image file exactly as its bytes hold them, so that writing them back changes
+// no byte: a colour byte of 16 or more stays that number (0xFF: NoItem), and the text comes as
+// `textBytes`, without the spaces at its end.
+MenuSettings readExactMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout);
 
 // The carried menu image of a variant, read from the resource bundle.
 QByteArray builtInOsImage(OsVariant variant);
