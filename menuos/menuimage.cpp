@@ -45,6 +45,24 @@ QByteArray textArea(const QByteArray &image, const OsImageLayout &layout)
     return area;
 }
 
+// The settings of the first image-size bytes, each colour byte read by `colourOf`.
+MenuSettings settingsOfImage(const QByteArray &fileBytes, const OsImageLayout &layout, int (*colourOf)(quint8))
+{
+    MenuSettings settings;
+    if (!layout.hasMenu())
+        return settings;
+    const QByteArray image = fileBytes.left(layout.imageSize);
+    settings.borderColour = colourOf(byteAt(image, layout.borderColourOffset));
+    settings.backgroundColour = colourOf(byteAt(image, layout.backgroundColourOffset));
+    settings.textColour = colourOf(byteAt(image, layout.textColourOffset));
+    for (int bank = 0; bank < MaxBanks; ++bank) {
+        if (layout.keyOffsets[bank] != NoOffset)
+            settings.keys[bank] = byteAt(image, layout.keyOffsets[bank]);
+    }
+    settings.text = decodeMenuText(textArea(image, layout));
+    return settings;
+}
+
 } // namespace
 
 char settingByte(int index)
@@ -118,31 +136,15 @@ bool looksLikeOsImage(const QByteArray &fileBytes, const OsImageLayout &layout)
 
 MenuSettings readMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout)
 {
-    MenuSettings settings;
-    if (!layout.hasMenu())
-        return settings;
-    const QByteArray image = fileBytes.left(layout.imageSize);
-    settings.borderColour = colourItem(byteAt(image, layout.borderColourOffset));
-    settings.backgroundColour = colourItem(byteAt(image, layout.backgroundColourOffset));
-    settings.textColour = colourItem(byteAt(image, layout.textColourOffset));
-    for (int bank = 0; bank < MaxBanks; ++bank) {
-        if (layout.keyOffsets[bank] != NoOffset)
-            settings.keys[bank] = byteAt(image, layout.keyOffsets[bank]);
-    }
-    settings.text = decodeMenuText(textArea(image, layout));
-    return settings;
+    return settingsOfImage(fileBytes, layout, colourItem);
 }
 
 MenuSettings readExactMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout)
 {
-    MenuSettings settings = readMenuSettings(fileBytes, layout);
+    MenuSettings settings = settingsOfImage(fileBytes, layout, storedColour);
     if (!layout.hasMenu())
         return settings;
-    const QByteArray image = fileBytes.left(layout.imageSize);
-    settings.borderColour = storedColour(byteAt(image, layout.borderColourOffset));
-    settings.backgroundColour = storedColour(byteAt(image, layout.backgroundColourOffset));
-    settings.textColour = storedColour(byteAt(image, layout.textColourOffset));
-    QByteArray area = textArea(image, layout);
+    QByteArray area = textArea(fileBytes.left(layout.imageSize), layout);
     while (area.endsWith(' '))
         area.chop(1);
     settings.textBytes = area;
