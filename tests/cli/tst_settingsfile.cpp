@@ -9,19 +9,6 @@ Q_DECLARE_METATYPE(OsVariant)
 
 namespace {
 
-// Where the menu keeps its settings: every byte that `import` reads and `patch` writes.
-QList<int> menuFieldOffsets(const OsImageLayout &layout)
-{
-    QList<int> offsets{ layout.borderColourOffset, layout.backgroundColourOffset, layout.textColourOffset };
-    for (int offset : layout.keyOffsets) {
-        if (offset != NoOffset)
-            offsets << offset;
-    }
-    for (int i = 0; i < layout.textRoom; ++i)
-        offsets << layout.textOffset + i;
-    return offsets;
-}
-
 // What `import` prints, read back as `patch --settings` reads it, then written into the image.
 QByteArray patchedWithImportedSettings(const QByteArray &image, OsVariant variant)
 {
@@ -68,7 +55,7 @@ private slots:
         QFETCH(QByteArray, alphabet);
         QFETCH(quint32, seed);
         const OsImageLayout &layout = osImageLayout(variant);
-        const QList<int> fields = menuFieldOffsets(layout);
+        const std::vector<int> fields = layout.settingOffsets();
         QRandomGenerator random(seed);
         for (int round = 0; round < 300; ++round) {
             QByteArray image(layout.imageSize, '\0');
