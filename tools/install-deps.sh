@@ -3,7 +3,7 @@
 # Installs nothing when everything is already there; asks sudo for root only then.
 set -eu
 
-packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass"
+packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass clang libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do
