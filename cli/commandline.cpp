@@ -1,7 +1,7 @@
 #include "cli/commandline.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 
 #include <cstdio>
 
@@ -24,25 +24,6 @@ QString wrapped(const QString &paragraph)
         line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
     }
     return text + line;
-}
-
-QString hexEscape(int code)
-{
-    return QStringLiteral("\\x") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-QString printable(const QString &text)
-{
-    QString safe;
-    safe.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code < 0x20 || (code >= 0x7F && code < 0xA0))
-            safe += hexEscape(code);
-        else
-            safe += c;
-    }
-    return safe;
 }
 
 QTextStream &standardOutput()

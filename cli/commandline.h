@@ -31,10 +31,5 @@ void writeOutputs(const QList<OutputFile> &files);
 // A paragraph broken into lines for the terminal (Qt prints a help description as it is).
 QString wrapped(const QString &paragraph);
 
-// `text` with every control character (C0, DEL, C1) as \xHH: a file name or a line from a file
-// that holds ESC or CR must not move the cursor or recolour the terminal it is printed to.
-QString printable(const QString &text);
-QString hexEscape(int code); // "\x1B"
-
 QTextStream &standardOutput();
 QTextStream &standardError();

@@ -1,5 +1,6 @@
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 

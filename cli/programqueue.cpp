@@ -3,10 +3,10 @@
 #include "cartridge/bankdisplay.h"
 #include "cartridge/banklayout.h"
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
-#include "cli/commandline.h"
+#include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/inputfiles.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "cli/settingsfile.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/commandline.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 #include "menuos/menuimage.h"
 
 #include <QStringList>

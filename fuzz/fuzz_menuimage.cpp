@@ -1,6 +1,6 @@
 // A menu image file from outside: its identification and its settings as import reads them, and
 // patching the settings that import prints back into the image gives every byte back.
-#include "cli/bootcheck.h"
+#include "check/bootcheck.h"
 #include "cli/clifailure.h"
 #include "cli/identification.h"
 #include "cli/settingsfile.h"

@@ -1,9 +1,15 @@
 #!/bin/sh
-# Installs the Debian 12 packages that building and testing KelpaBuild need.
+# Installs the Debian 12 packages that building and testing KelpaBuild need, and those that building
+# and checking its Debian package need (tests/package/check-package.sh).
 # Installs nothing when everything is already there; asks sudo for root only then.
 set -eu
 
-packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass clang libclang-rt-14-dev"
+packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass"
+# The package: dpkg-shlibdeps finds its Depends, file tells CPack which files are programs; the checks
+# validate the menu entry, the AppStream data and the manual pages, and run lintian.
+packages="$packages dpkg-dev file gzip desktop-file-utils appstream man-db lintian"
+# The sanitizer build and the fuzz targets of .ci/run: clang with its sanitizer and libFuzzer runtimes.
+packages="$packages clang libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -93,6 +94,7 @@ private slots:
     void initTestCase();
     void commandLineWritesWhatTheWindowWrites_data();
     void commandLineWritesWhatTheWindowWrites();
+    void windowTitleAndCommandLineNameTheProjectVersion();
 };
 
 void TestCliWindow::initTestCase()
@@ -176,6 +178,20 @@ void TestCliWindow::commandLineWritesWhatTheWindowWrites()
     const CliRun patched = runCli(dir.path(), QStringList{ "patch", "old.bin", "-o", "cli-patched.bin" } + settings);
     QVERIFY2(patched.exitCode == 0, qPrintable(patched.err));
     QVERIFY(readFile(dir.filePath("cli-patched.bin")) == readFile(dir.filePath("window-patched.bin")));
+}
+
+// The version is one fact, project(VERSION): the package is named by it, and the caption on the page
+// "Compile ROM image" and `kelpabuild-cli --version` must say the same.
+void TestCliWindow::windowTitleAndCommandLineNameTheProjectVersion()
+{
+    const QString version = QStringLiteral(KELPABUILD_VERSION);
+    Window window;
+    QCOMPARE(window.window.findChild<QLabel *>("label_31")->text(), "KelpaBuild v." + version);
+
+    QTemporaryDir dir;
+    const CliRun run = runCli(dir.path(), { "--version" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, "kelpabuild-cli " + version + "\n");
 }
 
 QTEST_MAIN(TestCliWindow)

@@ -244,8 +244,9 @@ private slots:
         TestCartridge cartridge;
         cartridge.kernalSetup().bytes({0x58}); // CLI
         const uint16_t loop = cartridge.here();
-        cartridge.waitForKey().bytes({0xC9, 0x31}).branch(0xD0, loop).stop(); // CMP #'1', BNE loop
-        QCOMPARE(hex(cartridge.image[loop - TestCartridge::base + 8]), hex(0xF7)); // back 9 bytes, over JSR, BEQ, CMP, BNE
+        cartridge.waitForKey().bytes({0xC9, 0x31, 0xD0, 0xF7}); // CMP #'1', BNE loop
+        QVERIFY(cartridge.here() - loop == 9); // BNE's -9 ($F7) lands on the loop's JSR GETIN
+        cartridge.stop();
         BootOptions options;
         options.keys = keys;
         const BootResult result = run(cartridge, options);
