@@ -125,11 +125,6 @@ std::optional<int> parseKeyCode(const QString &word)
     return code ? std::optional<int>(int(*code)) : std::nullopt;
 }
 
-QString keyCodeWord(int code)
-{
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(code & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString keyCodeTitle(int code)
 {
     return keyCodeWord(code) + QStringLiteral(" (") + windowText(petsciiKeyNames[code & 0xFF]) + u')';
@@ -140,11 +135,6 @@ std::optional<int> parseBankDigit(const QString &word)
     if (word.size() != 1)
         return std::nullopt;
     return parseHexDigits(word); // one hex digit: 0 to F, the sixteen banks
-}
-
-QString bankDigit(int bank)
-{
-    return QString::number(bank, 16).toUpper();
 }
 
 std::optional<BankAssignment> splitBankAssignment(const QString &word)

@@ -88,6 +88,7 @@ int runCheck(const QStringList &arguments)
           cliText("NUMBER") },
     });
     addLoadAddressOption(parser);
+    addBasicOption(parser);  // the expected bytes are those that `build` stored for the same choice
     parser.addPositionalArgument(QStringLiteral("ROM"), cliText("The ROM image or .crt file."));
     if (!parseCommandLine(parser, arguments, syntax))
         return ExitSuccess;
@@ -96,13 +97,16 @@ int runCheck(const QStringList &arguments)
     const QList<int> keys = keysFromOptions(parser);
     const QList<ExpectationArgument> expectations = expectationsFromOptions(parser);
     const LoadAddressChoice choice = loadAddressChoice(parser);
+    const BasicChoice basic = basicChoice(parser);
     const bool variantGiven = parser.isSet(QStringLiteral("os"));  // else recognised from the image
     const OsVariant givenVariant = variantFromOption(parser);
 
     BootCheck check;
     check.imageName = path;
     check.seed = seedFromOption(parser);
-    check.image = readInputFile(path);
+    check.image = readInputFile(path, CrtFileLimit);
+    if (!looksLikeCrtFile(check.image) && check.image.size() > RomImageFileLimit)
+        fail(cliText("cannot read %1: it is longer than %2 bytes, the largest ROM image").arg(path).arg(RomImageFileLimit));
     if (looksLikeCrtFile(check.image)) {
         const CrtContents crt = readCrtFile(check.image);
         if (!crt.error.isEmpty())
@@ -134,8 +138,8 @@ int runCheck(const QStringList &arguments)
         if (expectation.bank >= layout.bankCount)
             failUsage(cliText("bank %1 of --expect is not in a %2 cartridge (banks 0 to %3)")
                           .arg(bankDigit(expectation.bank), osVariantTitle(check.variant), bankDigit(layout.bankCount - 1)));
-        const ProgramEntry program = programFromPath(expectation.path, choice);
-        check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path };
+        const ProgramEntry program = programFromPath(expectation.path, choice, basic);
+        check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path, program.basicStartAdded };
     }
 
     if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())

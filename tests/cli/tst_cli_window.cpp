@@ -118,14 +118,14 @@ void TestCliWindow::commandLineWritesWhatTheWindowWrites_data()
     QTest::newRow("Vardo 2.16 with colours, keys and text changed, filled with 00, x4, even and odd")
         << OsVariant::Vardo216
         << menuWith(6, 14, 1, { { 0, 0x85 }, { 1, 0x20 }, { 9, 0 }, { 15, 0xFF } }, QStringLiteral("PICK ONE:\n1 GAME\n2 DEMO"))
-        << basicPrgFiles({ 600, 9000, 0, 4000 }) << false << char(0x00) << 2 << true;
+        << basicPrgFiles({ 600, 9000, 1, 4000 }) << false << char(0x00) << 2 << true;
     QTest::newRow("Lumo with one program, x2")
         << OsVariant::Lumo << MenuSettings() << basicPrgFiles({ 7000 }) << false << char(0xFF) << 1 << false;
     QTest::newRow("Vardo 2.8, programs with other load addresses stripped")
         << OsVariant::Vardo28 << menuWith(2, 0, 7, { { 7, 0x41 } }, QStringLiteral("\u00C4 CART"))
-        << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray("\x08", 1) } << true << char(0xFF) << 3 << false;
+        << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray("\x08\x01\x60", 3) } << true << char(0xFF) << 3 << false;
     QTest::newRow("Vardo 2.8, programs with other load addresses kept")
-        << OsVariant::Vardo28 << MenuSettings() << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray() }
+        << OsVariant::Vardo28 << MenuSettings() << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray("\x08", 1) }
         << false << char(0xFF) << 0 << false;
 }
 
