@@ -13,6 +13,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,8 @@ public:
 
 private:
     const kelpasim::BootResult &bootWith(std::optional<int> code);
+    void bootAhead(const QList<int> &codes);
+    kelpasim::BootOptions bootOptions(std::optional<int> code) const;
     void passed(const QString &line) { ++checks_; out_ << line << u'\n'; }
     void failed(const QString &line)
     {
@@ -151,19 +156,49 @@ private:
     quint32 seed_ = 0;   // the same for every boot, so that a run can be repeated exactly
 };
 
+kelpasim::BootOptions CheckRun::bootOptions(std::optional<int> code) const
+{
+    kelpasim::BootOptions options;
+    options.mode = check_.mode;
+    options.seed = seed_;
+    if (code)
+        options.keys.push_back({ keyPressFrame, uint8_t(*code) });
+    return options;
+}
+
 const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
 {
     const int slot = code.value_or(-1);
     auto found = boots_.find(slot);
-    if (found == boots_.end()) {
-        kelpasim::BootOptions options;
-        options.mode = check_.mode;
-        options.seed = seed_;
-        if (code)
-            options.keys.push_back({ keyPressFrame, uint8_t(*code) });
-        found = boots_.insert(slot, kelpasim::boot(rom_, options));
-    }
+    if (found == boots_.end())
+        found = boots_.insert(slot, kelpasim::boot(rom_, bootOptions(code)));
     return *found;
+}
+
+// The boots of `codes` side by side: each key's boot is a C64 of its own, and a program that hangs
+// takes each of them to the cycle limit, 17 times 60 million cycles for a Vardo 2.16 image.
+void CheckRun::bootAhead(const QList<int> &codes)
+{
+    QList<int> missing;
+    for (int code : codes) {
+        if (!boots_.contains(code) && !missing.contains(code))
+            missing << code;
+    }
+    std::vector<kelpasim::BootResult> results(std::size_t(missing.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&]() {
+        for (qsizetype index = next++; index < missing.size(); index = next++)
+            results[std::size_t(index)] = kelpasim::boot(rom_, bootOptions(missing[index]));
+    };
+    const qsizetype threads = std::min<qsizetype>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (qsizetype i = 1; i < threads; ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    for (qsizetype index = 0; index < missing.size(); ++index)
+        boots_.insert(missing[index], std::move(results[std::size_t(index)]));
 }
 
 QString CheckRun::keyTitle(std::optional<int> code) const
@@ -354,7 +389,14 @@ QString CheckRun::run()
 
     if (checkMenu()) {
         if (layout_.hasMenu()) {
-            for (int code : keysToPress())
+            const QList<int> keys = keysToPress();
+            QList<int> starting;
+            for (int code : keys) {
+                if (bankForKey(check_.image, layout_, code))
+                    starting << code;
+            }
+            bootAhead(starting);
+            for (int code : keys)
                 checkKey(code);
         } else {
             const kelpasim::BootResult &result = bootWith(std::nullopt);
