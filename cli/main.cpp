@@ -70,11 +70,11 @@ int main(int argc, char *argv[])
     const QString word = arguments.value(1);
     if (word == QLatin1String("--help") || word == QLatin1String("-h") || word == QLatin1String("help")) {
         standardOutput() << generalHelp();
-        return ExitSuccess;
+        return reportedStatus(word, ExitSuccess);
     }
     if (word == QLatin1String("--version")) {
         standardOutput() << QCoreApplication::applicationName() << u' ' << QCoreApplication::applicationVersion() << u'\n';
-        return ExitSuccess;
+        return reportedStatus(word, ExitSuccess);
     }
     for (const Command &command : commands) {
         if (word != QLatin1String(command.name))

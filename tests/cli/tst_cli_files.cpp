@@ -683,6 +683,8 @@ void TestCliFiles::closedStandardOutputIsReported_data()
     QTest::newRow("import prints nothing but the settings") << QStringList{ "import", "menu28.bin" } << 1 << false;
     QTest::newRow("a refused program stays refused") << QStringList{ "build", "-o", "out.bin", "gone.prg" } << 1 << false;
     QTest::newRow("menu prints nothing and succeeds") << QStringList{ "menu", "-o", "out.bin" } << 0 << true;
+    QTest::newRow("the list of commands") << QStringList{ "--help" } << 1 << false;
+    QTest::newRow("the version") << QStringList{ "--version" } << 1 << false;
 }
 
 void TestCliFiles::closedStandardOutputIsReported()
