@@ -231,9 +231,18 @@ QString stage(const QList<OutputFile> &files, std::vector<Target> &targets)
     for (const OutputFile &file : files) {
         Target target;
         target.file = &file;
+        struct stat status {};
+        if (::stat(encoded(file.path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
+            && !S_ISDIR(status.st_mode)) {
+            // A device, a FIFO or a pipe, also through a link such as /dev/stdout, whose last link
+            // (/proc/self/fd/1 -> "pipe:[...]") names no file: it is opened under the name given.
+            target.path = file.path;
+            target.device = true;
+            targets.push_back(target);
+            continue;
+        }
         if (const int error = resolveTarget(file.path, target.path))
             return cannotWrite(file.path, error);
-        struct stat status {};
         if (::stat(encoded(target.path).constData(), &status) == 0) {
             if (S_ISDIR(status.st_mode))
                 return cannotWrite(file.path, EISDIR);

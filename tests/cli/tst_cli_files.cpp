@@ -95,6 +95,8 @@ private slots:
     void crtHoldsOneChipPacketPerBank();
     void closedStandardOutputIsReported_data();
     void closedStandardOutputIsReported();
+    void imageGoesToTheStandardOutput_data();
+    void imageGoesToTheStandardOutput();
 };
 
 void TestCliFiles::initTestCase()
@@ -702,6 +704,29 @@ void TestCliFiles::closedStandardOutputIsReported()
     if (status != 0 && !arguments.contains(QStringLiteral("gone.prg")))
         QVERIFY2(run.err.contains(QStringLiteral("cannot write the standard output")), qPrintable(run.err));
     QCOMPARE(readFile(dir.filePath("out.bin")) != QByteArray("the last good image"), written);
+}
+
+void TestCliFiles::imageGoesToTheStandardOutput_data()
+{
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("-o /dev/stdout") << QStringLiteral("/dev/stdout");
+    QTest::newRow("-o /proc/self/fd/1") << QStringLiteral("/proc/self/fd/1");
+}
+
+// `menu -o /dev/stdout | xxd`: the standard output is a pipe, which Linux names by a link that points
+// to no file ("pipe:[...]"), so it is written as it is, not replaced through a file beside it.
+void TestCliFiles::imageGoesToTheStandardOutput()
+{
+    QFETCH(QString, output);
+
+    QTemporaryDir dir;
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(KELPABUILD_CLI), { QStringLiteral("menu"), QStringLiteral("-o"), output });
+    QVERIFY(process.waitForFinished(-1));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QCOMPARE(process.readAllStandardOutput(), menuImage(OsVariant::Vardo28, MenuSettings()));
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)
