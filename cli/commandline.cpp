@@ -46,7 +46,9 @@ bool parseCommandLine(QCommandLineParser &parser, const QStringList &arguments, 
     const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(arguments))
         failUsage(parser.errorText());
-    if (parser.isSet(help)) {
+    // Qt lists --help-all beside --help but acts on it only in process(), which would exit the program:
+    // the command line of a QtCore program has no Qt options to add, so it prints the same help.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         // Qt's own first line names the program only; the command belongs into it.
         QString text = parser.helpText();
         text.remove(0, text.indexOf(u'\n'));

@@ -145,6 +145,39 @@ private slots:
         QVERIFY2(!hasRawControlCharacter(run.out + run.err), qPrintable(run.out + run.err));
         QVERIFY2((run.out + run.err).contains(escaped), qPrintable(run.out + run.err));
     }
+
+    void helpOptionsPrintHelpAndDoNothingElse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("usage");   // the first line of the help
+
+        for (const char *help : { "--help", "-h", "--help-all" }) {
+            const QString option = QLatin1String(help);
+            QTest::addRow("menu %s", help) << QStringList{ "menu", option, "-o", "out.bin" }
+                                           << QStringLiteral("Usage: kelpabuild-cli menu ");
+            QTest::addRow("build %s", help) << QStringList{ "build", "-o", "out.bin", option, "p.prg" }
+                                            << QStringLiteral("Usage: kelpabuild-cli build ");
+            QTest::addRow("crt %s", help) << QStringList{ "crt", "-o", "out.bin", "p.prg", option }
+                                          << QStringLiteral("Usage: kelpabuild-cli crt ");
+            QTest::addRow("patch %s", help) << QStringList{ "patch", "in.bin", "--border", "2", "-o", "out.bin", option }
+                                            << QStringLiteral("Usage: kelpabuild-cli patch ");
+        }
+    }
+
+    // Every command's help lists -h, --help and --help-all: each prints the help, and the command's work
+    // (an image written, a file replaced) is not done.
+    void helpOptionsPrintHelpAndDoNothingElse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, usage);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("p.prg"), basicPrgFile(programBytes(100, 1)));
+        writeFile(dir.filePath("in.bin"), builtInOsImage(OsVariant::Vardo28));
+        const CliRun run = runCli(dir.path(), arguments);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith(usage), qPrintable(run.out));
+        QVERIFY(!QFile::exists(dir.filePath("out.bin")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliParsing)
