@@ -1,0 +1,207 @@
+#include "sim/boot.h"
+#include "sim/keydecode.h"
+#include "sim/vic.h"
+#include "testcartridge.h"
+#include "testroms.h"
+#include "ui/keynames.h"
+
+#include <QTest>
+
+using namespace kelpasim;
+
+Q_DECLARE_METATYPE(kelpasim::AfterStart)
+
+namespace {
+
+constexpr uint16_t results = 0xC000; // where the test programs leave what they saw
+constexpr uint16_t irqVectorRam = 0x0314; // CINV: the KERNAL's IRQ entry at $FF48 jumps through it
+constexpr uint16_t palFlag = 0x02A6;      // PALNTS: 1 on a PAL C64, set by the KERNAL's screen set-up
+constexpr uint16_t basicStart = 0x0801;
+constexpr uint64_t frame = Vic::cyclesPerFrame;
+
+QString hex(unsigned value) { return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
+
+uint32_t lastSeed = 0;
+
+BootResult run(const TestCartridge &cartridge, BootOptions options = {})
+{
+    options.seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED"));
+    if (!options.roms)
+        options.roms = testRoms();
+    BootResult result = boot(cartridge.image, options);
+    lastSeed = result.seed;
+    return result;
+}
+
+QString text(const std::string &message) { return QString::fromStdString(message); }
+
+void verifyStoppedAt(const BootResult &result, const TestCartridge &cartridge)
+{
+    QCOMPARE(text(result.message),
+             QStringLiteral("undocumented opcode $02 at $%1").arg(QString::number(cartridge.here() - 1, 16).toUpper()));
+}
+
+QList<QString> resultBytes(const BootResult &result, int count)
+{
+    QList<QString> bytes;
+    for (int i = 0; i < count; ++i)
+        bytes << hex(result.ram[results + i]);
+    return bytes;
+}
+
+QList<QString> hexList(const std::vector<uint8_t> &values)
+{
+    QList<QString> bytes;
+    for (uint8_t value : values)
+        bytes << hex(value);
+    return bytes;
+}
+
+// Code that sets CINV to `handler` (with interrupts off).
+TestCartridge &setIrqHandler(TestCartridge &cartridge, uint16_t handler)
+{
+    cartridge.bytes({0x78});
+    return cartridge.poke(irqVectorRam, uint8_t(handler)).poke(irqVectorRam + 1, uint8_t(handler >> 8));
+}
+
+// The end of an IRQ handler entered through $FF48, which pushed A, X and Y: PLA TAY PLA TAX PLA RTI.
+const std::initializer_list<int> returnFromKernalIrq = {0x68, 0xA8, 0x68, 0xAA, 0x68, 0x40};
+
+// The BASIC line "10 SYS 2061" and the machine code at 2061 ($080D) behind it, then the end of the
+// program; with `statement` other than SYS, a line the test BASIC does not know.
+std::vector<uint8_t> basicProgram(std::vector<uint8_t> code, uint8_t statement = 0x9E)
+{
+    std::vector<uint8_t> program = {0x0B, 0x08, 0x0A, 0x00, statement, '2', '0', '6', '1', 0x00, 0x00, 0x00};
+    program.insert(program.end(), code.begin(), code.end());
+    return program;
+}
+
+} // namespace
+
+class TestRealRoms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("simulator seed of the failing run: %u", lastSeed);
+    }
+
+    void testRomsAreComplete()
+    {
+        QVERIFY(testRoms()->complete());
+    }
+
+    // The KERNAL's reset ($FCE2) looks for CBM80 at $8004 and enters a cartridge through its cold-start
+    // vector at $8000; without it, it sets the machine up and starts BASIC, which ends in READY.
+    void cartridgeBootThroughReset()
+    {
+        TestCartridge cartridge;
+        cartridge.bytes({0xBA}).withWord(0x8E, results).stop(); // TSX, STX: the KERNAL's reset set S to $FF
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QVERIFY(result.realRoms);
+        QCOMPARE(hex(result.ram[results]), hex(0xFF));
+    }
+
+    void withoutSignatureBasicStartsInDirectMode()
+    {
+        TestCartridge cartridge;
+        cartridge.image[4] = 0x43; // CBM80 without bit 7 on the C
+        cartridge.stop();
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::WaitingForKey);
+        QCOMPARE(QString::fromStdString(result.finalScreen.line(1)).trimmed(), QStringLiteral("READY."));
+    }
+
+    // The KERNAL's screen set-up sets the compare line to 311, which only a PAL C64's 312 lines reach,
+    // waits for the beam to come round to line 0 and keeps the compare latch ($D019 bit 0) as PALNTS.
+    void palDetectedFromTheCompareLatch()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(hex(result.ram[palFlag]), hex(1));
+    }
+
+    // $D012 and bit 7 of $D011 give the raster line; written, they set the compare line, at which
+    // $D019 bit 0 latches and, enabled in $D01A, pulls the IRQ line until a 1 is written to it.
+    void rasterInterruptAtTheCompareLine_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("line $37 in the upper border") << 0x37;
+        QTest::newRow("line 256, bit 8 in $D011") << 0x100;
+        QTest::newRow("line 311, the last of a PAL frame") << 311;
+    }
+
+    void rasterInterruptAtTheCompareLine()
+    {
+        QFETCH(int, line);
+        constexpr uint16_t handler = 0x8080;
+        TestCartridge cartridge;
+        setIrqHandler(cartridge, handler)
+            .poke(results + 3, 0)
+            .poke(0xD011, line > 0xFF ? 0x80 : 0x00)
+            .poke(0xD012, uint8_t(line))
+            .poke(0xD019, 0x01)
+            .poke(0xD01A, 0x01)
+            .bytes({0x58});                                           // CLI
+        const uint16_t wait = cartridge.here();
+        cartridge.withWord(0xAD, results + 3).bytes({0xC9, 0x02, 0xD0, uint8_t(wait - (cartridge.here() + 5))});
+        cartridge.bytes({0x78}).stop();                              // after two interrupts: SEI, stop
+        cartridge.image.resize(handler - TestCartridge::base, 0xEA);
+        cartridge.withWord(0xAD, 0xD012).storeA(results)           // the line the handler runs in
+            .withWord(0xAD, 0xD011).storeA(results + 1)
+            .poke(0xD019, 0x01)                                      // acknowledged
+            .withWord(0xAD, 0xD019).storeA(results + 2)
+            .withWord(0xEE, results + 3)                             // INC: interrupts taken
+            .bytes(returnFromKernalIrq);
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(hex(result.ram[results]), hex(line & 0xFF));
+        QCOMPARE(hex(result.ram[results + 1] & 0x80), hex(line > 0xFF ? 0x80 : 0x00));
+        QCOMPARE(hex(result.ram[results + 2]), hex(0x70)); // latch clear, no interrupt; bits 4-6 read 1
+        QCOMPARE(hex(result.ram[results + 3]), hex(2));
+    }
+
+    // CIA 1's timer B with interrupts off: a one-shot timer stops at its underflow (CRB bit 0 clear)
+    // and holds its latch again; the underflow sets ICR bit 1, and bit 7 as well when the mask enables
+    // it; reading the ICR clears it.
+    void ciaTimerAndInterruptControl_data()
+    {
+        QTest::addColumn<std::vector<uint8_t>>("mask");       // ICR writes before the timer starts
+        QTest::addColumn<QList<QString>>("expected");       // CRB, TB low, TB high, ICR, ICR again
+
+        QTest::newRow("one-shot timer stops and reloads its latch, the flag without a request")
+            << std::vector<uint8_t>{0x7F} << QList<QString>{"$08", "$40", "$00", "$02", "$00"};
+        QTest::newRow("an enabled underflow also sets bit 7")
+            << std::vector<uint8_t>{0x7F, 0x82} << QList<QString>{"$08", "$40", "$00", "$82", "$00"};
+        QTest::newRow("a mask bit cleared again requests nothing")
+            << std::vector<uint8_t>{0x82, 0x02} << QList<QString>{"$08", "$40", "$00", "$02", "$00"};
+    }
+
+    void ciaTimerAndInterruptControl()
+    {
+        QFETCH(std::vector<uint8_t>, mask);
+        QFETCH(QList<QString>, expected);
+        TestCartridge program;
+        program.bytes({0x78}).poke(0xDC0D, 0x7F).withWord(0xAD, 0xDC0D);
+        for (uint8_t value : mask)
+            program.poke(0xDC0D, value);
+        program.poke(0xDC06, 0x40).poke(0xDC07, 0x00).poke(0xDC0F, 0x19); // one-shot, force load, start
+        program.bytes({0xA2, 0x40, 0xCA, 0xD0, 0xFD}); // about 320 cycles: LDX #$40, DEX, BNE
+        uint16_t at = results;
+        for (uint16_t reg : {0xDC0F, 0xDC06, 0xDC07, 0xDC0D, 0xDC0D})
+            program.withWord(0xAD, reg).storeA(at++);
+        program.stop();
+        const BootResult result = run(program);
+        verifyStoppedAt(result, program);
+        QCOMPARE(resultBytes(result, 5), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealRoms)
+#include "tst_realroms.moc"
