@@ -72,7 +72,8 @@ const std::initializer_list<int> returnFromKernalIrq = {0x68, 0xA8, 0x68, 0xAA, 
 std::vector<uint8_t> basicProgram(std::vector<uint8_t> code, uint8_t statement = 0x9E)
 {
     std::vector<uint8_t> program = {0x0B, 0x08, 0x0A, 0x00, statement, '2', '0', '6', '1', 0x00, 0x00, 0x00};
-    program.insert(program.end(), code.begin(), code.end());
+    for (uint8_t byte : code)
+        program.push_back(byte);
     return program;
 }
 
@@ -200,6 +201,159 @@ private slots:
         const BootResult result = run(program);
         verifyStoppedAt(result, program);
         QCOMPARE(resultBytes(result, 5), expected);
+    }
+
+    // Two reads of a running timer four cycles apart and a store between them: LDA abs and STA abs take
+    // 4 cycles each, and the timer counts one per cycle.
+    void runningTimerCountsTheCycles()
+    {
+        TestCartridge cartridge;
+        cartridge.bytes({0x78}).poke(0xDC06, 0xFF).poke(0xDC07, 0xFF).poke(0xDC0F, 0x11); // continuous
+        cartridge.withWord(0xAD, 0xDC06).storeA(results).withWord(0xAD, 0xDC06).storeA(results + 1).stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(result.ram[results] - result.ram[results + 1], 8);
+    }
+
+    // Timer B set to count timer A's underflows (CRB bits 6-5 = 10) underflows after latch + 1 of them.
+    void timerBCountsTimerAUnderflows()
+    {
+        TestCartridge cartridge;
+        cartridge.bytes({0x78}).poke(0xDC0D, 0x7F)
+            .poke(0xDC04, 99).poke(0xDC05, 0).poke(0xDC06, 3).poke(0xDC07, 0)
+            .poke(0xDC0F, 0x59)                               // timer B: timer A's underflows, one-shot
+            .poke(0xDC0E, 0x11)                               // timer A: every 100 cycles
+            .withWord(0xAD, 0xDC0D)                           // clears what the set-up flagged
+            .bytes({0xA2, 0x32, 0xCA, 0xD0, 0xFD})           // about 250 cycles: two underflows of A
+            .withWord(0xAD, 0xDC0D).storeA(results)
+            .bytes({0xA2, 0x64, 0xCA, 0xD0, 0xFD})           // about 500 more: B's fourth
+            .withWord(0xAD, 0xDC0D).storeA(results + 1)
+            .stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(resultBytes(result, 2), (QList<QString>{"$01", "$03"}));
+    }
+
+    // An enabled CIA underflow pulls the IRQ line: the CPU takes it through $FFFE into the KERNAL's
+    // entry at $FF48 and CINV; reading the ICR in the handler releases the line, so one underflow of a
+    // one-shot timer is one interrupt.
+    void ciaUnderflowInterruptsOnce()
+    {
+        constexpr uint16_t handler = 0x8080;
+        TestCartridge cartridge;
+        setIrqHandler(cartridge, handler)
+            .poke(results, 0)
+            .poke(0xDC0D, 0x7F).poke(0xDC0D, 0x82)
+            .poke(0xDC06, 0x40).poke(0xDC07, 0).poke(0xDC0F, 0x19)
+            .bytes({0x58, 0xA2, 0xC8, 0xCA, 0xD0, 0xFD, 0x78}) // CLI, about 1000 cycles, SEI
+            .stop();
+        cartridge.image.resize(handler - TestCartridge::base, 0xEA);
+        cartridge.withWord(0xEE, results).withWord(0xAD, 0xDC0D).storeA(results + 1).bytes(returnFromKernalIrq);
+        const BootResult result = run(cartridge);
+        QCOMPARE(resultBytes(result, 2), (QList<QString>{"$01", "$82"}));
+    }
+
+    // Every code of the window's key list that a key gives: pressed on the matrix (with shift,
+    // Commodore or CTRL where the KERNAL's decode tables put it), scanned by the KERNAL's timer
+    // interrupt and returned by GETIN ($FFE4) to the cartridge.
+    void everyKeyOfTheKeyListReachesGetin_data()
+    {
+        QTest::addColumn<int>("code");
+        for (int code = 0; code < int(petsciiKeyNames.size()); ++code) {
+            if (QLatin1String(petsciiKeyNames[code]) != QLatin1String("[none]"))
+                QTest::newRow(qPrintable(QStringLiteral("0x%1 - %2").arg(code, 2, 16, QLatin1Char('0')).toUpper()
+                                             .arg(QLatin1String(petsciiKeyNames[code]))))
+                    << code;
+        }
+    }
+
+    void everyKeyOfTheKeyListReachesGetin()
+    {
+        QFETCH(int, code);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().bytes({0x58}).waitForKey().storeA(results).waitForKey().storeA(results + 1).stop();
+        BootOptions options;
+        options.keys = {{5, uint8_t(code)}, {5, 0x20}}; // then SPACE: the first key was released
+        const BootResult result = run(cartridge, options);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(resultBytes(result, 2), (QList<QString>{hex(code), "$20"}));
+    }
+
+    void keyDecodeTablesAreFoundByTheirUse()
+    {
+        std::string error;
+        const std::optional<KeyDecodeTables> tables = KeyDecodeTables::find(testRoms()->kernal, error);
+        QVERIFY2(tables, error.c_str());
+        // The shifted 'A' is the A key (column 1, row 2) with the left shift (column 1, row 7).
+        const std::optional<MatrixKey> shiftedA = tables->keyFor(0xC1);
+        QVERIFY(shiftedA && shiftedA->modifier);
+        QCOMPARE(shiftedA->position, 8 * 1 + 2);
+        QCOMPARE(*shiftedA->modifier, 8 * 1 + 7);
+    }
+
+    void aKernalWithoutDecodeTablesIsAClearError()
+    {
+        auto roms = std::make_shared<C64Roms>(*testRoms());
+        for (std::size_t at = 0; at + 1 < roms->kernal.size(); ++at) {
+            if (roms->kernal[at] == 0xBD && roms->kernal[at + 3] == 0x85)
+                roms->kernal[at] = 0xEA; // every LDA abs,X / STA zp pair broken
+        }
+        TestCartridge cartridge;
+        cartridge.kernalSetup().stop();
+        BootOptions options;
+        options.roms = roms;
+        options.keys = {{5, 0x31}};
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(result.end, BootEnd::Error);
+        QVERIFY2(text(result.message).contains("no keyboard decode tables"), result.message.c_str());
+    }
+
+    // After the menu's start at BASIC's statement loop ($A7AE) the program runs on: BASIC's error
+    // routine (through IERROR, $0300) prints its message and READY., and the direct-mode loop (through
+    // IMAIN, $0302) is where BASIC waits for the user; BRK enters the KERNAL's BRK handler, BASIC's
+    // warm start, and READY.
+    void whatTheProgramDidAfterItsStart_data()
+    {
+        QTest::addColumn<std::vector<uint8_t>>("program");
+        QTest::addColumn<AfterStart>("outcome");
+        QTest::addColumn<int>("basicError");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("a machine-code loop keeps running")
+            << basicProgram({0x4C, 0x0D, 0x08}) << AfterStart::Running << 0 << QString();
+        QTest::newRow("a line BASIC cannot run gives a syntax error")
+            << basicProgram({}, 0x99) << AfterStart::DirectMode << 11 << QStringLiteral("?SYNTAX  ERROR IN 10");
+        QTest::newRow("BRK ends in READY.")
+            << basicProgram({0x00, 0x00}) << AfterStart::DirectMode << 0 << QString();
+        QTest::newRow("a program that returns ends in READY.")
+            << basicProgram({0x60}) << AfterStart::DirectMode << 0 << QString();
+        QTest::newRow("an undocumented opcode is a crash")
+            << basicProgram({0xEA, 0x02}) << AfterStart::Crashed << 0 << QStringLiteral("undocumented opcode $02 at $080E");
+    }
+
+    void whatTheProgramDidAfterItsStart()
+    {
+        QFETCH(std::vector<uint8_t>, program);
+        QFETCH(AfterStart, outcome);
+        QFETCH(int, basicError);
+        QFETCH(QString, message);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().pokeBytes(basicStart, program).bytes({0x58}).startBasic();
+        BootOptions options;
+        options.runCycles = palCyclesPerSecond / 2;
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(result.end, BootEnd::ProgramStarted);
+        QCOMPARE(result.afterStart.outcome, outcome);
+        QCOMPARE(result.afterStart.basicError, basicError);
+        QCOMPARE(text(result.afterStart.message), message);
+        if (outcome == AfterStart::Running) {
+            QVERIFY(result.afterStart.cycles >= options.runCycles && result.afterStart.cycles < options.runCycles + 8);
+            QVERIFY(result.afterStart.address >= 0x080D && result.afterStart.address < 0x0810);
+        }
+        if (outcome == AfterStart::DirectMode) {
+            const QString screen = QString::fromStdString(result.finalScreen.line(1) + result.finalScreen.line(2));
+            QVERIFY2(screen.contains("READY."), qPrintable(screen));
+        }
     }
 };
 
