@@ -1,7 +1,7 @@
 #include "cli/cartridgeinput.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/menuimagefor.h"
 #include "cli/programqueue.h"

@@ -1,13 +1,13 @@
 #include "cartridge/banklayout.h"
 #include "cartridge/romimage.h"
-#include "cli/bootcheck.h"
+#include "check/bootcheck.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/settingsfile.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "cli/bootcheck.h"
+#include "check/bootcheck.h"
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/crtfile.h"
 #include "cli/inputfiles.h"
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
 namespace {
 

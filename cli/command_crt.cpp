@@ -1,7 +1,7 @@
 #include "cartridge/romimage.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/crtfile.h"

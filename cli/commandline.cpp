@@ -1,7 +1,7 @@
 #include "cli/commandline.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 
 #include <cstdio>
 

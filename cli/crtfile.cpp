@@ -1,6 +1,6 @@
 #include "cli/crtfile.h"
 
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "menuos/osimagelayout.h"
 
 #include <QtEndian>

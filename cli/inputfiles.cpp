@@ -1,7 +1,7 @@
 #include "cli/inputfiles.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "cli/menuimagefor.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/commandline.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 #include "menuos/menuimage.h"
 
 QByteArray menuImageFor(const CartridgeSettings &settings)

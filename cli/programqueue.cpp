@@ -3,9 +3,9 @@
 #include "cartridge/bankdisplay.h"
 #include "cartridge/banklayout.h"
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/inputfiles.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "cli/settingsfile.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/commandline.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
 #include <QStringList>
 

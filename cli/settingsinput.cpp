@@ -1,8 +1,8 @@
 #include "cli/settingsinput.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
-#include "cli/settingvalues.h"
+#include "check/clitext.h"
+#include "check/settingvalues.h"
 
 namespace {
 

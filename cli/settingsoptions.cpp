@@ -1,10 +1,10 @@
 #include "cli/settingsoptions.h"
 
 #include "cli/clifailure.h"
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "cli/inputfiles.h"
 #include "cli/settingsfile.h"
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "cli/screentext.h"
+#include "check/screentext.h"
 
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
 QStringList screenLines(const kelpasim::ScreenState &screen)
 {

@@ -1,9 +1,9 @@
-#include "cli/bootcheck.h"
+#include "check/bootcheck.h"
 
-#include "cli/clitext.h"
-#include "cli/menukeys.h"
-#include "cli/screentext.h"
-#include "cli/settingvalues.h"
+#include "check/clitext.h"
+#include "check/menukeys.h"
+#include "check/screentext.h"
+#include "check/settingvalues.h"
 #include "menuos/menuimage.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
-#include "cli/settingvalues.h"
+#include "check/settingvalues.h"
 
-#include "cli/clitext.h"
+#include "check/clitext.h"
 #include "editor/c64palette.h"
 #include "menuos/menusettings.h"
 #include "ui/keynames.h"

@@ -1,4 +1,4 @@
-#include "cli/menukeys.h"
+#include "check/menukeys.h"
 
 #include <algorithm>
 
