@@ -5,6 +5,7 @@
 #include "check/screentext.h"
 #include "check/settingvalues.h"
 #include "menuos/menuimage.h"
+#include "sim/keyboard.h"
 
 #include <QMap>
 #include <QRandomGenerator>
@@ -18,7 +19,9 @@ namespace {
 constexpr int copiedEnd = 0xFF00;
 constexpr qsizetype copiedLength = copiedEnd - BasicStart;
 
-// The key is pressed at once; the keyboard scan hands it over as soon as the menu takes keys.
+// With the stand-ins the key is pressed at once; the keyboard scan hands it over as soon as the menu
+// takes keys. On the real ROMs a key is pressed on the matrix, and only a scan while it is down sees
+// it: it goes down in the 1/60 s after the menu first asks for a key.
 constexpr int keyPressFrame = 0;
 
 qsizetype programStart(const OsImageLayout &layout, int bank)
@@ -101,6 +104,8 @@ public:
 
 private:
     const kelpasim::BootResult &bootWith(std::optional<int> code);
+    int menuFrame();
+    void checkRunAfterStart(const QString &what, const kelpasim::BootResult &result);
     void passed(const QString &line) { ++checks_; out_ << line << u'\n'; }
     void failed(const QString &line)
     {
@@ -135,11 +140,47 @@ const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
         kelpasim::BootOptions options;
         options.mode = check_.mode;
         options.seed = seed_;
+        options.roms = check_.roms;
+        options.runCycles = check_.runCycles;
         if (code)
-            options.keys.push_back({ keyPressFrame, uint8_t(*code) });
+            options.keys.push_back({ check_.roms ? menuFrame() : keyPressFrame, uint8_t(*code) });
         found = boots_.insert(slot, kelpasim::boot(rom_, options));
     }
     return *found;
+}
+
+int CheckRun::menuFrame()
+{
+    const kelpasim::BootResult &menu = bootWith(std::nullopt);
+    return int(menu.menuCycle / kelpasim::Keyboard::frameCycles) + 1;
+}
+
+// On the real ROMs: what the program did in the time after its start. Back in BASIC's direct mode
+// (an error, END, a BRK) or a crash is a failure, shown with the screen.
+void CheckRun::checkRunAfterStart(const QString &what, const kelpasim::BootResult &result)
+{
+    const kelpasim::ProgramRun &run = result.afterStart;
+    const QString time = cliText("%1 s").arg(double(run.cycles) / PalCyclesPerSecond, 0, 'f', 2);
+    switch (run.outcome) {
+    case kelpasim::AfterStart::Running:
+        passed(cliText("%1: the program still runs after %2, at %3 in %4%5")
+                   .arg(what, time, hex4(run.address), QString::fromStdString(run.area),
+                        run.askingForKey ? cliText(", waiting for a key") : QString()));
+        return;
+    case kelpasim::AfterStart::DirectMode:
+        failed(cliText("%1: BASIC is back in direct mode after %2%3")
+                   .arg(what, time, run.message.empty() ? QString()
+                                                        : QStringLiteral(": ") + QString::fromStdString(run.message)));
+        break;
+    case kelpasim::AfterStart::Crashed:
+        failed(cliText("%1: the program crashed after %2: %3").arg(what, time, QString::fromStdString(run.message)));
+        break;
+    case kelpasim::AfterStart::NotRun:
+        return;
+    }
+    out_ << cliText("The screen %1 after the start:\n").arg(time);
+    for (const QString &line : screenLines(result.finalScreen))
+        out_ << line << u'\n';
 }
 
 QString CheckRun::keyTitle(std::optional<int> code) const
@@ -192,7 +233,7 @@ void CheckRun::checkKey(int code)
         failed(cliText("%1 should start bank %2, but %3").arg(keyTitle(code), bankDigit(*expected), endReason(result)));
         return;
     }
-    const std::optional<int> started = bankAtBasicStart(result.ram, check_.image, layout_, expected);
+    const std::optional<int> started = bankAtBasicStart(ramAtStart(result), check_.image, layout_, expected);
     if (started != expected) {
         const QString found = started ? cliText("bank %1's bytes are at $0801").arg(bankDigit(*started))
                                       : cliText("no bank's bytes are at $0801");
@@ -200,6 +241,7 @@ void CheckRun::checkKey(int code)
         return;
     }
     passed(cliText("%1: bank %2 started after %3").arg(keyTitle(code), bankDigit(*started), bootTime(result.startCycles)));
+    checkRunAfterStart(keyTitle(code), result);
 }
 
 void CheckRun::checkExpectation(const ExpectedProgram &expected)
@@ -222,12 +264,13 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         failed(cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(expected.data.size()));
         return;
     }
-    if (const std::optional<qsizetype> at = firstDifference(result.ram, expected.data, 0, expected.data.size())) {
-        const std::optional<int> started = bankAtBasicStart(result.ram, check_.image, layout_, expected.bank);
+    const std::vector<uint8_t> &ram = ramAtStart(result);
+    if (const std::optional<qsizetype> at = firstDifference(ram, expected.data, 0, expected.data.size())) {
+        const std::optional<int> started = bankAtBasicStart(ram, check_.image, layout_, expected.bank);
         const QString startedText = started ? cliText("bank %1 started").arg(bankDigit(*started))
                                             : cliText("no bank's bytes are at $0801");
         failed(cliText("%1: not at $0801: %2 holds %3 where the program has %4 (%5: %6)")
-                   .arg(what, hex4(int(BasicStart + *at)), hex2(result.ram[BasicStart + *at]),
+                   .arg(what, hex4(int(BasicStart + *at)), hex2(ram[BasicStart + *at]),
                         hex2(quint8(expected.data[*at])), keyTitle(code), startedText));
         return;
     }
@@ -246,6 +289,13 @@ QString CheckRun::run()
                 .arg(check_.imageName, check_.identification)
                 .arg(check_.image.size())
                 .arg(cliText(modeText));
+    if (check_.roms) {
+        out_ << cliText("On the C64's own ROMs, each program run for %1 s after its start (the VIC-II's bad lines "
+                        "and sprites are not modelled: cycles are the CPU's own):\n")
+                    .arg(double(check_.runCycles) / PalCyclesPerSecond, 0, 'f', 2);
+        for (const QString &line : check_.romDescriptions)
+            out_ << QStringLiteral("  ") << line << u'\n';
+    }
     if (check_.image.size() < layout_.cartridgeSize())
         failed(cliText("the image is %1 bytes, a %2 cartridge image %3 bytes")
                    .arg(check_.image.size())
@@ -258,9 +308,10 @@ QString CheckRun::run()
                 checkKey(code);
         } else {
             const kelpasim::BootResult &result = bootWith(std::nullopt);
-            if (result.end == kelpasim::BootEnd::ProgramStarted && bankCopied(result.ram, check_.image, layout_, 0))
+            if (result.end == kelpasim::BootEnd::ProgramStarted && bankCopied(ramAtStart(result), check_.image, layout_, 0)) {
                 passed(cliText("Bank 0 started after %1").arg(bootTime(result.startCycles)));
-            else
+                checkRunAfterStart(cliText("Bank 0"), result);
+            } else
                 failed(cliText("bank 0 should start, but %1").arg(result.end == kelpasim::BootEnd::ProgramStarted
                                                                        ? cliText("its bytes are not at $0801")
                                                                        : endReason(result)));

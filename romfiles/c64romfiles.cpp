@@ -42,17 +42,6 @@ const char *emulatorName(C64RomKind kind)
     return "";
 }
 
-template<typename Set>
-auto &slot(Set &set, C64RomKind kind)
-{
-    switch (kind) {
-    case C64RomKind::Kernal: return set.kernal;
-    case C64RomKind::Basic: return set.basic;
-    case C64RomKind::Characters: break;
-    }
-    return set.characters;
-}
-
 QString knownVersion(C64RomKind kind, quint32 crc)
 {
     for (const KnownRom &known : knownRoms) {
@@ -119,48 +108,67 @@ void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path)
     if (rom.version.isEmpty())
         set.notes << romText("the %1 in %2 is no version known to this tool (CRC-32 %3): it is used as it is")
                          .arg(c64RomTitle(kind), path, crcText(rom.crc));
-    slot(set, kind) = rom;
+    set.rom(kind) = rom;
+}
+
+std::optional<C64RomFile> &C64RomSet::rom(C64RomKind kind)
+{
+    switch (kind) {
+    case C64RomKind::Kernal: return kernal;
+    case C64RomKind::Basic: return basic;
+    case C64RomKind::Characters: break;
+    }
+    return characters;
+}
+
+const std::optional<C64RomFile> &C64RomSet::rom(C64RomKind kind) const
+{
+    return const_cast<C64RomSet *>(this)->rom(kind);
+}
+
+void findC64Rom(C64RomSet &set, const QString &folder, C64RomKind kind)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        const QString error = romText("the ROM folder %1 does not exist").arg(folder);
+        if (!set.errors.contains(error))
+            set.errors << error;
+        return;
+    }
+    QList<C64RomSet> candidates;   // each candidate read on its own, to choose among them
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase)) {
+        if (!hasEmulatorName(info.fileName(), kind))
+            continue;
+        C64RomSet candidate;
+        addC64RomFile(candidate, kind, info.filePath());
+        candidates << candidate;
+    }
+    if (candidates.isEmpty()) {
+        if (kind == C64RomKind::Characters)
+            set.notes << romText("no character ROM (chargen) in %1: programs that read it see $00").arg(folder);
+        else
+            set.errors << romText("no %1 file (%2, %2-*.bin, ...) in %3")
+                              .arg(c64RomTitle(kind), QLatin1String(emulatorName(kind)), folder);
+        return;
+    }
+    const C64RomSet *chosen = &candidates.first();
+    for (const C64RomSet &candidate : candidates) {
+        const std::optional<C64RomFile> &rom = candidate.rom(kind);
+        const std::optional<C64RomFile> &best = chosen->rom(kind);
+        if (rom && (!best || (!rom->version.isEmpty() && best->version.isEmpty())))
+            chosen = &candidate;
+    }
+    set.errors << chosen->errors;
+    set.notes << chosen->notes;
+    if (chosen->rom(kind))
+        set.rom(kind) = chosen->rom(kind);
 }
 
 C64RomSet findC64Roms(const QString &folder)
 {
     C64RomSet set;
-    const QDir dir(folder);
-    if (!dir.exists()) {
-        set.errors << romText("the ROM folder %1 does not exist").arg(folder);
-        return set;
-    }
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (int index = 0; index < C64RomKindCount; ++index) {
-        const C64RomKind kind = C64RomKind(index);
-        QList<C64RomSet> candidates;   // each candidate read on its own, to choose among them
-        for (const QFileInfo &info : files) {
-            if (!hasEmulatorName(info.fileName(), kind))
-                continue;
-            C64RomSet candidate;
-            addC64RomFile(candidate, kind, info.filePath());
-            candidates << candidate;
-        }
-        if (candidates.isEmpty()) {
-            if (kind == C64RomKind::Characters)
-                set.notes << romText("no character ROM (chargen) in %1: programs that read it see $00").arg(folder);
-            else
-                set.errors << romText("no %1 file (%2, %2-*.bin, ...) in %3")
-                                  .arg(c64RomTitle(kind), QLatin1String(emulatorName(kind)), folder);
-            continue;
-        }
-        const C64RomSet *chosen = &candidates.first();
-        for (const C64RomSet &candidate : candidates) {
-            const std::optional<C64RomFile> &rom = slot(candidate, kind);
-            const std::optional<C64RomFile> &best = slot(*chosen, kind);
-            if (rom && (!best || (!rom->version.isEmpty() && best->version.isEmpty())))
-                chosen = &candidate;
-        }
-        set.errors << chosen->errors;
-        set.notes << chosen->notes;
-        if (const std::optional<C64RomFile> &rom = slot(*chosen, kind))
-            slot(set, kind) = rom;
-    }
+    for (int index = 0; index < C64RomKindCount; ++index)
+        findC64Rom(set, folder, C64RomKind(index));
     return set;
 }
 

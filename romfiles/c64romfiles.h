@@ -30,6 +30,8 @@ struct C64RomSet {
     QStringList notes;    // an unknown version, a missing character ROM: used all the same
 
     bool usable() const { return errors.isEmpty() && kernal && basic; }
+    std::optional<C64RomFile> &rom(C64RomKind kind);
+    const std::optional<C64RomFile> &rom(C64RomKind kind) const;
 };
 
 // "KERNAL", "BASIC", "character ROM": the ROM's name in reports.
@@ -41,9 +43,12 @@ qsizetype c64RomSize(C64RomKind kind);
 // unknown CRC a note.
 void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path);
 
-// Looks in `folder` for the names emulators use: kernal, basic and chargen, in any case, alone or
-// with a suffix after '-', '.', '_' or a blank ("kernal-901227-03.bin", "BASIC.ROM"). Of several
-// candidates, a known version wins, then one of the right size, then the first by name.
+// Looks in `folder` for the name emulators use for the ROM: kernal, basic or chargen, in any case,
+// alone or with a suffix after '-', '.', '_' or a blank ("kernal-901227-03.bin", "BASIC.ROM"). Of
+// several candidates, a known version wins, then one of the right size, then the first by name. No
+// KERNAL or BASIC is an error, no character ROM a note.
+void findC64Rom(C64RomSet &set, const QString &folder, C64RomKind kind);
+// All three.
 C64RomSet findC64Roms(const QString &folder);
 
 // One line per ROM for a report: "KERNAL: kernal.bin, 901227-03 (CRC-32 dbe3e7c7)".

@@ -48,6 +48,7 @@ struct ProgramRun
     AfterStart outcome = AfterStart::NotRun;
     uint64_t cycles = 0;       // C64 cycles from the start to the end of the run
     uint16_t address = 0;      // where the CPU was at the end: still running, in the input loop, or crashed
+    std::string area;          // what the CPU saw there: "RAM", "BASIC ROM", "KERNAL ROM", "the cartridge", ...
     int basicError = 0;        // the number BASIC's error routine was entered with (1 to 30), 0: none
     std::string message;       // the error line on the screen ("?SYNTAX  ERROR IN 10") or the crash
     bool askingForKey = false; // GETIN was called in the run's last 1/60 s
@@ -79,8 +80,16 @@ struct BootResult
     bool realRoms = false;
     uint64_t menuCycle = 0;       // cycle of the first GETIN call
     ScreenState startScreen;      // when the program started
+    std::vector<uint8_t> startRam; // the 65536 bytes of RAM when the program started
     ProgramRun afterStart;
 };
+
+// RAM as the program found it at its start, what the menu copied: the RAM at the end with the
+// stand-ins, which stop there.
+inline const std::vector<uint8_t> &ramAtStart(const BootResult &result)
+{
+    return result.realRoms ? result.startRam : result.ram;
+}
 
 // Switches on a C64 with the cartridge image inserted and runs it until the boot ends. The screens
 // are the screen memory that the VIC-II shows: $0400 with the stand-ins; on the real ROMs the video

@@ -28,6 +28,19 @@ constexpr uint64_t waitingForKeyCycles = 3 * Keyboard::frameCycles;
 // holds the screen.
 constexpr uint16_t cia2PortA = 0xDD00, cia2DirectionA = 0xDD02, vicMemoryPointers = 0xD018;
 
+const char *areaName(C64Bus::Area area)
+{
+    switch (area) {
+    case C64Bus::Area::Ram: return "RAM";
+    case C64Bus::Area::Cartridge: return "the cartridge";
+    case C64Bus::Area::Basic: return "BASIC ROM";
+    case C64Bus::Area::Kernal: return "KERNAL ROM";
+    case C64Bus::Area::CharacterRom: return "the character ROM";
+    case C64Bus::Area::Io: return "the I/O area";
+    }
+    return "RAM";
+}
+
 std::string hexText(const char *pattern, unsigned value)
 {
     char text[96];
@@ -190,6 +203,7 @@ void RomMachine::atProgramStart()
     result_.startCycles = cycles_;
     result_.interruptsEnabledAtStart = !cpu_.flag(Cpu6502::InterruptDisable);
     result_.startScreen = capture();
+    result_.startRam.assign(bus_.ram().begin(), bus_.ram().end());
     result_.afterStart.outcome = AfterStart::Running;
 }
 
@@ -257,6 +271,7 @@ BootResult RomMachine::run()
     if (started_) {
         result_.afterStart.cycles = cycles_ - result_.startCycles;
         result_.afterStart.address = cpu_.pc();
+        result_.afterStart.area = areaName(bus_.areaAt(cpu_.pc()));
         result_.afterStart.askingForKey = lastGetin_ && cycles_ - *lastGetin_ < Keyboard::frameCycles;
     }
     result_.cycles = cycles_;
