@@ -355,6 +355,44 @@ private slots:
             QVERIFY2(screen.contains("READY."), qPrintable(screen));
         }
     }
+
+    // The processor port's CHAREN (bit 2) clear puts the character ROM at $D000-$DFFF in place of the
+    // I/O area; set, the I/O area is back. Without a character ROM file it reads $00.
+    void characterRomUnderCharen_data()
+    {
+        QTest::addColumn<bool>("withCharacterRom");
+        QTest::newRow("the character ROM file's bytes") << true;
+        QTest::newRow("no character ROM file") << false;
+    }
+
+    void characterRomUnderCharen()
+    {
+        QFETCH(bool, withCharacterRom);
+        auto roms = std::make_shared<C64Roms>(*testRoms());
+        if (withCharacterRom) {
+            roms->characters.resize(C64Roms::characterSize);
+            for (std::size_t i = 0; i < roms->characters.size(); ++i)
+                roms->characters[i] = uint8_t(i * 7 + (i >> 8) + 1);
+        }
+        TestCartridge cartridge;
+        cartridge.poke(0xD020, 0x05)
+            .poke(0x0001, 0x33)                                    // CHAREN clear, once the lines are outputs:
+            .poke(0x0000, 0x2F)                                    // output before direction, as IOINIT does
+            .withWord(0xAD, 0xD000).storeA(results)
+            .withWord(0xAD, 0xD020).storeA(results + 1)
+            .withWord(0xAD, 0xDFFF).storeA(results + 2)
+            .poke(0x0001, 0x37)                                    // I/O again
+            .withWord(0xAD, 0xD020).storeA(results + 3)
+            .stop();
+        BootOptions options;
+        options.roms = roms;
+        const BootResult result = run(cartridge, options);
+        verifyStoppedAt(result, cartridge);
+        const auto character = [&](uint16_t address) {
+            return withCharacterRom ? hex(roms->characters[address - C64Roms::characterStart]) : hex(0);
+        };
+        QCOMPARE(resultBytes(result, 4), (QList<QString>{character(0xD000), character(0xD020), character(0xDFFF), "$F5"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRealRoms)
