@@ -43,6 +43,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->btnAdd, &QPushButton::clicked, this, &MainWindow::addProgram0);
     connect(ui->btnRemove, &QPushButton::clicked, this, &MainWindow::btnRemoveClicked);
     connect(ui->btnGenerateSingle, &QPushButton::clicked, this, &MainWindow::btnGenerateSingleClicked);
+    // A program row's tooltip names the key that starts it, so it follows every key list.
+    for (QComboBox *keyList : ui->bankKeyLists())
+        connect(keyList, &QComboBox::currentIndexChanged, this, &MainWindow::refreshStartKeyTips);
 
     // A font that cannot be added is not reported: Qt then substitutes another family.
     QFontDatabase::addApplicationFont(QString::fromLatin1(MenuFontResource));

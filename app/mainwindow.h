@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/windowstate.h"
+#include "cartridge/cartridgefindings.h"
+#include "cartridge/inputfiles.h"
 #include "cartridge/outputfiles.h"
 #include "menuos/menusettings.h"
 
@@ -60,12 +62,18 @@ private:
     void showMenuSettings(const MenuSettings &settings, const OsImageLayout &layout);
     QByteArray configuredMenuImage(OsVariant variant) const;
     QByteArray currentOsImage() const;  // what the ROM image begins with
+    OsVariant cartridgeVariant() const; // the variant whose image the ROM image begins with
+    // app/windowfindings.cpp
+    bool goAheadDespite(const Findings &findings, const QString &question);
+    Findings cartridgeFindingsNow() const;
+    Findings menuTextFindingsNow() const;
+    void refreshStartKeyTips();
     // menuos/osimagefiles.cpp
     bool acceptAsMenuImage(const QByteArray &bytes, OsVariant variant);
     // app/windowfiles.cpp
     UserDialogs &dialogs();
     void rememberDirectoryOf(const QString &path);
-    bool readChosenFile(const QString &path, qint64 maxBytes, QByteArray &bytes);
+    bool readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes);
     bool writeChosenFiles(const QList<OutputFile> &files);
 
     std::unique_ptr<MainWindowUi> ui;

@@ -16,6 +16,17 @@ int showMessageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title
     return box.exec();
 }
 
+bool askWithIcon(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text,
+                 const QString &informativeText, UserDialogs::DefaultAnswer defaultAnswer)
+{
+    using Answer = UserDialogs::DefaultAnswer;
+    const QMessageBox::StandardButton defaultButton = defaultAnswer == Answer::Yes ? QMessageBox::Yes
+        : defaultAnswer == Answer::No                                              ? QMessageBox::No
+                                                                                   : QMessageBox::NoButton;
+    return showMessageBox(icon, parent, title, text, informativeText, QMessageBox::Yes | QMessageBox::No, defaultButton)
+        == QMessageBox::Yes;
+}
+
 } // namespace
 
 QString StandardDialogs::openFileName(QWidget *parent, const QString &caption, const QString &directory,
@@ -36,15 +47,17 @@ QString StandardDialogs::saveFileName(QWidget *parent, const QString &caption, c
     return QFileDialog::getSaveFileName(parent, caption, directory, filter);
 }
 
+
 bool StandardDialogs::askYesNo(QWidget *parent, const QString &title, const QString &text,
                                const QString &informativeText, DefaultAnswer defaultAnswer)
 {
-    const QMessageBox::StandardButton defaultButton = defaultAnswer == DefaultAnswer::Yes ? QMessageBox::Yes
-        : defaultAnswer == DefaultAnswer::No                                              ? QMessageBox::No
-                                                                                          : QMessageBox::NoButton;
-    return showMessageBox(QMessageBox::Question, parent, title, text, informativeText,
-                          QMessageBox::Yes | QMessageBox::No, defaultButton)
-        == QMessageBox::Yes;
+    return askWithIcon(QMessageBox::Question, parent, title, text, informativeText, defaultAnswer);
+}
+
+bool StandardDialogs::askToGoAhead(QWidget *parent, const QString &title, const QString &text,
+                                   const QString &informativeText, DefaultAnswer defaultAnswer)
+{
+    return askWithIcon(QMessageBox::Warning, parent, title, text, informativeText, defaultAnswer);
 }
 
 void StandardDialogs::warn(QWidget *parent, const QString &title, const QString &text, const QString &informativeText)

@@ -32,6 +32,13 @@ public:
                           const QString &informativeText = {}, DefaultAnswer defaultAnswer = DefaultAnswer::None) = 0;
     virtual void warn(QWidget *parent, const QString &title, const QString &text,
                       const QString &informativeText = {}) = 0;
+    // A question whether to go ahead despite a risk: a warning box with Yes and No, otherwise as askYesNo
+    // (and answered by it, unless a dialog set shows it otherwise).
+    virtual bool askToGoAhead(QWidget *parent, const QString &title, const QString &text,
+                              const QString &informativeText, DefaultAnswer defaultAnswer)
+    {
+        return askYesNo(parent, title, text, informativeText, defaultAnswer);
+    }
     virtual void reportError(QWidget *parent, const QString &title, const QString &text,
                              const QString &informativeText = {}) = 0;
 };
@@ -48,6 +55,8 @@ public:
     bool askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText,
                   DefaultAnswer defaultAnswer) override;
     void warn(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override;
+    bool askToGoAhead(QWidget *parent, const QString &title, const QString &text, const QString &informativeText,
+                      DefaultAnswer defaultAnswer) override;
     void reportError(QWidget *parent, const QString &title, const QString &text,
                      const QString &informativeText) override;
 };

@@ -2,30 +2,30 @@
 
 #include "app/userdialogs.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 // The window's file access: a file is read or written whole within the slot that needs it, and every
 // failure is told in a message box, so that nothing is silently added empty or reported as written.
 
-bool MainWindow::readChosenFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
+bool MainWindow::readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes)
 {
-    QFile file(path);
-    bool ok = file.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
-        ok = file.error() == QFileDevice::NoError;
+    const InputFile file = readBoundedFile(path, limit, pastLimit);
+    if (!file.error.isEmpty()) {
+        dialogs().reportError(this, tr("Cannot open!"), tr("Cannot open file for reading!"),
+                              tr("%1: %2").arg(QDir::toNativeSeparators(path), file.error));
+        return false;
     }
-    if (!ok)
-        dialogs().reportError(this, tr("Cannot open!"), tr("Cannot open file for reading!"));
-    return ok;
+    bytes = file.bytes;
+    return true;
 }
 
 bool MainWindow::writeChosenFiles(const QList<OutputFile> &files)
 {
-    if (writeOutputFiles(files).isEmpty())
+    const QString problem = writeOutputFiles(files);
+    if (problem.isEmpty())
         return true;
-    dialogs().reportError(this, tr("Cannot open!"), tr("Cannot open file for writing!"));
+    dialogs().reportError(this, tr("Cannot open!"), tr("Cannot open file for writing!"), problem);
     return false;
 }
 

@@ -6,8 +6,11 @@
 // Every boot fills RAM from $0801 up into page $FF whatever the program's length, so the bytes counted
 // are the $0801-$FEFF that every boot copies (a bank 0 boot copies a few dozen more).
 
+#include "basictext.h"
 #include "cartridgefixture.h"
 #include "variantname.h"
+
+#include "cartridge/basicstart.h"
 
 #include <cstdio>
 
@@ -25,6 +28,46 @@ CartridgeFixture fullCartridge(OsVariant variant)
     while (lengths.size() < osImageLayout(variant).bankCount)
         lengths << BankSize;
     return buildCartridge(variant, lengths);
+}
+
+// What the BASIC start adds to a boot: from the menu's start of "0 SYS n" at BASIC's statement loop to
+// BASIC's start of the program itself. The simulator takes the ROM's SYS statement and LINKPRG at the
+// cycle counts of their loops (standins.cpp); the routine's own instructions are counted exactly.
+void printBasicStartCost()
+{
+    std::printf("\nBASIC start (%lld bytes): extra cycles from the menu's start to BASIC running the program\n",
+                static_cast<long long>(basicStartSize()));
+    std::printf("%-11s %-8s %8s %12s %12s %10s %9s\n", "variant", "mode", "program", "menu start", "BASIC start",
+                "extra", "seconds");
+    for (const int length : {4096, 30000}) {
+        const QByteArray program = basicProgramOfLength(length);
+        const std::optional<QByteArray> wrapped = withBasicStart(program);
+        for (int index = 0; index < OsVariantCount && wrapped; ++index) {
+            const OsVariant variant = OsVariant(index);
+            const OsImageLayout &layout = osImageLayout(variant);
+            if (wrapped->size() > layout.cartridgeSize() - layout.imageSize)
+                continue;  // Lumo's one bank
+            const CartridgeFixture fixture = buildCartridgeOf(variant, {*wrapped});
+            for (kelpasim::CartridgeMode mode : {kelpasim::CartridgeMode::Counting, kelpasim::CartridgeMode::ValueSelected}) {
+                kelpasim::BootOptions options;
+                options.mode = mode;
+                if (fixture.layout().hasMenu())
+                    options.keys.push_back(pressed(keyOfBank(fixture.settings, 0)));
+                const kelpasim::BootResult result = kelpasim::boot(fixture.rom, options);
+                const char *modeName = mode == kelpasim::CartridgeMode::Counting ? "counting" : "value";
+                if (!result.basicProgram) {
+                    std::printf("%-11s %-8s %8d BASIC program not started: %s\n", variantName(variant), modeName,
+                                length, result.message.c_str());
+                    continue;
+                }
+                const uint64_t extra = result.basicProgram->cycles - result.startCycles;
+                std::printf("%-11s %-8s %8d %12llu %12llu %10llu %9.3f\n", variantName(variant), modeName, length,
+                            static_cast<unsigned long long>(result.startCycles),
+                            static_cast<unsigned long long>(result.basicProgram->cycles),
+                            static_cast<unsigned long long>(extra), double(extra) / 985248.0);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -62,5 +105,6 @@ int main()
             }
         }
     }
+    printBasicStartCost();
     return 0;
 }

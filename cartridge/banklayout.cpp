@@ -33,3 +33,12 @@ bool hasRoomFor(const ProgramList &programs, qint64 length, int maxPrograms)
         return true;
     return bankEndAfter(programs.last()) + length <= qint64(maxPrograms) * BankSize;
 }
+
+const char *programRefusal(qint64 length)
+{
+    if (length == 0)
+        return EmptyProgramText;
+    if (length > MaxProgramLength)
+        return ProgramTooLongText;
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cartridge/programentry.h"
+#include "menuos/osimagelayout.h"
 
 // Where programs lie in the cartridge image. The first program starts right behind the menu image in
 // bank 0; every further one at the first bank boundary after the previous program's last byte, because
@@ -16,9 +17,25 @@ qint64 bankEndAfter(const ProgramEntry &program);
 void layoutPrograms(ProgramList &programs, int osImageSize);
 
 // The free-space test for a new program of `length` bytes behind the queued ones. The first program is
-// always accepted (whatever its length); an exact fit is accepted.
+// always accepted, even past the cartridge's end (a single program on a larger EPROM; programRefusal
+// bounds its length); an exact fit is accepted.
 bool hasRoomFor(const ProgramList &programs, qint64 length, int maxPrograms);
 
 // What the user is told when a program has no room (translated in the context "MainWindow").
 inline constexpr char NoFreeSpaceText[] =
     QT_TRANSLATE_NOOP("MainWindow", "Not adding! No free space! Move programs not to waste so much or compress!");
+
+// The most bytes a program can have: the menu copies it from $0801 up to $FEFF and stops before the last
+// page, which holds the CPU's vectors; a longer program never lies whole in the C64's memory.
+inline constexpr qint64 MaxProgramLength = 0xFF00 - BasicStart;
+static_assert(MaxProgramLength == 63231, "the refusal text names the number");
+
+// What the user is told for a program that can never run (translated in the context "MainWindow").
+inline constexpr char ProgramTooLongText[] =
+    QT_TRANSLATE_NOOP("MainWindow", "Not adding! The program is longer than 63231 bytes, the C64's memory from $0801 to $FEFF!");
+inline constexpr char EmptyProgramText[] =
+    QT_TRANSLATE_NOOP("MainWindow", "Not adding! The program is empty!");
+
+// Why a program of `length` bytes (its load address stripped) is refused whatever else is queued: the
+// text above, or nullptr when it can run. An empty program would share its bank with the next one.
+const char *programRefusal(qint64 length);

@@ -11,6 +11,7 @@ struct ProgramEntry {
     QByteArray data;     // the bytes that go into the ROM, without a stripped load address
     qint32 offset = 0;   // first byte's position in the cartridge image; set by layoutPrograms()
     QString path;        // the path as the user chose it
+    bool basicStartAdded = false;  // `data` is a BASIC program wrapped by withBasicStart()
 
     qsizetype length() const { return data.size(); }
 };

@@ -31,6 +31,7 @@ void MainWindow::refreshProgramView()
     ui->programy->clear();
     for (int row = 0; row < state.programList.size(); ++row)
         ui->programy->addItem(programRowText(row + 1, state.programList[row]));
+    refreshStartKeyTips();
 
     // The core never addresses a bank past the sixteenth, even for an image filled to its last byte
     // or a first program longer than the whole cartridge.

@@ -9,6 +9,8 @@
 
 void MainWindow::btnGenerateSingleClicked()
 {
+    if (!goAheadDespite(cartridgeFindingsNow(), tr("Write the ROM image anyway?")))
+        return;
     const QString path = dialogs().saveFileName(this, tr("Save OS"), state.lastDir, tr(BinaryFileFilter));
     if (path.isEmpty())
         return;

@@ -1,12 +1,14 @@
 #include "check/bootcheck.h"
 
+#include "cartridge/basicstart.h"
 #include "check/clitext.h"
-#include "check/menukeys.h"
+#include "menuos/menukeys.h"
 #include "check/screentext.h"
 #include "check/settingvalues.h"
 #include "menuos/menuimage.h"
 #include "sim/keyboard.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 
@@ -61,6 +63,24 @@ std::optional<int> bankAtBasicStart(const std::vector<uint8_t> &ram, const QByte
             return bank;
     }
     return std::nullopt;
+}
+
+// A bank that holds nothing but one fill byte (0x00 or 0xFF) from where a program would start: no
+// program lies there. A bank past the image's end counts as fill.
+bool holdsFillOnly(const QByteArray &image, const OsImageLayout &layout, int bank)
+{
+    const qsizetype start = programStart(layout, bank);
+    const QByteArray bytes = image.mid(start, (bank + 1) * qsizetype(BankSize) - start);
+    if (bytes.isEmpty())
+        return true;
+    const char fill = bytes[0];
+    return (fill == '\0' || fill == char(0xFF)) && bytes.count(fill) == bytes.size();
+}
+
+// The last bank that holds bytes of a program of `length` bytes starting in `bank`.
+int lastBankOf(const OsImageLayout &layout, int bank, qsizetype length)
+{
+    return length > 0 ? int((programStart(layout, bank) + length - 1) / BankSize) : bank;
 }
 
 QString hex4(int value)
@@ -118,6 +138,9 @@ private:
     bool checkMenu();
     void checkKey(int code);
     void checkExpectation(const ExpectedProgram &expected);
+    void checkKeysAgainstExpectations();
+    void checkFillBanksAndEqualKeys();
+    void checkBasicStart(const ExpectedProgram &expected, const QString &what, const kelpasim::BootResult &result);
     QList<int> keysToPress() const;
     QString keyTitle(std::optional<int> code) const;
 
@@ -254,6 +277,12 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
             failed(cliText("%1: the bank has no key (0x00), the menu cannot start it").arg(what));
             return;
         }
+        const std::optional<int> winner = bankForKey(check_.image, layout_, *code);
+        if (winner != expected.bank) {
+            failed(cliText("%1: no key starts it: key %2 is also bank %3's, which the menu finds first")
+                       .arg(what, keyCodeWord(*code), bankDigit(*winner)));
+            return;
+        }
     }
     const kelpasim::BootResult &result = bootWith(code);
     if (result.end != kelpasim::BootEnd::ProgramStarted) {
@@ -275,6 +304,76 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         return;
     }
     passed(cliText("%1: landed byte for byte at $0801 (%2 bytes)").arg(what).arg(expected.data.size()));
+    if (expected.basicStartAdded)
+        checkBasicStart(expected, what, result);
+}
+
+// The BASIC start must hand the program itself to BASIC as LOAD and RUN leave it: at $0801, the start of
+// variables right behind it.
+void CheckRun::checkBasicStart(const ExpectedProgram &expected, const QString &what, const kelpasim::BootResult &result)
+{
+    if (!result.basicProgram) {
+        failed(cliText("%1: the BASIC start did not hand the program to BASIC").arg(what));
+        return;
+    }
+    const kelpasim::BasicProgramStart &start = *result.basicProgram;
+    const QByteArray program = programInsideBasicStart(expected.data);
+    if (firstDifference(start.ram, program, 0, program.size()) || start.variablesStart != BasicStart + program.size()) {
+        failed(cliText("%1: the BASIC start left the program or the start of variables ($2D/$2E = %2) wrong")
+                   .arg(what, hex4(start.variablesStart)));
+        return;
+    }
+    passed(cliText("%1: BASIC program started as after LOAD and RUN after %2 (variables from %3)")
+               .arg(what, bootTime(start.cycles), hex4(start.variablesStart)));
+}
+
+// With the programs expected, each key should start one of them. A key that starts the rest of an
+// expected program starts it in its middle, which BASIC cannot run; the boots themselves pass, so this
+// is a warning, as when the cartridge is built.
+void CheckRun::checkKeysAgainstExpectations()
+{
+    for (int bank = 0; bank < layout_.bankCount; ++bank) {
+        const int code = keyByteOf(check_.image, layout_, bank);
+        if (bankForKey(check_.image, layout_, code) != bank)
+            continue;  // no key, or another bank's equal key wins: checked with the expectations
+        const auto startsHere = [&](const ExpectedProgram &e) { return e.bank == bank; };
+        if (std::any_of(check_.expectations.cbegin(), check_.expectations.cend(), startsHere))
+            continue;
+        const QString key = cliText("Key %1 (bank %2)").arg(keyWord(code), bankDigit(bank));
+        const auto inside = std::find_if(check_.expectations.cbegin(), check_.expectations.cend(),
+                                         [&](const ExpectedProgram &e) {
+                                             return e.bank < bank && bank <= lastBankOf(layout_, e.bank, e.data.size());
+                                         });
+        if (inside != check_.expectations.cend())
+            out_ << cliText("warning: %1 starts in the middle of %2\n").arg(key, QFileInfo(inside->name).fileName());
+        else if (holdsFillOnly(check_.image, layout_, bank))
+            out_ << cliText("note: %1 starts a bank of fill bytes only\n").arg(key);
+        else
+            out_ << cliText("warning: %1 starts none of the expected programs\n").arg(key);
+    }
+}
+
+// Without expectations only the image tells what a bank holds: a bank of fill bytes holds no program.
+void CheckRun::checkFillBanksAndEqualKeys()
+{
+    for (int bank = 0; bank < layout_.bankCount; ++bank) {
+        const int code = keyByteOf(check_.image, layout_, bank);
+        const std::optional<int> winner = bankForKey(check_.image, layout_, code);
+        if (!winner)
+            continue;
+        const bool fillOnly = holdsFillOnly(check_.image, layout_, bank);
+        if (*winner == bank) {
+            if (fillOnly)
+                out_ << cliText("note: Key %1 (bank %2) starts a bank of fill bytes only\n").arg(keyWord(code), bankDigit(bank));
+            continue;
+        }
+        const QString equal = cliText("Key %1 of bank %2 is also bank %3's, which the menu finds first")
+                                  .arg(keyWord(code), bankDigit(bank), bankDigit(*winner));
+        if (fillOnly)
+            out_ << cliText("note: %1; bank %2 holds fill bytes only\n").arg(equal, bankDigit(bank));
+        else
+            failed(cliText("%1: bank %2 cannot be started").arg(equal, bankDigit(bank)));
+    }
 }
 
 QString CheckRun::run()
@@ -318,6 +417,12 @@ QString CheckRun::run()
         }
         for (const ExpectedProgram &expected : check_.expectations)
             checkExpectation(expected);
+        if (layout_.hasMenu()) {
+            if (check_.expectations.isEmpty())
+                checkFillBanksAndEqualKeys();
+            else
+                checkKeysAgainstExpectations();
+        }
     }
 
     out_ << cliText("Seed %1 (--seed %1 repeats this run).\n").arg(seed_);

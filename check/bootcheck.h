@@ -19,6 +19,7 @@ struct ExpectedProgram {
     int bank = 0;
     QByteArray data;   // as stored in the ROM, without a stripped load address
     QString name;
+    bool basicStartAdded = false;  // `data` holds a BASIC program with the BASIC start around it
 };
 
 struct BootCheck {

@@ -98,11 +98,6 @@ std::optional<int> parseKeyCode(const QString &word)
     return parseNumber(word, KeyCodeCount - 1);
 }
 
-QString keyCodeWord(int code)
-{
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(code & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString keyCodeTitle(int code)
 {
     return keyCodeWord(code) + QStringLiteral(" (") + windowText(petsciiKeyNames[code & 0xFF]) + u')';
@@ -115,11 +110,6 @@ std::optional<int> parseBankDigit(const QString &word)
     if (word.size() != 1 || !ok || bank < 0 || bank >= MaxBanks)
         return std::nullopt;
     return bank;
-}
-
-QString bankDigit(int bank)
-{
-    return QString::number(bank, 16).toUpper();
 }
 
 std::optional<BankAssignment> splitBankAssignment(const QString &word)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menuos/menukeys.h"
 #include "menuos/osimagelayout.h"
 
 #include <QString>
@@ -22,12 +23,10 @@ QString colourName(int colour);     // "Light blue", or "none"
 
 // A key code as the menu compares it: 0 to 255, decimal or 0x hex.
 std::optional<int> parseKeyCode(const QString &word);
-QString keyCodeWord(int code);      // "0x31"
 QString keyCodeTitle(int code);     // "0x31 (1)": the code and the key-list caption
 
-// A bank as one hex digit 0 to F.
+// A bank as one hex digit 0 to F (bankDigit() is the core's).
 std::optional<int> parseBankDigit(const QString &word);
-QString bankDigit(int bank);
 
 // "BANK=VALUE" split at the first '='.
 struct BankAssignment {

@@ -3,6 +3,7 @@
 #include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "cli/commandline.h"
+#include "cli/findingsreport.h"
 #include "cli/menuimagefor.h"
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
@@ -31,6 +32,8 @@ void addCartridgeOptions(QCommandLineParser &parser)
     parser.addOption({ QLatin1String(fillOption), cliText("Fill byte of the unused bytes: 00 or ff (default ff)."),
                        QStringLiteral("00|ff") });
     addLoadAddressOption(parser);
+    addStrictOption(parser);
+    addBasicOption(parser);
 }
 
 CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStringList &paths)
@@ -39,9 +42,11 @@ CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStr
     input.fillByte = fillByteFromOption(parser);
     const LoadAddressChoice choice = loadAddressChoice(parser);
     input.settings = settingsFromOptions(parser);
-    input.programs = queuePrograms(paths, choice, input.settings.layout());
+    input.programs = queuePrograms(paths, choice, basicChoice(parser), input.settings.layout());
     input.osImage = menuImageFor(input.settings);
     printCartridgeListing(standardOutput(), input.programs, input.settings.layout());
     standardOutput().flush();
+    reportFindings(parser, cartridgeFindings(input.settings.variant, input.programs, input.settings.menu.keys,
+                                             input.settings.menu.text));
     return input;
 }

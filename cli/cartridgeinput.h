@@ -15,5 +15,6 @@ struct CartridgeInput {
     QByteArray osImage;  // the configured menu image
 };
 
-// Reads the options, then the program files named by `paths`; prints the list rows and the banks.
+// Reads the options, then the program files named by `paths`; prints the list rows and the banks, then
+// what the C64 will do otherwise than meant (failing under --strict when that is a problem).
 CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStringList &paths);

@@ -71,7 +71,8 @@ int runBuild(const QStringList &arguments)
         check.variant = input.settings.variant;
         check.identification = osVariantTitle(check.variant);
         for (const ProgramEntry &program : input.programs)
-            check.expectations << ExpectedProgram{ bankOf(program.offset), program.data, program.path };
+            check.expectations << ExpectedProgram{ bankOf(program.offset), program.data, program.path,
+                                                   program.basicStartAdded };
         if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())
             fail(output.isEmpty() ? cliText("the check failed: %1").arg(failure)
                                   : cliText("the check failed, %1 was not written: %2").arg(output, failure));

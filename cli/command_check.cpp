@@ -21,7 +21,7 @@ constexpr CommandSyntax syntax = {
                       "variant is recognised from byte 72 unless --os is given. A .crt file (Magic Desk, type 19) "
                       "is booted with the bank selected by the value written to $DE00, a plain image with one "
                       "bank further on each write, as on the Kelpa. With the C64's own ROM files (--roms, or --kernal "
-                      "and --basic) the real KERNAL and BASIC run instead of the simulator's stand-ins, and each "
+                      "and --basic-rom) the real KERNAL and BASIC run instead of the simulator's stand-ins, and each "
                       "started program runs on for --run-time seconds: a BASIC error, a return to direct mode or "
                       "a crash in that time fails the check, shown with the screen. Exit status 0 only when every "
                       "check passed."),
@@ -32,7 +32,7 @@ constexpr char expectOption[] = "expect";
 constexpr char seedOption[] = "seed";
 constexpr char romsOption[] = "roms";
 constexpr char kernalOption[] = "kernal";
-constexpr char basicOption[] = "basic";
+constexpr char basicRomOption[] = "basic-rom"; // --basic chooses the BASIC start of BASIC programs
 constexpr char chargenOption[] = "chargen";
 constexpr char runTimeOption[] = "run-time";
 constexpr double defaultRunSeconds = 3.0;
@@ -99,19 +99,19 @@ std::optional<C64RomSet> romsFromOptions(const QCommandLineParser &parser)
 {
     const bool folder = parser.isSet(QLatin1String(romsOption));
     const bool kernal = parser.isSet(QLatin1String(kernalOption));
-    const bool basic = parser.isSet(QLatin1String(basicOption));
+    const bool basic = parser.isSet(QLatin1String(basicRomOption));
     const bool chargen = parser.isSet(QLatin1String(chargenOption));
     if (!folder && !kernal && !basic) {
         if (chargen)
-            failUsage(cliText("--chargen needs the KERNAL and BASIC as well (--roms, or --kernal and --basic)"));
+            failUsage(cliText("--chargen needs the KERNAL and BASIC as well (--roms, or --kernal and --basic-rom)"));
         if (parser.isSet(QLatin1String(runTimeOption)))
-            failUsage(cliText("--run-time needs the C64's ROMs (--roms, or --kernal and --basic)"));
+            failUsage(cliText("--run-time needs the C64's ROMs (--roms, or --kernal and --basic-rom)"));
         return std::nullopt;
     }
     if (!folder && kernal != basic)
-        failUsage(cliText("--kernal and --basic go together (or give the folder with --roms)"));
+        failUsage(cliText("--kernal and --basic-rom go together (or give the folder with --roms)"));
     const std::pair<const char *, C64RomKind> files[] = {
-        { kernalOption, C64RomKind::Kernal }, { basicOption, C64RomKind::Basic }, { chargenOption, C64RomKind::Characters },
+        { kernalOption, C64RomKind::Kernal }, { basicRomOption, C64RomKind::Basic }, { chargenOption, C64RomKind::Characters },
     };
     C64RomSet set;
     for (const auto &[option, kind] : files) {
@@ -160,13 +160,14 @@ int runCheck(const QStringList &arguments)
                                              "emulators use (kernal, basic, chargen, with or without a suffix)."),
           cliText("DIR") },
         { QLatin1String(kernalOption), cliText("The KERNAL ROM file (8192 bytes)."), cliText("FILE") },
-        { QLatin1String(basicOption), cliText("The BASIC ROM file (8192 bytes)."), cliText("FILE") },
+        { QLatin1String(basicRomOption), cliText("The BASIC ROM file (8192 bytes)."), cliText("FILE") },
         { QLatin1String(chargenOption), cliText("The character ROM file (4096 bytes), optional."), cliText("FILE") },
         { QLatin1String(runTimeOption), cliText("On the C64's ROMs, run each program this long after its start "
                                                 "(default: 3)."),
           cliText("SECONDS") },
     });
     addLoadAddressOption(parser);
+    addBasicOption(parser);  // the expected bytes are those that `build` stored for the same choice
     parser.addPositionalArgument(QStringLiteral("ROM"), cliText("The ROM image or .crt file."));
     if (!parseCommandLine(parser, arguments, syntax))
         return ExitSuccess;
@@ -175,6 +176,7 @@ int runCheck(const QStringList &arguments)
     const QList<int> keys = keysFromOptions(parser);
     const QList<ExpectationArgument> expectations = expectationsFromOptions(parser);
     const LoadAddressChoice choice = loadAddressChoice(parser);
+    const BasicChoice basic = basicChoice(parser);
     const bool variantGiven = parser.isSet(QStringLiteral("os"));  // else recognised from the image
     const OsVariant givenVariant = variantFromOption(parser);
     const double runSeconds = runSecondsFromOption(parser);
@@ -188,7 +190,9 @@ int runCheck(const QStringList &arguments)
         check.romDescriptions = c64RomDescriptions(*romSet) + romSet->notes;
         check.runCycles = quint64(runSeconds * double(kelpasim::palCyclesPerSecond));
     }
-    check.image = readInputFile(path);
+    check.image = readInputFile(path, CrtFileLimit);
+    if (!looksLikeCrtFile(check.image) && check.image.size() > RomImageFileLimit)
+        fail(cliText("cannot read %1: it is longer than %2 bytes, the largest ROM image").arg(path).arg(RomImageFileLimit));
     if (looksLikeCrtFile(check.image)) {
         const CrtContents crt = readCrtFile(check.image);
         if (!crt.error.isEmpty())
@@ -220,8 +224,8 @@ int runCheck(const QStringList &arguments)
         if (expectation.bank >= layout.bankCount)
             failUsage(cliText("bank %1 of --expect is not in a %2 cartridge (banks 0 to %3)")
                           .arg(bankDigit(expectation.bank), osVariantTitle(check.variant), bankDigit(layout.bankCount - 1)));
-        const ProgramEntry program = programFromPath(expectation.path, choice);
-        check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path };
+        const ProgramEntry program = programFromPath(expectation.path, choice, basic);
+        check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path, program.basicStartAdded };
     }
 
     if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())

@@ -36,7 +36,8 @@ int runImport(const QStringList &arguments)
     settings.variant = variantFromOption(parser);
     requireMenuVariant(settings, syntax.name);
 
-    const QByteArray bytes = readInputFile(path);
+    // Only the menu image at the start of the file is read, of a ROM image too.
+    const QByteArray bytes = readInputFile(path, settings.layout().imageSize, PastLimit::UseFirstBytes);
     requireOsImage(bytes, settings.variant, path, parser.isSet(QLatin1String(forceOption)));
     settings.menu = readMenuSettings(bytes, settings.layout());
     const QString comment = cliText("Menu settings of %1\nIdentification: %2")

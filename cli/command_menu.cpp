@@ -2,6 +2,7 @@
 #include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/findingsreport.h"
 #include "cli/menuimagefor.h"
 #include "cli/settingsfile.h"
 #include "cli/settingsoptions.h"
@@ -28,6 +29,7 @@ int runMenu(const QStringList &arguments)
     const QString output = outputPath(parser, true);
     const CartridgeSettings settings = settingsFromOptions(parser);
     requireMenuVariant(settings, syntax.name);
+    printFindings(menuTextFindings(settings.variant, settings.menu.text));
     writeOutputs({ { output, menuImageFor(settings) } });
     return ExitSuccess;
 }

@@ -2,6 +2,7 @@
 #include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/findingsreport.h"
 #include "cli/identification.h"
 #include "cli/inputfiles.h"
 #include "cli/menuimagefor.h"
@@ -38,9 +39,10 @@ int runPatch(const QStringList &arguments)
     const CartridgeSettings settings = settingsFromOptions(parser);
     requireMenuVariant(settings, syntax.name);
 
-    const QByteArray bytes = readInputFile(input);
+    const QByteArray bytes = readInputFile(input, RomImageFileLimit);
     requireOsImage(bytes, settings.variant, input, parser.isSet(QLatin1String(forceOption)));
-    warnIfTextCut(settings);
-    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu) } });
+    printFindings(menuTextFindings(settings.variant, settings.menu.text));
+    // The one command that may replace its input: patching a file in place.
+    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu) } }, input);
     return ExitSuccess;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "cli/inputfiles.h"
 
 #include <cstdio>
 
@@ -82,8 +83,14 @@ QString outputPath(const QCommandLineParser &parser, bool required)
     return path;
 }
 
-void writeOutputs(const QList<OutputFile> &files)
+void writeOutputs(const QList<OutputFile> &files, const QString &patchedInPlace)
 {
+    for (const OutputFile &file : files) {
+        for (const QString &input : inputPaths()) {
+            if (input != patchedInPlace && isSameFile(file.path, input))
+                fail(cliText("cannot write %1: it is the input %2, which it would replace").arg(file.path, input));
+        }
+    }
     const QString problem = writeOutputFiles(files);
     if (!problem.isEmpty())
         fail(problem);

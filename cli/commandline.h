@@ -25,8 +25,10 @@ QStringList positionalArguments(const QCommandLineParser &parser, int least, int
 void addOutputOption(QCommandLineParser &parser);
 QString outputPath(const QCommandLineParser &parser, bool required);
 
-// Writes the files whole or not at all; a file that cannot be written is an error naming it.
-void writeOutputs(const QList<OutputFile> &files);
+// Writes the files whole or not at all; a file that cannot be written is an error naming it. An output
+// that is the same file as an input read before is refused, except `patchedInPlace`, the one input that
+// a command may replace with its own changed bytes.
+void writeOutputs(const QList<OutputFile> &files, const QString &patchedInPlace = {});
 
 // A paragraph broken into lines for the terminal (Qt prints a help description as it is).
 QString wrapped(const QString &paragraph);

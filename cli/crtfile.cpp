@@ -9,12 +9,12 @@ namespace {
 
 constexpr char crtSignature[] = "C64 CARTRIDGE   ";
 constexpr int signatureSize = 16;
-constexpr int headerSize = 0x40;
+constexpr int headerSize = CrtHeaderSize;
 constexpr int crtVersion = 0x0100;         // 1.0
 constexpr char activeLine = 0;             // the cartridge pulls the line low
 constexpr char inactiveLine = 1;
 constexpr char chipSignature[] = "CHIP";
-constexpr int chipHeaderSize = 0x10;
+constexpr int chipHeaderSize = CrtChipHeaderSize;
 constexpr int romChip = 0;
 constexpr int maxBanks = 64;               // the bank number has six bits in the Magic Desk scheme
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cartridge/inputfiles.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +12,11 @@
 
 inline constexpr int MagicDeskHardwareType = 19;
 inline constexpr int CrtNameSize = 32;
+inline constexpr int CrtHeaderSize = 0x40;
+inline constexpr int CrtChipHeaderSize = 0x10;
+
+// The largest .crt file read: a ROM image of the largest size, one CHIP packet per bank.
+inline constexpr qint64 CrtFileLimit = CrtHeaderSize + RomImageFileLimit / BankSize * (CrtChipHeaderSize + BankSize);
 
 bool looksLikeCrtFile(const QByteArray &bytes);
 

@@ -3,26 +3,35 @@
 #include "cli/clifailure.h"
 #include "check/clitext.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
-QByteArray readInputFile(const QString &path)
+namespace {
+
+QStringList &readPaths()
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        fail(cliText("cannot read %1: it is a directory").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        fail(cliText("cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(cliText("cannot read %1: %2").arg(path, file.errorString()));
-    return bytes;
+    static QStringList paths;
+    return paths;
+}
+
+} // namespace
+
+QByteArray readInputFile(const QString &path, qint64 limit, PastLimit pastLimit)
+{
+    readPaths() << path;
+    InputFile file = readBoundedFile(path, limit, pastLimit);
+    if (!file.error.isEmpty())
+        fail(cliText("cannot read %1: %2").arg(path, file.error));
+    return file.bytes;
+}
+
+const QStringList &inputPaths()
+{
+    return readPaths();
 }
 
 QString readUtf8File(const QString &path)
 {
-    const QByteArray bytes = readInputFile(path);
+    const QByteArray bytes = readInputFile(path, TextFileLimit);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);  // an unfinished sequence at the end is an error too
     QString text = decoder(bytes);
     if (decoder.hasError())

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "cartridge/inputfiles.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// Reads a whole input file; a missing or unreadable file is an error that names it.
-QByteArray readInputFile(const QString &path);
+// Reads an input file of at most `limit` bytes; a missing, unreadable or longer file is an error that
+// names it. Every file read is remembered, so that no output replaces an input (see writeOutputs).
+QByteArray readInputFile(const QString &path, qint64 limit, PastLimit pastLimit = PastLimit::Refuse);
+
+// The paths of every file the command has read.
+const QStringList &inputPaths();
 
 // A UTF-8 file as text, unchanged; invalid UTF-8 is an error.
 QString readUtf8File(const QString &path);

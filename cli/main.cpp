@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -36,10 +38,29 @@ QString generalHelp()
     return text;
 }
 
+// Whether everything printed reached the standard output (a reader that stopped early makes it fail).
+bool printedEverything()
+{
+    standardOutput().flush();
+    return standardOutput().status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int reportedStatus(const QString &word, int status)
+{
+    if (printedEverything())
+        return status;
+    standardError() << QStringLiteral("kelpabuild-cli %1: %2\n").arg(word, cliText("cannot write the standard output"));
+    standardError().flush();
+    return status == ExitSuccess ? int(ExitFailure) : status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // A reader that stops early (`| head -c1`) must not kill a command between writing its files: writes
+    // to the closed pipe fail instead, and the exit status tells it.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelpabuild-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELPABUILD_VERSION));
@@ -58,9 +79,9 @@ int main(int argc, char *argv[])
         if (word != QLatin1String(command.name))
             continue;
         try {
-            return command.run(QStringList{ arguments.first() } + arguments.mid(2));
+            return reportedStatus(word, command.run(QStringList{ arguments.first() } + arguments.mid(2)));
         } catch (const CliFailure &failure) {
-            standardOutput().flush();
+            printedEverything();
             standardError() << QStringLiteral("kelpabuild-cli %1: %2\n").arg(word, failure.message);
             standardError().flush();
             return failure.status;

@@ -12,18 +12,7 @@ QByteArray menuImageFor(const CartridgeSettings &settings)
     const QByteArray base = builtInOsImage(settings.variant);
     if (base.size() != layout.imageSize)
         fail(cliText("the carried %1 image is missing from this build").arg(osVariantTitle(settings.variant)));
-    warnIfTextCut(settings);
     return configuredOsImage(base, layout, settings.menu);
-}
-
-void warnIfTextCut(const CartridgeSettings &settings)
-{
-    const OsImageLayout &layout = settings.layout();
-    if (layout.hasMenu() && settings.menu.text.size() > layout.textRoom)
-        standardError() << cliText("warning: the menu text has %1 characters and %2 holds %3; the rest is left out\n")
-                               .arg(settings.menu.text.size())
-                               .arg(osVariantTitle(settings.variant))
-                               .arg(layout.textRoom);
 }
 
 void requireMenuVariant(const CartridgeSettings &settings, const char *command)

@@ -8,8 +8,5 @@
 // settings written in (Lumo's unchanged). A build without the carried image is an error.
 QByteArray menuImageFor(const CartridgeSettings &settings);
 
-// A menu text longer than the variant's room loses its end, as in the window; the user is told.
-void warnIfTextCut(const CartridgeSettings &settings);
-
 // The menu options only make sense for a variant with a menu screen; Lumo's is a usage error.
 void requireMenuVariant(const CartridgeSettings &settings, const char *command);

@@ -2,6 +2,8 @@
 
 #include "cartridge/bankdisplay.h"
 #include "cartridge/banklayout.h"
+#include "cartridge/basicstart.h"
+#include "cartridge/programkind.h"
 #include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "cli/inputfiles.h"
@@ -12,6 +14,8 @@ namespace {
 constexpr char loadAddressOption[] = "load-address";
 constexpr char stripWord[] = "strip";
 constexpr char keepWord[] = "keep";
+constexpr char basicOption[] = "basic";
+constexpr char wrapWord[] = "wrap";
 
 [[noreturn]] void refuse(const QString &path, const QString &reason)
 {
@@ -40,27 +44,61 @@ LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser)
     failUsage(cliText("bad value \"%1\" for --load-address (expected strip or keep)").arg(value));
 }
 
-ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice)
+void addBasicOption(QCommandLineParser &parser)
 {
-    const QByteArray bytes = readInputFile(path);
-    return programFromFile(bytes, path, [&]() -> bool {
+    parser.addOption({ QLatin1String(basicOption),
+                       cliText("For BASIC programs (first statement not SYS): wrap them in a BASIC start of %1 bytes, "
+                               "so that they run as after LOAD and RUN (default), or keep them as they are.")
+                           .arg(basicStartSize()),
+                       QStringLiteral("wrap|keep") });
+}
+
+BasicChoice basicChoice(const QCommandLineParser &parser)
+{
+    const QString value = parser.value(QLatin1String(basicOption));
+    if (!parser.isSet(QLatin1String(basicOption)) || value == QLatin1String(wrapWord))
+        return BasicChoice::Wrap;
+    if (value == QLatin1String(keepWord))
+        return BasicChoice::Keep;
+    failUsage(cliText("bad value \"%1\" for --basic (expected wrap or keep)").arg(value));
+}
+
+ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, BasicChoice basic)
+{
+    const QByteArray bytes = readInputFile(path, ProgramFileLimit);
+    ProgramEntry program = programFromFile(bytes, path, [&]() -> bool {
         if (choice == LoadAddressChoice::NotGiven)
             failUsage(cliText("%1: the first 2 bytes are not 01 08 (load address $0801); "
                               "give --load-address strip or --load-address keep")
                           .arg(path));
         return choice == LoadAddressChoice::Strip;
     });
+    if (basic == BasicChoice::Keep || programKind(program.data) != ProgramKind::Basic)
+        return program;
+    const std::optional<QByteArray> wrapped = withBasicStart(program.data);
+    if (!wrapped)
+        failUsage(cliText("%1: a BASIC program of %2 bytes is too long for a BASIC start (at most %3 bytes, so that its "
+                          "routine lies below $8000); give --basic keep")
+                      .arg(path)
+                      .arg(program.length())
+                      .arg(longestProgramForBasicStart()));
+    program.data = *wrapped;
+    program.basicStartAdded = true;
+    return program;
 }
 
-ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, const OsImageLayout &layout)
+ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, BasicChoice basic,
+                          const OsImageLayout &layout)
 {
     ProgramList programs;
     for (const QString &path : paths) {
-        ProgramEntry program = programFromPath(path, choice);
+        ProgramEntry program = programFromPath(path, choice, basic);
         if (programs.size() >= layout.bankCount)
             refuse(path, cliText("Not adding! %1 takes no more than %2 program(s).")
                              .arg(osVariantTitle(layout.variant))
                              .arg(layout.bankCount));
+        if (const char *refusal = programRefusal(program.length()))
+            refuse(path, windowText(refusal));
         if (!hasRoomFor(programs, program.length(), layout.bankCount))
             refuse(path, windowText(NoFreeSpaceText));
         programs.append(program);
@@ -71,8 +109,12 @@ ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, co
 
 void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout)
 {
-    for (int i = 0; i < programs.size(); ++i)
-        out << programRowText(i + 1, programs[i]) << u'\n';
+    for (int i = 0; i < programs.size(); ++i) {
+        out << programRowText(i + 1, programs[i]);
+        if (programs[i].basicStartAdded)
+            out << cliText(" (BASIC start added)");
+        out << u'\n';
+    }
     const BankBars bars = bankBars(programs, layout.imageSize, layout.variant == OsVariant::Lumo);
     for (int bank = 0; bank < layout.bankCount && bank < MaxBanks; ++bank) {
         QStringList contents;

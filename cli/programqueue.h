@@ -15,12 +15,22 @@ enum class LoadAddressChoice { NotGiven, Strip, Keep };
 void addLoadAddressOption(QCommandLineParser &parser);
 LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser);
 
+// What the window asks about a BASIC program, a script says with --basic: wrap (the default) stores it
+// with the BASIC start, keep stores it as it is.
+enum class BasicChoice { Wrap, Keep };
+
+void addBasicOption(QCommandLineParser &parser);
+BasicChoice basicChoice(const QCommandLineParser &parser);
+
 // A program file; one that does not start with 01 08 needs a choice, else it is a usage error naming it.
-ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice);
+// A BASIC program gets the BASIC start unless `basic` keeps it; one too long for it is a usage error.
+ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, BasicChoice basic);
 
 // The files in order, each placed behind the one before it. A program that does not fit is refused
 // with the window's text and the file's name, as is one more than the variant's banks.
-ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, const OsImageLayout &layout);
+ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, BasicChoice basic,
+                          const OsImageLayout &layout);
 
-// The list rows as the window shows them, then one line per bank with the bytes used.
+// The list rows as the window shows them, "(BASIC start added)" behind a wrapped program's row, then one
+// line per bank with the bytes used.
 void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout);

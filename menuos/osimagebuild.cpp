@@ -56,8 +56,13 @@ QByteArray MainWindow::buildOsImage216() const
     return configuredMenuImage(OsVariant::Vardo216);
 }
 
-QByteArray MainWindow::currentOsImage() const
+OsVariant MainWindow::cartridgeVariant() const
 {
     const bool lumo = ui->vardoSelect->currentIndex() == int(OsVariant::Lumo);
-    return configuredMenuImage(lumo ? OsVariant::Lumo : selectedMenuVariant());
+    return lumo ? OsVariant::Lumo : selectedMenuVariant();
+}
+
+QByteArray MainWindow::currentOsImage() const
+{
+    return configuredMenuImage(cartridgeVariant());
 }

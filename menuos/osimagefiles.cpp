@@ -15,6 +15,8 @@ bool MainWindow::acceptAsMenuImage(const QByteArray &bytes, OsVariant variant)
 
 void MainWindow::btnSaveBinPressed()
 {
+    if (!goAheadDespite(menuTextFindingsNow(), tr("Write the menu image anyway?")))
+        return;
     const QString path = dialogs().saveFileName(this, tr("Save modified OS"), state.lastDir, tr(BinaryFileFilter));
     if (path.isEmpty())
         return;
@@ -31,20 +33,22 @@ void MainWindow::btnImportBinPressed()
     const OsVariant variant = selectedMenuVariant();
     const OsImageLayout &layout = osImageLayout(variant);
     QByteArray bytes;
-    if (!readChosenFile(path, layout.imageSize, bytes) || !acceptAsMenuImage(bytes, variant))
+    if (!readChosenFile(path, layout.imageSize, PastLimit::UseFirstBytes, bytes) || !acceptAsMenuImage(bytes, variant))
         return;
     showMenuSettings(readMenuSettings(bytes, layout), layout);
 }
 
 void MainWindow::btnPatchBinPressed()
 {
+    if (!goAheadDespite(menuTextFindingsNow(), tr("Write the menu image anyway?")))
+        return;
     const QString source = dialogs().openFileName(this, tr("Load binary"), state.lastDir, tr(BinaryFileFilter));
     if (source.isEmpty())
         return;
     rememberDirectoryOf(source);
     const OsVariant variant = selectedMenuVariant();
     QByteArray bytes;
-    if (!readChosenFile(source, -1, bytes) || !acceptAsMenuImage(bytes, variant))
+    if (!readChosenFile(source, RomImageFileLimit, PastLimit::Refuse, bytes) || !acceptAsMenuImage(bytes, variant))
         return;
     const QByteArray patched = patchedOsImage(bytes, osImageLayout(variant), menuSettings());
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct BootOptions
     std::vector<KeyPress> keys;
     uint64_t cycleLimit = 60'000'000;
     uint32_t seed = 0; // 0: a fresh random seed each run for everything the C64 leaves undefined
+    // How long a program whose first line is "SYS n" may run from its SYS until it hands a BASIC
+    // program to BASIC's statement loop (a BASIC start). 0: the boot ends at the first arrival there.
+    uint64_t sysRunCycles = 3'000'000;
     // The C64's own ROMs (the user's files). With them the real KERNAL and BASIC run instead of the
     // stand-ins, keys are pressed on the keyboard matrix, and the run goes on for `runCycles` past the
     // program's start (see ProgramRun).
@@ -61,21 +65,37 @@ enum class BootEnd {
     CycleLimit,     // `errorAddress` is where the program was when time ran out
 };
 
+// A BASIC program handed to BASIC's statement loop by the SYS of the program's first line: the state
+// in which BASIC begins to run it.
+struct BasicProgramStart
+{
+    uint64_t cycles = 0;          // cycles from reset to the second arrival at $A7AE
+    bool interruptsEnabled = false;
+    uint16_t programStart = 0;    // $2B/$2C, TXTTAB
+    uint16_t variablesStart = 0;  // $2D/$2E, VARTAB: BASIC stores its first variable here
+    uint16_t memoryTop = 0;       // $37/$38, MEMSIZ: BASIC keeps its strings below it
+    std::vector<uint8_t> ram;     // the 65536 bytes of RAM at that moment
+};
+
 struct BootResult
 {
     BootEnd end = BootEnd::Error;
-    std::string message;          // "program started", "no cartridge signature", or the error
+    std::string message;          // "program started", "BASIC program started", "no cartridge signature", or the error
     uint16_t errorAddress = 0;    // where an error happened or the cycle limit struck
     uint64_t cycles = 0;          // cycles run in all
     uint64_t startCycles = 0;     // cycles from reset to reaching $A7AE
     bool interruptsEnabledAtStart = false; // I flag clear at $A7AE: the program's keyboard, TI and RUN/STOP work
     uint64_t firstKeyCycle = 0;   // cycle at which the first scripted key reached the buffer (0: none)
-    std::vector<uint8_t> ram;     // the 65536 bytes of RAM at the end
+    std::vector<uint8_t> ram;     // the 65536 bytes of RAM at the end, or at $A7AE when the program went on with its SYS
     ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown
     bool menuShown = false;       // whether GETIN was called at all
-    ScreenState finalScreen;      // at the end of the run
+    ScreenState finalScreen;      // at the end of the run, or at $A7AE as `ram`
     std::vector<CartridgeWrite> cartridgeWrites; // every write to $DE00-$DFFF in order
     uint32_t seed = 0;            // the seed used, to repeat a run exactly
+    // Set when the program's first line "SYS n" led back to the statement loop within the options'
+    // sysRunCycles; the result's other fields are those of the first arrival. A SYS program that goes
+    // on with its own code, hangs, crashes or waits for a key leaves the first arrival's result alone.
+    std::optional<BasicProgramStart> basicProgram;
     // On the real ROMs only (the stand-ins stop at the start):
     bool realRoms = false;
     uint64_t menuCycle = 0;       // cycle of the first GETIN call

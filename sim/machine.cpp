@@ -37,6 +37,7 @@ Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &option
     , screen_(bus_)
     , keyboard_(options.keys)
     , cycleLimit_(options.cycleLimit)
+    , sysRunCycles_(options.sysRunCycles)
 {
 }
 
@@ -96,6 +97,9 @@ void Machine::finish(BootEnd end, std::string message, uint16_t address)
     if (finished_)
         return;
     finished_ = true;
+    // Whatever a SYS program does with its own code, the menu started it: that result stands.
+    if (runningSys_)
+        return;
     result_.end = end;
     result_.message = std::move(message);
     result_.errorAddress = address;
@@ -105,12 +109,47 @@ void Machine::finish(BootEnd end, std::string message, uint16_t address)
     }
 }
 
+void Machine::noteProgramStarted(bool goesOnWithSys)
+{
+    finish(BootEnd::ProgramStarted, "program started");
+    if (!goesOnWithSys || sysRunCycles_ == 0)
+        return;
+    captureEnd(); // the program as the menu started it: the result whatever its SYS leads to
+    finished_ = false;
+    runningSys_ = true;
+    sysRunEnd_ = cycles_ + sysRunCycles_;
+}
+
+void Machine::noteBasicProgramStarted(BasicProgramStart start)
+{
+    start.cycles = cycles_;
+    start.interruptsEnabled = !cpu_.flag(Cpu6502::InterruptDisable);
+    start.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    result_.basicProgram = std::move(start);
+    result_.message = "BASIC program started";
+    result_.finalScreen = screen_.capture();
+    result_.cartridgeWrites = cartridge_.writes();
+    finished_ = true;
+}
+
+void Machine::captureEnd()
+{
+    result_.cycles = cycles_;
+    result_.firstKeyCycle = keyboard_.firstKeyCycle();
+    result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    result_.finalScreen = screen_.capture();
+    result_.cartridgeWrites = cartridge_.writes();
+    result_.seed = seed_;
+}
+
 BootResult Machine::run()
 {
     powerOn(cpu_, random_);
     cycles_ += 7;
 
     while (!finished_) {
+        if (runningSys_ && cycles_ >= sysRunEnd_)
+            break;
         if (cycles_ >= cycleLimit_) {
             char text[48];
             std::snprintf(text, sizeof text, "cycle limit reached at $%04X", cpu_.pc());
@@ -139,12 +178,10 @@ BootResult Machine::run()
         cycles_ += unsigned(cycles);
     }
 
-    result_.cycles = cycles_;
-    result_.firstKeyCycle = keyboard_.firstKeyCycle();
-    result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
-    result_.finalScreen = screen_.capture();
-    result_.cartridgeWrites = cartridge_.writes();
-    result_.seed = seed_;
+    if (!runningSys_)
+        captureEnd();
+    else
+        result_.cycles = cycles_; // all that ran, the SYS program's own code included
     return std::move(result_);
 }
 

@@ -43,8 +43,18 @@ public:
     // GETIN returned `key`: notices a program that keeps waiting for keys that will never come.
     void noteGetin(uint8_t key);
     void finish(BootEnd end, std::string message, uint16_t address = 0);
+    // BASIC's statement loop starts the program at $0801. With `goesOnWithSys` the program's first
+    // line is a SYS that the boot follows for a while; otherwise the boot ends here.
+    void noteProgramStarted(bool goesOnWithSys);
+    // Whether the program is running from its first line's SYS on.
+    bool runningSys() const { return runningSys_; }
+    // The statement loop is reached again from the SYS: a BASIC program starts, with BASIC's pointers
+    // in `start`; the boot ends here.
+    void noteBasicProgramStarted(BasicProgramStart start);
 
 private:
+    void captureEnd();
+
     Random random_;
     uint32_t seed_;
     Cartridge cartridge_;
@@ -58,6 +68,9 @@ private:
     uint64_t nextTimerInterrupt_ = 0;
     std::optional<uint64_t> emptyPollsSince_;
     bool finished_ = false;
+    uint64_t sysRunCycles_;
+    bool runningSys_ = false;
+    uint64_t sysRunEnd_ = 0;
     BootResult result_;
 };
 

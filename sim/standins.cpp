@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 // The KERNAL and BASIC entry points that a cartridge boot calls, with the effects their documentation
@@ -31,6 +32,8 @@ constexpr uint16_t arraysEnd = 0x0031;       // STREND
 constexpr uint16_t stringsBottom = 0x0033;   // FRETOP
 constexpr uint16_t basicTop = 0x0037;        // MEMSIZ
 constexpr uint16_t textPointer = 0x007A;     // TXTPTR, CHRGET's pointer
+constexpr uint16_t dataPointer = 0x0041;     // DATPTR, where READ takes the next DATA item
+constexpr uint16_t sysRegisters = 0x030C;    // SAREG, SXREG, SYREG, SPREG: what SYS loads into A, X, Y, P
 
 // Where the KERNAL's own vectors point after RESTOR.
 constexpr uint16_t standardIrqHandler = 0xEA31;
@@ -48,6 +51,21 @@ constexpr uint8_t lightBlue = 14, blue = 6;
 constexpr int returnCycles = 6;
 constexpr uint8_t quote = 0x22;
 constexpr int longestString = 255;
+constexpr uint8_t sysToken = 0x9E;
+constexpr uint8_t space = 0x20;
+// CLR leaves the stack pointer here, as RUN finds it.
+constexpr uint8_t basicStackTop = 0xFA;
+// Where BASIC goes on when a statement is done, and where SYS returns to (it stores the registers into
+// SAREG.. and goes on with the statement loop).
+constexpr uint16_t statementDone = 0xA7E4;
+constexpr uint16_t sysReturn = 0xE147;
+// What the ROM takes for work the stand-ins do in one step, counted from the ROM's own loops: SYS with a
+// number of up to five digits (CHRGET and the floating-point digit loop, then the conversion to an
+// address), and LINKPRG's scan, which reads every byte of a line (INY, LDA (zp),Y, BNE) and then writes
+// its link.
+constexpr int sysStatementCycles = 2000;
+constexpr int linkCyclesPerByte = 10;
+constexpr int linkCyclesPerLine = 50;
 
 std::string format(const char *pattern, unsigned value)
 {
@@ -178,11 +196,58 @@ void clearVariables(Machine &m)
     m.setRamWord(stringsBottom, m.ramWord(basicTop));
 }
 
-// $A659: the text pointer to just before the program's start, then CLR.
+// CLR's end: the stack is emptied as RUN finds it, but for the caller's return address.
+void resetStack(Machine &m)
+{
+    auto &cpu = m.cpu();
+    const uint8_t low = cpu.pull();
+    const uint8_t high = cpu.pull();
+    cpu.setS(basicStackTop);
+    cpu.push(high);
+    cpu.push(low);
+}
+
+// $A659: the text pointer to just before the program's start, then CLR, which also sets READ back to the
+// first DATA and empties the stack.
 void runSetup(Machine &m)
 {
-    m.setRamWord(textPointer, uint16_t(m.ramWord(basicStart) - 1));
+    const uint16_t beforeProgram = uint16_t(m.ramWord(basicStart) - 1);
+    m.setRamWord(textPointer, beforeProgram);
     clearVariables(m);
+    m.setRamWord(dataPointer, beforeProgram);
+    resetStack(m);
+    m.scramble(Machine::AllRegisters);
+    returnAsRts(m);
+}
+
+// $A533 LINKPRG: from the program's start on, each line's link is set to the byte behind the line's 0
+// byte, until a link whose high byte is 0 ends the text. BASIC reads the text as the CPU sees it, so a
+// line under a cartridge bank is read from the cartridge.
+void relinkLines(Machine &m)
+{
+    uint16_t line = m.ramWord(basicStart);
+    uint64_t cost = 0;
+    while (m.bus().read(uint16_t(line + 1)) != 0) {
+        uint16_t end = uint16_t(line + 4);
+        while (m.bus().read(end) != 0) {
+            if (end == 0xFFFF) {
+                m.finish(BootEnd::Error, format("LINKPRG finds no end of the line at $%04X before the end of memory", line),
+                         0xA533);
+                return;
+            }
+            ++end;
+        }
+        cost += linkCyclesPerLine + linkCyclesPerByte * uint64_t(end - line);
+        const uint16_t next = uint16_t(end + 1);
+        m.bus().write(line, uint8_t(next));
+        m.bus().write(uint16_t(line + 1), uint8_t(next >> 8));
+        if (next < line) {
+            m.finish(BootEnd::Error, "LINKPRG runs past the end of memory", 0xA533);
+            return;
+        }
+        line = next;
+    }
+    m.addCycles(int(cost));
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);
 }
@@ -256,8 +321,52 @@ void getKey(Machine &m)
     returnAsRts(m);
 }
 
+// The address of the program's first statement when it is "SYS n" with n a plain number, as BASIC's
+// CHRGET reads it: spaces skipped everywhere, the statement ended by a 0 byte or a colon. Anything
+// else (an expression, a number past 65535) is not followed here.
+std::optional<uint16_t> firstLineSysAddress(Machine &m)
+{
+    uint16_t at = programStart + 4; // behind the first line's link and number
+    auto next = [&] {
+        while (m.bus().read(at) == space)
+            ++at;
+        return m.bus().read(at++);
+    };
+    if (next() != sysToken)
+        return std::nullopt;
+    unsigned value = 0;
+    int digits = 0;
+    uint8_t c = next();
+    for (; c >= '0' && c <= '9'; c = next(), ++digits) {
+        value = value * 10 + unsigned(c - '0');
+        if (value > 0xFFFF)
+            return std::nullopt;
+    }
+    if (digits == 0 || (c != 0 && c != ':'))
+        return std::nullopt;
+    return uint16_t(value);
+}
+
+// SYS n as BASIC runs it: the statement loop's return and SYS's own on the stack, A, X, Y and P from
+// SAREG.., then a jump to n.
+void callAsSys(Machine &m, uint16_t address)
+{
+    auto &cpu = m.cpu();
+    for (const uint16_t returnAddress : {statementDone, sysReturn}) {
+        cpu.push(uint8_t((returnAddress - 1) >> 8));
+        cpu.push(uint8_t(returnAddress - 1));
+    }
+    cpu.setA(m.ram()[sysRegisters]);
+    cpu.setX(m.ram()[sysRegisters + 1]);
+    cpu.setY(m.ram()[sysRegisters + 2]);
+    cpu.setP(m.ram()[sysRegisters + 3]);
+    cpu.setPc(address);
+    m.addCycles(sysStatementCycles);
+}
+
 // $A7AE, BASIC's statement loop: the boot is over. BASIC goes on at the byte after the text
-// pointer, which must be the 0 byte in front of the program at $0801.
+// pointer, which must be the 0 byte in front of the program at $0801. When the program's first line
+// is "SYS n", BASIC calls n; arriving here again from there, a BASIC program starts.
 void statementLoop(Machine &m)
 {
     const uint16_t pointer = m.ramWord(textPointer);
@@ -274,7 +383,18 @@ void statementLoop(Machine &m)
                  0xA7AE);
         return;
     }
-    m.finish(BootEnd::ProgramStarted, "program started");
+    if (m.runningSys()) {
+        BasicProgramStart start;
+        start.programStart = m.ramWord(basicStart);
+        start.variablesStart = m.ramWord(variablesStart);
+        start.memoryTop = m.ramWord(basicTop);
+        m.noteBasicProgramStarted(std::move(start));
+        return;
+    }
+    const std::optional<uint16_t> sys = firstLineSysAddress(m);
+    m.noteProgramStarted(sys.has_value());
+    if (sys)
+        callAsSys(m, *sys);
 }
 
 // $FF48, where the hardware IRQ vector points: saves A, X and Y, then goes on through CBINV for a
@@ -335,6 +455,7 @@ constexpr StandIn standIns[] = {
     {0xE3BF, basicRamSetup},
     {0xA644, basicNew},
     {0xA659, runSetup},
+    {0xA533, relinkLines},
     {0xAB1E, printString},
     {0xFFE4, getKeyEntry},
     {standardGetin, getKey},

@@ -1,9 +1,13 @@
 #!/bin/sh
-# Installs the Debian 12 packages that building and testing KelpaBuild need.
+# Installs the Debian 12 packages that building and testing KelpaBuild need, and those that building
+# and checking its Debian package need (tests/package/check-package.sh).
 # Installs nothing when everything is already there; asks sudo for root only then.
 set -eu
 
 packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass"
+# The package: dpkg-shlibdeps finds its Depends, file tells CPack which files are programs; the checks
+# validate the menu entry, the AppStream data and the manual pages, and run lintian.
+packages="$packages dpkg-dev file gzip desktop-file-utils appstream man-db lintian"
 
 missing=""
 for p in $packages; do

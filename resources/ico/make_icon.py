@@ -1,5 +1,9 @@
-# Needs only Python 3's standard library: run as python3 make_icon.py (writes icon.png beside it).
+# Needs only Python 3's standard library: run as python3 make_icon.py (writes icon.png, icon-96.png and
+# icon-192.png beside it).
 """Draws the window icon: a 48 x 48 C64 cartridge with alpha, in C64 colours.
+
+The larger icons for the desktop's menu are the same pixels, each drawn as a square of 2 x 2 or 4 x 4:
+the icon is pixel art in the C64's own blocky style, which smoothing would only blur.
 
 A grey cartridge case with its edge connector at the bottom and a light-blue label that carries a
 pixel "K" in the shape of the C64 character set. Everything outside the case is fully transparent.
@@ -60,18 +64,24 @@ def draw():
     return pixels
 
 
+def scaled(pixels, factor):
+    return [[pixel for pixel in row for _ in range(factor)] for row in pixels for _ in range(factor)]
+
+
 def png(pixels):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixels)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8 bits per channel, RGBA
+    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)  # 8 bits per channel, RGBA
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":
-    target = pathlib.Path(__file__).resolve().parent / "icon.png"
-    target.write_bytes(png(draw()))
-    print(f"wrote {target}")
+    folder = pathlib.Path(__file__).resolve().parent
+    for factor, name in ((1, "icon.png"), (2, "icon-96.png"), (4, "icon-192.png")):
+        target = folder / name
+        target.write_bytes(png(scaled(draw(), factor)))
+        print(f"wrote {target}")

@@ -33,6 +33,17 @@ inline CliRun runCli(const QString &workingDirectory, const QStringList &argumen
     return run;
 }
 
+// Standard error without the findings about the cartridge ("warning: ...", "note: ..."), which a
+// command prints before its work: what is left are the command's own errors.
+inline QString errorLines(const QString &err)
+{
+    QStringList lines = err.split(u'\n');
+    lines.removeIf([](const QString &line) {
+        return line.startsWith(QLatin1String("warning: ")) || line.startsWith(QLatin1String("note: "));
+    });
+    return lines.join(u'\n');
+}
+
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -1,4 +1,5 @@
 #include "cartridge/romimage.h"
+#include "../menuos/basictext.h"
 #include "clirunner.h"
 #include "menuos/menuimage.h"
 
@@ -37,6 +38,8 @@ private slots:
     void checkFailsWithTheReason_data();
     void checkFailsWithTheReason();
     void failedVerifyWritesNothing();
+    void checkComparesWhatTheBuildStored_data();
+    void checkComparesWhatTheBuildStored();
     void crtBootsTheSamePrograms_data();
     void crtBootsTheSamePrograms();
 };
@@ -188,6 +191,42 @@ void TestCliCheck::failedVerifyWritesNothing()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("rom.bin was not written: Bank 2, prog2.prg: the bank has no key"), qPrintable(run.err));
     QCOMPARE(readFile(dir.filePath("rom.bin")), QByteArray("the last good image"));
+}
+
+void TestCliCheck::checkComparesWhatTheBuildStored_data()
+{
+    QTest::addColumn<QString>("buildChoice");
+    QTest::addColumn<QString>("checkChoice");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("built and checked with the BASIC start") << "wrap" << "wrap" << true;
+    QTest::newRow("built and checked as it is") << "keep" << "keep" << true;
+    QTest::newRow("built as it is, checked with the BASIC start") << "keep" << "wrap" << false;
+    QTest::newRow("built with the BASIC start, checked as it is") << "wrap" << "keep" << false;
+}
+
+// --expect compares against what the cartridge holds for the file: with the BASIC start when the build
+// added it. With the start, the boot goes on until BASIC runs the program itself at $0801.
+void TestCliCheck::checkComparesWhatTheBuildStored()
+{
+    QFETCH(QString, buildChoice);
+    QFETCH(QString, checkChoice);
+    QFETCH(bool, passes);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("filler.prg"), basicPrgFile(programBytes(9000, 1)));
+    writeFile(dir.filePath("game.prg"), basicPrgFile(manyLineBasicProgram(300)));
+    const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "--basic", buildChoice, "filler.prg", "game.prg" });
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    const CliRun run = runCli(dir.path(), { "check", "rom.bin", "--basic", checkChoice, "--expect", "2=game.prg" });
+    QCOMPARE(run.exitCode, passes ? 0 : 1);
+    if (passes) {
+        QVERIFY2(run.out.contains("Bank 2, game.prg: landed byte for byte at $0801"), qPrintable(run.out));
+        QCOMPARE(run.out.contains(QRegularExpression(
+                     QStringLiteral("Bank 2, game.prg: BASIC program started as after LOAD and RUN after \\d+ cycles"))),
+                 buildChoice == QLatin1String("wrap"));
+    } else {
+        QVERIFY2(run.err.contains("Bank 2, game.prg: not at $0801"), qPrintable(run.err));
+    }
 }
 
 void TestCliCheck::crtBootsTheSamePrograms_data()

@@ -1,10 +1,14 @@
+#include "../menuos/basictext.h"
 #include "cartridge/bankdisplay.h"
+#include "cartridge/basicstart.h"
 #include "cartridge/romimage.h"
 #include "clirunner.h"
 #include "menuos/menuimage.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(OsVariant)
 Q_DECLARE_METATYPE(MenuSettings)
@@ -36,6 +40,28 @@ quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
     return qFromBigEndian<quint32>(bytes.constData() + at);
 }
 
+// Runs the command line with a standard output whose reader has already gone, as `... | head -c1` leaves
+// it once head has its byte: every write to it fails (EPIPE), or kills a process that takes SIGPIPE.
+CliRun runCliWithClosedOutput(const QString &workingDirectory, const QStringList &arguments)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    ::close(ends[0]);
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.setChildProcessModifier([&] { ::dup2(ends[1], STDOUT_FILENO); });
+    process.start(QStringLiteral(KELPABUILD_CLI), arguments);
+    CliRun run;
+    const bool finished = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit;
+    ::close(ends[1]);
+    if (!finished)
+        return run;
+    run.exitCode = process.exitCode();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 } // namespace
 
 class TestCliFiles : public QObject {
@@ -45,6 +71,8 @@ private slots:
     void initTestCase();
     void buildWritesWhatGenerateRomWrites_data();
     void buildWritesWhatGenerateRomWrites();
+    void basicProgramsGetTheBasicStartUnlessKept_data();
+    void basicProgramsGetTheBasicStartUnlessKept();
     void menuWritesTheConfiguredImage_data();
     void menuWritesTheConfiguredImage();
     void patchChangesOnlyTheMenuBytes_data();
@@ -55,6 +83,8 @@ private slots:
     void refusedCommandsWriteNothing();
     void crtHoldsOneChipPacketPerBank_data();
     void crtHoldsOneChipPacketPerBank();
+    void closedStandardOutputIsReported_data();
+    void closedStandardOutputIsReported();
 };
 
 void TestCliFiles::initTestCase()
@@ -94,16 +124,16 @@ void TestCliFiles::buildWritesWhatGenerateRomWrites_data()
     QTest::newRow("a program that ends on a bank boundary is followed directly by the next, x8")
         << OsVariant::Vardo28 << QStringList{ "--repeat", "8" } << QByteArray() << MenuSettings()
         << basicPrgFiles({ BankSize - 483, BankSize, 100 }) << QString() << RomOptions{ char(0xFF), 3, false };
-    QTest::newRow("a first program longer than the cartridge is written whole")
-        << OsVariant::Vardo28 << QStringList() << QByteArray() << MenuSettings() << basicPrgFiles({ 70000 })
-        << QString() << defaults;
+    QTest::newRow("Lumo takes one program as long as the C64's memory, past its one bank")
+        << OsVariant::Lumo << QStringList{ "--os", "lumo" } << QByteArray() << MenuSettings()
+        << basicPrgFiles({ int(MaxProgramLength) }) << QString() << defaults;
     QTest::newRow("a menu text longer than the room, with a character above U+00FF")
         << OsVariant::Vardo28 << QStringList{ "--text", "menu.txt" }
         << (QStringLiteral("PICK \u03A9 ").repeated(30)).toUtf8() << menuWith(0, 8, 7, {}, QStringLiteral("PICK \u03A9 ").repeated(30))
         << basicPrgFiles({ 10 }) << QString() << defaults;
     QTest::newRow("programs with another load address, stripped")
         << OsVariant::Vardo28 << QStringList{ "--load-address", "strip" } << QByteArray() << MenuSettings()
-        << Files{ QByteArray("\x00\xC0", 2) + programBytes(300, 1), QByteArray("\x08\x01\x02", 3), QByteArray() }
+        << Files{ QByteArray("\x00\xC0", 2) + programBytes(300, 1), QByteArray("\x08\x01\x02", 3), QByteArray("\x60\xEA\x60", 3) }
         << QStringLiteral("strip") << defaults;
     QTest::newRow("programs with another load address, kept")
         << OsVariant::Vardo28 << QStringList{ "--load-address", "keep" } << QByteArray() << MenuSettings()
@@ -155,6 +185,50 @@ void TestCliFiles::buildWritesWhatGenerateRomWrites()
                                                                     .arg(QString::number(bank, 16).toUpper())
                                                                     .arg(bars[bank].used, 4)),
                  qPrintable(lines.value(programs.size() + bank)));
+}
+
+void TestCliFiles::basicProgramsGetTheBasicStartUnlessKept_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<bool>("wrapped");
+    const QByteArray basic = manyLineBasicProgram(20);
+    const QByteArray sys = basicText({ QByteArray(1, char(0x9E)) + "2061" }) + programBytes(500, 3);
+    for (const QString command : { "build", "crt" }) {
+        const QByteArray c = command.toLatin1();
+        QTest::addRow("%s: a BASIC program gets the start by default", c.data()) << command << QStringList() << basic << true;
+        QTest::addRow("%s: --basic wrap", c.data()) << command << QStringList{ "--basic", "wrap" } << basic << true;
+        QTest::addRow("%s: --basic keep stores today's bytes", c.data()) << command << QStringList{ "--basic", "keep" } << basic << false;
+        QTest::addRow("%s: a SYS program is never wrapped", c.data()) << command << QStringList() << sys << false;
+    }
+}
+
+void TestCliFiles::basicProgramsGetTheBasicStartUnlessKept()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, program);
+    QFETCH(bool, wrapped);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("filler.prg"), basicPrgFile(programBytes(3000, 1)));
+    writeFile(dir.filePath("game.prg"), basicPrgFile(program));
+    const QString output = command == QLatin1String("crt") ? QStringLiteral("game.crt") : QStringLiteral("rom.bin");
+    const CliRun run = runCli(dir.path(), QStringList{ command, "-o", output } + arguments + QStringList{ "filler.prg", "game.prg" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    const QByteArray stored = wrapped ? *withBasicStart(program) : program;
+    ProgramList programs{ { programBytes(3000, 1), 0, "filler.prg" }, { stored, 0, "game.prg" } };
+    layoutPrograms(programs, osImageLayout(OsVariant::Vardo28).imageSize);
+    const QByteArray image = romImage(menuImage(OsVariant::Vardo28, MenuSettings()), programs, 8, RomOptions{});
+    if (command == QLatin1String("build"))
+        QVERIFY(readFile(dir.filePath(output)) == image);
+    else
+        QVERIFY(readFile(dir.filePath(output)).contains(image.mid(BankSize, BankSize)));  // bank 1's CHIP packet
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.value(0), programRowText(1, programs[0]));
+    QCOMPARE(lines.value(1), programRowText(2, programs[1]) + (wrapped ? QStringLiteral(" (BASIC start added)") : QString()));
 }
 
 void TestCliFiles::menuWritesTheConfiguredImage_data()
@@ -297,7 +371,7 @@ void TestCliFiles::importedSettingsBuildTheSameMenu()
     writeFile(dir.filePath("settings.txt"), imported.out.toUtf8());
 
     const CliRun built = runCli(dir.path(), QStringList{ "build", "--settings", "settings.txt", "-o", "rom.bin" } + overrides);
-    QCOMPARE(built.err, QString());
+    QCOMPARE(errorLines(built.err), QString());
     QCOMPARE(built.exitCode, 0);
     const OsImageLayout &layout = osImageLayout(variant);
     QVERIFY(readFile(dir.filePath("rom.bin")) == romImage(menuImage(variant, menu), {}, layout.bankCount, {}));
@@ -335,6 +409,9 @@ void TestCliFiles::refusedCommandsWriteNothing_data()
         << "good.prg: Not adding! No free space! Move programs not to waste so much or compress!";
     QTest::newRow("a second program for Lumo") << QStringList{ "crt", "--os", "lumo", "-o", "out.bin", "good.prg", "again.prg" }
                                                << 1 << "again.prg";
+    QTest::newRow("a BASIC program too long for the BASIC start")
+        << QStringList{ "build", "-o", "out.bin", "longbasic.prg" } << 2 << "longbasic.prg";
+    QTest::newRow("a bad value for --basic") << QStringList{ "build", "--basic", "maybe", "-o", "out.bin" } << 2 << "--basic";
     QTest::newRow("an output in a folder that is not there") << QStringList{ "build", "-o", "nowhere/out.bin" } << 1 << "nowhere";
     QTest::newRow("split output whose even file cannot be written")
         << QStringList{ "build", "--split", "-o", "blocked.bin" } << 1 << "blocked.bin.even";
@@ -343,6 +420,61 @@ void TestCliFiles::refusedCommandsWriteNothing_data()
     QTest::newRow("patch of a file that doesn't look like a Vardo 2.16 image")
         << QStringList{ "patch", "--os", "vardo2.16", "menu28.bin", "-o", "out.bin" } << 1 << "menu28.bin";
     QTest::newRow("patch of a folder") << QStringList{ "patch", "blocked.bin.even", "-o", "out.bin" } << 1 << "blocked.bin.even";
+
+    // Every input is read up to the most its kind can hold, from a file, a folder or a device alike:
+    // 65538 bytes of a program, 1 MiB of a settings or text file, 8 x 128 KB of a ROM image, and that
+    // as a .crt file of 128 CHIP packets of 8208 bytes behind its 64-byte header (1050688 bytes).
+    QTest::newRow("a program file one byte past the most a program holds")
+        << QStringList{ "build", "-o", "out.bin", "huge.prg" } << 1 << "cannot read huge.prg: it is longer than 65538 bytes";
+    QTest::newRow("/dev/zero as a program") << QStringList{ "build", "-o", "out.bin", "/dev/zero" } << 1
+                                            << "cannot read /dev/zero: it is longer than 65538 bytes";
+    QTest::newRow("a folder as a program") << QStringList{ "build", "-o", "out.bin", "blocked.bin.even" } << 1
+                                           << "cannot read blocked.bin.even: it is a directory";
+    QTest::newRow("/dev/zero as a settings file") << QStringList{ "build", "--settings", "/dev/zero", "-o", "out.bin" } << 1
+                                                  << "cannot read /dev/zero: it is longer than 1048576 bytes";
+    QTest::newRow("a menu text one byte past its limit") << QStringList{ "menu", "--text", "huge.txt", "-o", "out.bin" } << 1
+                                                         << "cannot read huge.txt: it is longer than 1048576 bytes";
+    QTest::newRow("check of /dev/zero") << QStringList{ "check", "/dev/zero" } << 1
+                                        << "cannot read /dev/zero: it is longer than 1050688 bytes";
+    QTest::newRow("check of a ROM image one byte past the largest") << QStringList{ "check", "huge.bin" } << 1
+                                                                    << "cannot read huge.bin: it is longer than 1048576 bytes";
+    QTest::newRow("check of a .crt file one byte past the largest") << QStringList{ "check", "huge.crt" } << 1
+                                                                    << "cannot read huge.crt: it is longer than 1050688 bytes";
+    QTest::newRow("check of a program that is /dev/zero")
+        << QStringList{ "check", "menu28.bin", "--expect", "0=/dev/zero" } << 1 << "cannot read /dev/zero: it is longer than 65538 bytes";
+    QTest::newRow("patch of a ROM image one byte past the largest")
+        << QStringList{ "patch", "--force", "huge.bin", "-o", "out.bin" } << 1 << "cannot read huge.bin: it is longer than 1048576 bytes";
+    QTest::newRow("patch of /dev/zero") << QStringList{ "patch", "--force", "/dev/zero", "-o", "out.bin" } << 1
+                                        << "cannot read /dev/zero: it is longer than 1048576 bytes";
+    QTest::newRow("import of /dev/zero reads only a menu image's bytes") << QStringList{ "import", "/dev/zero" } << 1
+                                                                         << "/dev/zero doesn't look like a Vardo 2.8 image";
+
+    // No menu can start a program longer than the memory from $0801 to $FEFF, nor tell an empty one from the next.
+    QTest::newRow("a program of 63232 bytes") << QStringList{ "build", "-o", "out.bin", "long.prg" } << 1
+                                              << "long.prg: Not adding! The program is longer than 63231 bytes";
+    QTest::newRow("a program of 63232 bytes alone on a Lumo cartridge")
+        << QStringList{ "crt", "--os", "lumo", "-o", "out.bin", "long.prg" } << 1 << "long.prg: Not adding! The program is longer";
+    QTest::newRow("a program file of only its load address") << QStringList{ "build", "-o", "out.bin", "good.prg", "empty.prg" }
+                                                             << 1 << "empty.prg: Not adding! The program is empty!";
+    QTest::newRow("a one-byte program file whose byte is stripped")
+        << QStringList{ "build", "--load-address", "strip", "-o", "out.bin", "onebyte.prg" } << 1
+        << "onebyte.prg: Not adding! The program is empty!";
+
+    // An output never replaces an input, under any name.
+    QTest::newRow("an output that is a program") << QStringList{ "build", "-o", "good.prg", "good.prg" } << 1
+                                                 << "cannot write good.prg: it is the input good.prg";
+    QTest::newRow("an output that is the menu text") << QStringList{ "build", "--text", "menu.txt", "-o", "menu.txt" } << 1
+                                                     << "cannot write menu.txt: it is the input menu.txt";
+    QTest::newRow("an output that is the settings file") << QStringList{ "menu", "--settings", "good.txt", "-o", "good.txt" }
+                                                         << 1 << "cannot write good.txt: it is the input good.txt";
+    QTest::newRow("a patch whose output is its settings file")
+        << QStringList{ "patch", "--settings", "good.txt", "menu28.bin", "-o", "good.txt" } << 1
+        << "cannot write good.txt: it is the input good.txt";
+    QTest::newRow("an output that is a link to a program") << QStringList{ "crt", "-o", "link.prg", "good.prg" } << 1
+                                                           << "cannot write link.prg: it is the input good.prg";
+    QTest::newRow("the odd half of a split image that is a program")
+        << QStringList{ "build", "--split", "-o", "cart.bin", "cart.bin.odd" } << 1
+        << "cannot write cart.bin.odd: it is the input cart.bin.odd";
 }
 
 void TestCliFiles::refusedCommandsWriteNothing()
@@ -362,13 +494,31 @@ void TestCliFiles::refusedCommandsWriteNothing()
     writeFile(dir.filePath("good.prg"), basicPrgFile(programBytes(100, 1)));
     writeFile(dir.filePath("again.prg"), basicPrgFile(programBytes(100, 2)));
     writeFile(dir.filePath("odd.prg"), QByteArray("\x00\xC0", 2) + programBytes(100, 3));
-    writeFile(dir.filePath("big.prg"), basicPrgFile(programBytes(8 * BankSize - 483 - 50, 4)));
+    writeFile(dir.filePath("big.prg"), basicPrgFile(programBytes(8 * BankSize - 483 - 2000, 4)));
     writeFile(dir.filePath("menu28.bin"), menuImage(OsVariant::Vardo28, MenuSettings()));
+    writeFile(dir.filePath("long.prg"), basicPrgFile(programBytes(63232, 5)));
+    writeFile(dir.filePath("empty.prg"), basicPrgFile(QByteArray()));
+    writeFile(dir.filePath("onebyte.prg"), "\x60");
+    writeFile(dir.filePath("cart.bin.odd"), basicPrgFile(programBytes(100, 6)));
+    QVERIFY(QFile::link(QStringLiteral("good.prg"), dir.filePath("link.prg")));
+    // The large files only where a row reads them.
+    const QMap<QString, QByteArray> largeFiles{
+        { QStringLiteral("huge.prg"), QByteArray(65538 + 1, '\x01') },
+        { QStringLiteral("huge.txt"), QByteArray(1048576 + 1, 'A') },
+        { QStringLiteral("huge.bin"), QByteArray(1048576 + 1, '\xE3') },
+        { QStringLiteral("huge.crt"), QByteArray("C64 CARTRIDGE   ").leftJustified(1050688 + 1, '\0') },
+    };
+    for (auto large = largeFiles.cbegin(); large != largeFiles.cend(); ++large) {
+        if (arguments.contains(large.key()))
+            writeFile(dir.filePath(large.key()), large.value());
+    }
+    writeFile(dir.filePath("longbasic.prg"), basicPrgFile(basicProgramOfLength(int(longestProgramForBasicStart()) + 1)));
     const QMap<QString, QByteArray> before = folderContents(QDir(dir.path()));
 
     const CliRun run = runCli(dir.path(), arguments);
     QCOMPARE(run.exitCode, status);
-    QVERIFY2(run.err.count(u'\n') == 1 && run.err.endsWith(u'\n'), qPrintable(run.err));
+    const QString errors = errorLines(run.err);
+    QVERIFY2(errors.count(u'\n') == 1 && errors.endsWith(u'\n'), qPrintable(run.err));
     QVERIFY2(run.err.contains(named), qPrintable(run.err));
     QCOMPARE(folderContents(QDir(dir.path())), before);
 }
@@ -405,7 +555,7 @@ void TestCliFiles::crtHoldsOneChipPacketPerBank()
     ProgramList programs;
     const QStringList names = writePrograms(QDir(dir.path()), lengths, layout.imageSize, &programs);
     const CliRun run = runCli(dir.path(), QStringList{ "crt", "-o", "game.crt" } + arguments + names);
-    QCOMPARE(run.err, QString());
+    QCOMPARE(errorLines(run.err), QString());
     QCOMPARE(run.exitCode, 0);
     const QByteArray crt = readFile(dir.filePath("game.crt"));
     const QByteArray image = singleRomImage(menuImage(variant, MenuSettings()), programs, layout.bankCount, fillByte);
@@ -433,6 +583,36 @@ void TestCliFiles::crtHoldsOneChipPacketPerBank()
         QCOMPARE(bigEndian16(crt, at + 14), quint16(BankSize));
         QVERIFY2(crt.mid(at + 16, BankSize) == image.mid(qsizetype(bank) * BankSize, BankSize), qPrintable(QString::number(bank)));
     }
+}
+
+void TestCliFiles::closedStandardOutputIsReported_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("written");   // whether out.bin holds the new image afterwards
+
+    QTest::newRow("build prints its listing, and still writes the image")
+        << QStringList{ "build", "-o", "out.bin", "good.prg" } << 1 << true;
+    QTest::newRow("import prints nothing but the settings") << QStringList{ "import", "menu28.bin" } << 1 << false;
+    QTest::newRow("a refused program stays refused") << QStringList{ "build", "-o", "out.bin", "gone.prg" } << 1 << false;
+    QTest::newRow("menu prints nothing and succeeds") << QStringList{ "menu", "-o", "out.bin" } << 0 << true;
+}
+
+void TestCliFiles::closedStandardOutputIsReported()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(bool, written);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("out.bin"), "the last good image");
+    writeFile(dir.filePath("good.prg"), basicPrgFile(programBytes(100, 1)));
+    writeFile(dir.filePath("menu28.bin"), menuImage(OsVariant::Vardo28, MenuSettings()));
+    const CliRun run = runCliWithClosedOutput(dir.path(), arguments);
+    QCOMPARE(run.exitCode, status);   // -1: killed by SIGPIPE
+    if (status != 0 && !arguments.contains(QStringLiteral("gone.prg")))
+        QVERIFY2(run.err.contains(QStringLiteral("cannot write the standard output")), qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath("out.bin")) != QByteArray("the last good image"), written);
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)

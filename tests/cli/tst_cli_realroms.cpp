@@ -52,7 +52,7 @@ private slots:
                             "KERNAL: roms/kernal-901227-03.bin, unknown version" };
         QTest::newRow("Lumo's program, run for half a second, from the ROM files given one by one")
             << "lumo" << loop
-            << QStringList{ "--kernal", "roms/kernal-901227-03.bin", "--basic", "roms/BASIC", "--run-time", "0.5" } << 0
+            << QStringList{ "--kernal", "roms/kernal-901227-03.bin", "--basic-rom", "roms/BASIC", "--run-time", "0.5" } << 0
             << QStringList{ "Bank 0: the program still runs after 0.50 s, at $080D in RAM" };
         QTest::newRow("a BRK into the ROM's error path is a failure, shown with the screen")
             << "vardo2.8" << sysProgram(QByteArray("\x00\x00", 2)) << QStringList{ "--roms", "roms" } << 1
@@ -76,7 +76,8 @@ private slots:
         QTemporaryDir dir;
         writeRomFolder(QDir(dir.path()));
         writeFile(dir.filePath("program.prg"), program);
-        const CliRun built = runCli(dir.path(), { "build", "--os", variant, "-o", "rom.bin", "program.prg" });
+        // Stored as it is: the test BASIC runs only a first line's SYS, not the BASIC start's relinking.
+        const CliRun built = runCli(dir.path(), { "build", "--os", variant, "--basic", "keep", "-o", "rom.bin", "program.prg" });
         QVERIFY2(built.exitCode == 0, qPrintable(built.err));
 
         QStringList arguments{ "check", "rom.bin" };
@@ -95,12 +96,12 @@ private slots:
         QTest::addColumn<QString>("error");
 
         QTest::newRow("a KERNAL without BASIC")
-            << QStringList{ "--kernal", "roms/kernal-901227-03.bin" } << 2 << "--kernal and --basic go together";
+            << QStringList{ "--kernal", "roms/kernal-901227-03.bin" } << 2 << "--kernal and --basic-rom go together";
         QTest::newRow("a run time without ROMs") << QStringList{ "--run-time", "2" } << 2 << "--run-time needs the C64's ROMs";
         QTest::newRow("a negative run time")
             << QStringList{ "--roms", "roms", "--run-time", "-1" } << 2 << "bad value \"-1\" for --run-time";
         QTest::newRow("a BASIC file of the wrong size")
-            << QStringList{ "--roms", "roms", "--basic", "program.prg" } << 1 << "has 17 bytes; a BASIC has 8192";
+            << QStringList{ "--roms", "roms", "--basic-rom", "program.prg" } << 1 << "has 17 bytes; a BASIC has 8192";
         QTest::newRow("a folder without the ROMs")
             << QStringList{ "--roms", "." } << 1 << "no KERNAL file";
     }

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -93,6 +94,7 @@ private slots:
     void initTestCase();
     void commandLineWritesWhatTheWindowWrites_data();
     void commandLineWritesWhatTheWindowWrites();
+    void windowTitleAndCommandLineNameTheProjectVersion();
 };
 
 void TestCliWindow::initTestCase()
@@ -116,14 +118,14 @@ void TestCliWindow::commandLineWritesWhatTheWindowWrites_data()
     QTest::newRow("Vardo 2.16 with colours, keys and text changed, filled with 00, x4, even and odd")
         << OsVariant::Vardo216
         << menuWith(6, 14, 1, { { 0, 0x85 }, { 1, 0x20 }, { 9, 0 }, { 15, 0xFF } }, QStringLiteral("PICK ONE:\n1 GAME\n2 DEMO"))
-        << basicPrgFiles({ 600, 9000, 0, 4000 }) << false << char(0x00) << 2 << true;
+        << basicPrgFiles({ 600, 9000, 1, 4000 }) << false << char(0x00) << 2 << true;
     QTest::newRow("Lumo with one program, x2")
         << OsVariant::Lumo << MenuSettings() << basicPrgFiles({ 7000 }) << false << char(0xFF) << 1 << false;
     QTest::newRow("Vardo 2.8, programs with other load addresses stripped")
         << OsVariant::Vardo28 << menuWith(2, 0, 7, { { 7, 0x41 } }, QStringLiteral("\u00C4 CART"))
-        << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray("\x08", 1) } << true << char(0xFF) << 3 << false;
+        << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray("\x08\x01\x60", 3) } << true << char(0xFF) << 3 << false;
     QTest::newRow("Vardo 2.8, programs with other load addresses kept")
-        << OsVariant::Vardo28 << MenuSettings() << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray() }
+        << OsVariant::Vardo28 << MenuSettings() << Files{ QByteArray("\x00\xC0", 2) + programBytes(500, 1), QByteArray("\x08", 1) }
         << false << char(0xFF) << 0 << false;
 }
 
@@ -176,6 +178,20 @@ void TestCliWindow::commandLineWritesWhatTheWindowWrites()
     const CliRun patched = runCli(dir.path(), QStringList{ "patch", "old.bin", "-o", "cli-patched.bin" } + settings);
     QVERIFY2(patched.exitCode == 0, qPrintable(patched.err));
     QVERIFY(readFile(dir.filePath("cli-patched.bin")) == readFile(dir.filePath("window-patched.bin")));
+}
+
+// The version is one fact, project(VERSION): the package is named by it, and the caption on the page
+// "Compile ROM image" and `kelpabuild-cli --version` must say the same.
+void TestCliWindow::windowTitleAndCommandLineNameTheProjectVersion()
+{
+    const QString version = QStringLiteral(KELPABUILD_VERSION);
+    Window window;
+    QCOMPARE(window.window.findChild<QLabel *>("label_31")->text(), "KelpaBuild v." + version);
+
+    QTemporaryDir dir;
+    const CliRun run = runCli(dir.path(), { "--version" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, "kelpabuild-cli " + version + "\n");
 }
 
 QTEST_MAIN(TestCliWindow)

@@ -1,8 +1,11 @@
+#include "../menuos/basictext.h"
 #include "app/mainwindow.h"
 #include "cartridge/banklayout.h"
+#include "cartridge/basicstart.h"
 #include "cartridge/romimage.h"
 #include "menuos/menuimage.h"
 #include "scripteddialogs.h"
+#include "../core/sysprogram.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +68,21 @@ struct Fixture {
         return writeFile(name, bytes);
     }
 
+    // A .PRG of a SYS line and machine code, `length` bytes behind the load address $0801.
+    QString writeSysPrg(const QString &name, int length) const
+    {
+        return writeFile(name, QByteArray("\x01\x08", 2) + sysProgram(length));
+    }
+
+    // The programs of a first try: pong (3 KB) in bank 0, tetris (12 KB) over banks 1 and 2, intro in bank 3.
+    void addPongTetrisIntro()
+    {
+        add(writeSysPrg(QStringLiteral("pong.prg"), 3 * 1024));
+        add(writeSysPrg(QStringLiteral("tetris.prg"), 12 * 1024));
+        add(writeSysPrg(QStringLiteral("intro.prg"), 1000));
+        widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 PONG\n2 TETRIS\n3 INTRO"));
+    }
+
     void add(const QString &file, QList<bool> answers = {})
     {
         dialogs->fileAnswers << file;
@@ -93,7 +111,15 @@ private slots:
     void initTestCase();
     void addWithOrWithoutLoadAddress_data();
     void addWithOrWithoutLoadAddress();
+    void basicProgramAsksForTheBasicStart_data();
+    void basicProgramAsksForTheBasicStart();
+    void wrappedProgramTakesItsStoredLengthInTheBanks();
+    void basicProgramTooLongForTheStart();
     void addOfUnreadableFileChangesNothing();
+    void addRefusesProgramsThatCanNeverRun_data();
+    void addRefusesProgramsThatCanNeverRun();
+    void readsStopAtTheLimitOfTheKind_data();
+    void readsStopAtTheLimitOfTheKind();
     void cancelledAddLeavesLastDir();
     void refusedAddKeepsListButMovesLastDir();
     void addButtonFollowsTheList_data();
@@ -114,6 +140,11 @@ private slots:
     void failedWritesLeaveFilesAndSaySo();
     void failedSecondHalfLeavesThePair();
     void realDialogsAreAnswered();
+    void problemsAskBeforeWriting_data();
+    void problemsAskBeforeWriting();
+    void notesAloneNeverAsk();
+    void theFirstTryWarnsOfTheMiddleOfTetris();
+    void rowTooltipNamesTheStartKey();
 };
 
 void TestFileOperations::initTestCase()
@@ -136,7 +167,7 @@ void TestFileOperations::addWithOrWithoutLoadAddress_data()
                                              << QByteArray("\xEA");
     QTest::newRow("other start, No keeps") << QByteArray("\x08\x01\xEA") << QList<bool>{ false } << true
                                            << QByteArray("\x08\x01\xEA");
-    QTest::newRow("empty file asks, added empty") << QByteArray() << QList<bool>{ true } << true << QByteArray();
+    QTest::newRow("one byte asks, No keeps it") << QByteArray("\x60") << QList<bool>{ false } << true << QByteArray("\x60");
 }
 
 void TestFileOperations::addWithOrWithoutLoadAddress()
@@ -166,6 +197,85 @@ void TestFileOperations::addWithOrWithoutLoadAddress()
     QVERIFY(!f.combo("vardoSelect")->isEnabled());
 }
 
+void TestFileOperations::basicProgramAsksForTheBasicStart_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("wrapped");
+    const QByteArray basic = oneLineBasicProgram();
+    const QByteArray sys = basicText({ QByteArray(1, char(0x9E)) + "2061" }) + "\x60";
+    QTest::newRow("BASIC program, Yes adds the BASIC start") << basic << QList<bool>{ true } << true << true;
+    QTest::newRow("BASIC program, No stores it as it is") << basic << QList<bool>{ false } << true << false;
+    QTest::newRow("SYS program is never asked about") << sys << QList<bool>{} << false << false;
+    QTest::newRow("machine code without BASIC is never asked about") << QByteArray("\x78\xEE\x20\xD0") << QList<bool>{}
+                                                                      << false << false;
+}
+
+void TestFileOperations::basicProgramAsksForTheBasicStart()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, wrapped);
+    Fixture f;
+    const QString path = f.writeFile(QStringLiteral("GAME.PRG"), QByteArray("\x01\x08") + program);
+    f.add(path, answers);
+
+    QCOMPARE(f.dialogs->kinds(), asked ? QStringList({ "open", "question" }) : QStringList{ "open" });
+    if (asked) {
+        const ScriptedDialogs::Call &question = f.dialogs->calls[1];
+        QCOMPARE(question.parent, &f.window);
+        QCOMPARE(question.caption, QStringLiteral("BASIC program"));
+        QCOMPARE(question.detail, QStringLiteral("GAME.PRG is a BASIC program. Started from the cartridge, BASIC would "
+                                                 "store its variables over it. Add a BASIC start of %1 bytes, so that "
+                                                 "it runs as after LOAD and RUN?")
+                                      .arg(basicStartSize()));
+        QCOMPARE(question.defaultAnswer, UserDialogs::DefaultAnswer::Yes);
+    }
+    const QByteArray stored = wrapped ? *withBasicStart(program) : program;
+    QCOMPARE(f.window.programList().size(), 1);
+    QCOMPARE(f.window.programList()[0].data, stored);
+    QCOMPARE(f.widget<QListWidget>("programy")->item(0)->text(),
+             QStringLiteral("1. Off:483B Len:%1B %2").arg(stored.size()).arg(path));
+}
+
+// With Vardo 2.8, behind a first program whose last byte lies in bank 6, a BASIC program of exactly
+// 8192 bytes fills bank 7 as it is; with the BASIC start it is longer than the bank and is refused.
+void TestFileOperations::wrappedProgramTakesItsStoredLengthInTheBanks()
+{
+    for (const bool addStart : { true, false }) {
+        Fixture f;
+        f.add(f.writePrg(QStringLiteral("big.prg"), 49000));
+        f.add(f.writeFile(QStringLiteral("BASIC.PRG"), QByteArray("\x01\x08") + basicProgramOfLength(BankSize)),
+              { addStart });
+        QCOMPARE(f.dialogs->calls.last().kind, addStart ? QStringLiteral("warning") : QStringLiteral("question"));
+        QCOMPARE(f.window.programList().size(), addStart ? 1 : 2);
+        if (addStart)
+            QCOMPARE(f.dialogs->calls.last().detail, NotAdding);
+    }
+}
+
+// The start's routine lies behind the program and must stay below $8000: a longer BASIC program can
+// be added only as it is.
+void TestFileOperations::basicProgramTooLongForTheStart()
+{
+    const QByteArray program = basicProgramOfLength(int(longestProgramForBasicStart()) + 1);
+    for (const bool addStart : { true, false }) {
+        Fixture f;
+        f.add(f.writeFile(QStringLiteral("LONG.PRG"), QByteArray("\x01\x08") + program), { addStart });
+        if (addStart) {
+            QCOMPARE(f.dialogs->kinds(), QStringList({ "open", "question", "warning" }));
+            QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Not adding!"));
+            QCOMPARE(f.dialogs->calls.last().detail, QStringLiteral("LONG.PRG is too long for a BASIC start."));
+            QVERIFY(f.window.programList().isEmpty());
+        } else {
+            QCOMPARE(f.window.programList().size(), 1);
+            QCOMPARE(f.window.programList()[0].data, program);
+        }
+    }
+}
+
 void TestFileOperations::addOfUnreadableFileChangesNothing()
 {
     Fixture f;
@@ -176,6 +286,103 @@ void TestFileOperations::addOfUnreadableFileChangesNothing()
     QCOMPARE(f.dialogs->calls[1].parent, &f.window);
     QVERIFY(f.window.programList().isEmpty());
     QVERIFY(f.combo("vardoSelect")->isEnabled());
+}
+
+void TestFileOperations::addRefusesProgramsThatCanNeverRun_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("refusal");   // the "Not adding!" box's text; empty: added
+
+    // The menu copies a program to $0801 and stops below $FF00: 63231 bytes are the most that can run.
+    const QByteArray load("\x01\x08");
+    const QString tooLong = QString::fromLatin1(ProgramTooLongText);
+    const QString empty = QString::fromLatin1(EmptyProgramText);
+    QTest::newRow("63232 bytes behind $0801") << OsVariant::Vardo28 << load + QByteArray(63232, '\xEA') << QList<bool>{}
+                                              << tooLong;
+    QTest::newRow("63232 bytes once the other load address is truncated")
+        << OsVariant::Vardo216 << QByteArray(63234, '\xEA') << QList<bool>{ true } << tooLong;
+    QTest::newRow("63232 bytes alone on a Lumo cartridge") << OsVariant::Lumo << load + QByteArray(63232, '\xEA')
+                                                           << QList<bool>{} << tooLong;
+    QTest::newRow("Lumo takes 63231 bytes, past its one bank") << OsVariant::Lumo << load + QByteArray(63231, '\xEA')
+                                                               << QList<bool>{} << QString();
+    QTest::newRow("a file of only the load address $0801") << OsVariant::Vardo28 << load << QList<bool>{} << empty;
+    QTest::newRow("an empty file truncated") << OsVariant::Vardo28 << QByteArray() << QList<bool>{ true } << empty;
+    QTest::newRow("an empty file kept") << OsVariant::Vardo28 << QByteArray() << QList<bool>{ false } << empty;
+    QTest::newRow("one byte truncated to nothing") << OsVariant::Vardo28 << QByteArray("\x60") << QList<bool>{ true } << empty;
+}
+
+void TestFileOperations::addRefusesProgramsThatCanNeverRun()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QByteArray, file);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, refusal);
+    Fixture f;
+    f.selectVariant(variant);
+    f.add(f.writeFile(QStringLiteral("GAME.PRG"), file), answers);
+    if (refusal.isEmpty()) {
+        QCOMPARE(f.window.programList().size(), 1);
+        QCOMPARE(f.window.programList()[0].length(), file.size() - 2);
+        return;
+    }
+    QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("warning"));
+    QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Not adding!"));
+    QCOMPARE(f.dialogs->calls.last().detail, refusal);
+    QVERIFY(f.window.programList().isEmpty());
+    QCOMPARE(f.widget<QListWidget>("programy")->count(), 0);
+    QVERIFY(f.combo("vardoSelect")->isEnabled());
+}
+
+void TestFileOperations::readsStopAtTheLimitOfTheKind_data()
+{
+    QTest::addColumn<QString>("operation");   // "add", "patch"
+    QTest::addColumn<QString>("source");      // a device, "<folder>", or a file of `length` bytes
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QString>("reason");      // what the informative text says after the path
+
+    // A program file holds at most 64 KB and its load address, a ROM image 8 x 128 KB.
+    QTest::newRow("add of a program file one byte too long")
+        << "add" << "GAME.PRG" << qint64(65539) << "it is longer than 65538 bytes";
+    QTest::newRow("add of /dev/zero") << "add" << "/dev/zero" << qint64(0) << "it is longer than 65538 bytes";
+    QTest::newRow("add of a folder") << "add" << "<folder>" << qint64(0) << "it is a directory";
+    QTest::newRow("patch of a ROM image one byte too long")
+        << "patch" << "rom.bin" << qint64(1048577) << "it is longer than 1048576 bytes";
+    QTest::newRow("patch of /dev/zero") << "patch" << "/dev/zero" << qint64(0) << "it is longer than 1048576 bytes";
+}
+
+void TestFileOperations::readsStopAtTheLimitOfTheKind()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, source);
+    QFETCH(qint64, length);
+    QFETCH(QString, reason);
+    Fixture f;
+    QString path = source;
+    if (source == QLatin1String("<folder>")) {
+        QDir(f.dir.path()).mkdir(QStringLiteral("folder.prg"));
+        path = f.path(QStringLiteral("folder.prg"));
+    } else if (!source.startsWith(u'/')) {
+        QByteArray bytes = builtInOsImage(OsVariant::Vardo28);
+        bytes.append(QByteArray(length - bytes.size(), '\xEA'));
+        path = f.writeFile(source, bytes);
+    } else if (!QFile::exists(source)) {
+        QSKIP("this system has no such device");
+    }
+    f.dialogs->fileAnswers << path << f.path(QStringLiteral("patched.bin"));
+    if (operation == QLatin1String("add"))
+        f.add(path);
+    else
+        f.window.btnPatchBinPressed();
+
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "critical" }));   // no save dialog after a refused patch
+    QCOMPARE(f.dialogs->calls[1].caption, CannotOpen);
+    QCOMPARE(f.dialogs->calls[1].detail, QStringLiteral("Cannot open file for reading!"));
+    QVERIFY2(f.dialogs->calls[1].informative.startsWith(path + QStringLiteral(": ") + reason),
+             qPrintable(f.dialogs->calls[1].informative));
+    QVERIFY(f.window.programList().isEmpty());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("patched.bin"))));
 }
 
 void TestFileOperations::cancelledAddLeavesLastDir()
@@ -268,7 +475,8 @@ void TestFileOperations::generateWritesTheCoreImage_data()
     QTest::newRow("Vardo 2.8, two programs, fill 0x00") << OsVariant::Vardo28 << QList<int>{ 10000, 3000 } << false << 0;
     QTest::newRow("Vardo 2.16, x4") << OsVariant::Vardo216 << QList<int>{ 20000, 1, 8192 } << true << 2;
     QTest::newRow("Lumo, x8") << OsVariant::Lumo << QList<int>{ 5000 } << true << 3;
-    QTest::newRow("Vardo 2.8, oversized first program") << OsVariant::Vardo28 << QList<int>{ 70000 } << true << 1;
+    QTest::newRow("Lumo, one program as long as the C64's memory, past its one bank, x2")
+        << OsVariant::Lumo << QList<int>{ int(MaxProgramLength) } << true << 1;
 }
 
 void TestFileOperations::generateWritesTheCoreImage()
@@ -293,6 +501,8 @@ void TestFileOperations::generateWritesTheCoreImage()
 
     const QString out = f.path(QStringLiteral("rom.bin"));
     f.dialogs->fileAnswers << out;
+    // These programs are no BASIC: writing them anyway gives the bytes the core computes, check or not.
+    f.dialogs->yesNoAnswers << true;
     f.window.btnGenerateSingleClicked();
     QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Save OS"));
     const QString startDir = lengths.isEmpty() ? QString() : f.dir.path();
@@ -521,6 +731,9 @@ void TestFileOperations::failedWritesLeaveFilesAndSaySo()
     QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("critical"));
     QCOMPARE(f.dialogs->calls.last().caption, CannotOpen);
     QCOMPARE(f.dialogs->calls.last().detail, QStringLiteral("Cannot open file for writing!"));
+    // The path and the operating system's reason, e.g. "No space left on device".
+    QVERIFY2(f.dialogs->calls.last().informative.startsWith(QStringLiteral("Cannot write %1: ").arg(target)),
+             qPrintable(f.dialogs->calls.last().informative));
     if (!existing.isEmpty())
         QCOMPARE(contents(existing), QByteArray("keep me"));
     QFile::setPermissions(f.path(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -586,6 +799,135 @@ void TestFileOperations::realDialogsAreAnswered()
                                                 "compress it or something. Truncate first 2 bytes?") }));
     QCOMPARE(window.programList().size(), 1);
     QCOMPARE(window.programList()[0].data, QByteArray("\xEA\xEA"));
+}
+
+using WindowAction = void (MainWindow::*)();
+Q_DECLARE_METATYPE(WindowAction)
+
+void TestFileOperations::problemsAskBeforeWriting_data()
+{
+    QTest::addColumn<WindowAction>("action");
+    QTest::addColumn<bool>("programNotBasic");
+    QTest::addColumn<QString>("menuText");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("findings");
+
+    const QString quote = QStringLiteral("The menu ends at the double quote in line 2: BASIC's string output stops there");
+    QTest::newRow("Generate ROM with a program that is not BASIC")
+        << WindowAction(&MainWindow::btnGenerateSingleClicked) << true << QStringLiteral("1 GAME")
+        << QStringLiteral("Write the ROM image anyway?")
+        << QStringLiteral("game.prg (bank 0) is not BASIC: the menu starts every program through BASIC, so it "
+                          "will not run as expected");
+    QTest::newRow("Generate ROM with a double quote in the menu")
+        << WindowAction(&MainWindow::btnGenerateSingleClicked) << false << QStringLiteral("1 GAME\n\"2\"")
+        << QStringLiteral("Write the ROM image anyway?") << quote;
+    QTest::newRow("To new BIN with a double quote in the menu")
+        << WindowAction(&MainWindow::btnSaveBinPressed) << false << QStringLiteral("1 GAME\n\"2\"")
+        << QStringLiteral("Write the menu image anyway?") << quote;
+    QTest::newRow("Patch existing BIN with a double quote in the menu")
+        << WindowAction(&MainWindow::btnPatchBinPressed) << false << QStringLiteral("1 GAME\n\"2\"")
+        << QStringLiteral("Write the menu image anyway?") << quote;
+}
+
+// No writes nothing and shows no file dialog; Yes writes exactly what the window writes without problems.
+void TestFileOperations::problemsAskBeforeWriting()
+{
+    QFETCH(WindowAction, action);
+    QFETCH(bool, programNotBasic);
+    QFETCH(QString, menuText);
+    QFETCH(QString, question);
+    QFETCH(QString, findings);
+
+    Fixture f;
+    const QString prg = programNotBasic ? f.writePrg(QStringLiteral("game.prg"), 3000)
+                                        : f.writeSysPrg(QStringLiteral("game.prg"), 3000);
+    f.add(prg);
+    // Every key but bank 0's off: no note about empty banks.
+    for (int bank = 1; bank < MaxBanks; ++bank)
+        f.combo(qPrintable(QStringLiteral("cbbank%1Key").arg(QString::number(bank, 16).toUpper())))->setCurrentIndex(0);
+    f.widget<QPlainTextEdit>("menuEditor")->setPlainText(menuText);
+    const QString old = f.writeFile(QStringLiteral("old.bin"), builtInOsImage(OsVariant::Vardo28));
+    const QString out = f.path(QStringLiteral("out.bin"));
+    const qsizetype callsBefore = f.dialogs->calls.size();
+
+    f.dialogs->yesNoAnswers << false;
+    f.dialogs->fileAnswers << (action == &MainWindow::btnPatchBinPressed ? QStringList{ old, out } : QStringList{ out });
+    (f.window.*action)();
+    QCOMPARE(f.dialogs->calls.size(), callsBefore + 1);
+    const ScriptedDialogs::Call asked = f.dialogs->calls.last();
+    QCOMPARE(asked.kind, QStringLiteral("question"));
+    QCOMPARE(asked.caption, QStringLiteral("Check the cartridge"));
+    QCOMPARE(asked.detail, question);
+    QCOMPARE(asked.informative, findings);
+    QCOMPARE(asked.defaultAnswer, UserDialogs::DefaultAnswer::No);
+    QVERIFY(!QFile::exists(out));
+
+    f.dialogs->fileAnswers.clear();
+    f.dialogs->yesNoAnswers << true;
+    f.dialogs->fileAnswers << (action == &MainWindow::btnPatchBinPressed ? QStringList{ old, out } : QStringList{ out });
+    (f.window.*action)();
+    const QByteArray withCheck = contents(out);
+    QVERIFY(!withCheck.isEmpty());
+
+    // The same window state with the problem mended in the core's sense: the bytes are the core's.
+    const MenuSettings settings = [&] {
+        MenuSettings s;
+        s.text = menuText;
+        for (int bank = 1; bank < MaxBanks; ++bank)
+            s.keys[bank] = 0;
+        return s;
+    }();
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    const QByteArray menu = configuredOsImage(builtInOsImage(OsVariant::Vardo28), layout, settings);
+    ProgramList programs{ ProgramEntry{ prgData(prg), 0, prg } };
+    layoutPrograms(programs, layout.imageSize);
+    RomOptions options;
+    const QByteArray expected = action == &MainWindow::btnGenerateSingleClicked
+        ? romImage(menu, programs, layout.bankCount, options)
+        : menu;
+    QCOMPARE(withCheck, expected);
+}
+
+void TestFileOperations::notesAloneNeverAsk()
+{
+    Fixture f;
+    f.add(f.writeSysPrg(QStringLiteral("game.prg"), 100));   // keys 2 to 8 start empty banks: a note
+    const QString out = f.path(QStringLiteral("rom.bin"));
+    f.dialogs->fileAnswers << out;
+    f.window.btnGenerateSingleClicked();
+    QVERIFY(!f.dialogs->kinds().contains(QStringLiteral("question")));
+    QCOMPARE(contents(out).size(), 65536);
+}
+
+void TestFileOperations::theFirstTryWarnsOfTheMiddleOfTetris()
+{
+    Fixture f;
+    f.addPongTetrisIntro();
+    f.dialogs->yesNoAnswers << false;
+    f.dialogs->fileAnswers << f.path(QStringLiteral("rom.bin"));
+    f.window.btnGenerateSingleClicked();
+    QCOMPARE(f.dialogs->calls.last().informative,
+             QStringLiteral("Key 3 (bank 2) starts in the middle of tetris.prg\n"
+                            "Keys 5\u20138 (banks 4\u20137) start empty banks; key 0x00 turns a bank's key off"));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("rom.bin"))));
+}
+
+void TestFileOperations::rowTooltipNamesTheStartKey()
+{
+    Fixture f;
+    f.addPongTetrisIntro();
+    QListWidget *rows = f.widget<QListWidget>("programy");
+    QCOMPARE(rows->count(), 3);
+    // Intro lies in bank 3: key 4 starts it, though the menu text says 3.
+    QCOMPARE(rows->item(2)->toolTip(), QStringLiteral("Start key: 0x34 - 4"));
+    QCOMPARE(rows->item(1)->toolTip(), QStringLiteral("Start key: 0x32 - 2"));
+    QVERIFY(rows->item(2)->text().startsWith(QLatin1String("3. Off:24576B Len:1000B ")));
+
+    // The tip follows the key lists: bank 3 on key 1 loses to bank 0, bank 1 on F1 is started by F1.
+    f.combo("cbbank3Key")->setCurrentIndex(0x31);
+    f.combo("cbbank1Key")->setCurrentIndex(0x85);
+    QVERIFY(rows->item(2)->toolTip().startsWith(QLatin1String("No key starts this program")));
+    QCOMPARE(rows->item(1)->toolTip(), QStringLiteral("Start key: 0x85 - F1"));
 }
 
 QTEST_MAIN(TestFileOperations)

@@ -46,21 +46,30 @@ inline QByteArray programBytes(int number, int length)
 // The room left in bank 0 behind the menu image: a first program of this length ends exactly there.
 inline int restOfBank0(OsVariant variant) { return BankSize - osImageLayout(variant).imageSize; }
 
-inline CartridgeFixture buildCartridge(OsVariant variant, const QList<int> &programLengths,
-                                       const MenuSettings &settings = {})
+// A cartridge holding these programs' bytes, in this order.
+inline CartridgeFixture buildCartridgeOf(OsVariant variant, const QList<QByteArray> &programs,
+                                         const MenuSettings &settings = {})
 {
     CartridgeFixture fixture;
     fixture.variant = variant;
     fixture.settings = settings;
-    for (int number = 0; number < programLengths.size(); ++number)
-        fixture.programs.append({programBytes(number, programLengths[number]), 0,
-                                 QStringLiteral("program%1.prg").arg(number)});
+    for (int number = 0; number < programs.size(); ++number)
+        fixture.programs.append({programs[number], 0, QStringLiteral("program%1.prg").arg(number)});
     const OsImageLayout &layout = fixture.layout();
     layoutPrograms(fixture.programs, layout.imageSize);
     const QByteArray menu = configuredOsImage(builtInOsImage(variant), layout, settings);
     const QByteArray rom = romImage(menu, fixture.programs, layout.bankCount, RomOptions{});
     fixture.rom.assign(rom.begin(), rom.end());
     return fixture;
+}
+
+inline CartridgeFixture buildCartridge(OsVariant variant, const QList<int> &programLengths,
+                                       const MenuSettings &settings = {})
+{
+    QList<QByteArray> programs;
+    for (int number = 0; number < programLengths.size(); ++number)
+        programs << programBytes(number, programLengths[number]);
+    return buildCartridgeOf(variant, programs, settings);
 }
 
 // The key that chooses `bank` with these settings.

@@ -6,6 +6,8 @@
 #include "cartridgefixture.h"
 #include "variantname.h"
 
+#include "cartridge/cartridgefindings.h"
+
 #include <QTest>
 
 using namespace kelpasim;
@@ -275,6 +277,48 @@ private slots:
         QCOMPARE(std::count(menu.colourRam.begin(), menu.colourRam.begin() + coloured, settings.textColour), coloured);
         verifyStarted(result); // the menu still answers its keys
         verifyProgramAtBasicStart(result, fixture, 2);
+    }
+
+    // The warning before burning says the menu scrolls exactly when the C64's screen editor scrolls it:
+    // the first line of the text is then no longer on the top row.
+    void scrollFindingMatchesTheScreen_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<QString>("text");
+
+        const auto numbered = [](int count, int width) {
+            QStringList lines;
+            for (int line = 1; line <= count; ++line)
+                lines << QStringLiteral("L%1").arg(line).leftJustified(width, u'.');
+            return lines.join(u'\n');
+        };
+        for (OsVariant variant : menuVariants) {
+            const auto row = [&](const char *name, const QString &text) {
+                QTest::addRow("%s: %s", variantName(variant), name) << variant << text;
+            };
+            row("20 short lines", numbered(20, 3));
+            row("22 short lines", numbered(22, 3));
+            row("23 short lines and the fill behind them", numbered(23, 3));
+            row("24 short lines and the fill behind them", numbered(24, 3));
+            row("26 short lines", numbered(26, 3));
+            row("lines of exactly 40 characters", numbered(5, 40));
+            row("lines of 39 characters", numbered(6, 39));
+        }
+    }
+
+    void scrollFindingMatchesTheScreen()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(QString, text);
+        const CartridgeFixture fixture = buildCartridge(variant, {100}, withText(text));
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, {});
+        QVERIFY(result.menuShown);
+        const QString firstLine = text.left(text.indexOf(u'\n'));
+        const bool scrolled = !screenRows(result.menuScreen).first().startsWith(firstLine);
+        const Findings findings = menuTextFindings(variant, text);
+        const bool warned = std::any_of(findings.cbegin(), findings.cend(),
+                                        [](const Finding &f) { return f.kind == FindingKind::TextScrolls; });
+        QCOMPARE(warned, scrolled);
     }
 
     void keysThatChooseNoBankAreIgnored_data()

@@ -244,8 +244,9 @@ private slots:
         TestCartridge cartridge;
         cartridge.kernalSetup().bytes({0x58}); // CLI
         const uint16_t loop = cartridge.here();
-        cartridge.waitForKey().bytes({0xC9, 0x31, 0xD0, 0xF7}).stop(); // CMP #'1', BNE loop
-        Q_ASSERT(cartridge.here() - 3 - loop == 9);
+        cartridge.waitForKey().bytes({0xC9, 0x31, 0xD0, 0xF7}); // CMP #'1', BNE loop
+        QVERIFY(cartridge.here() - loop == 9); // BNE's -9 ($F7) lands on the loop's JSR GETIN
+        cartridge.stop();
         BootOptions options;
         options.keys = keys;
         const BootResult result = run(cartridge, options);
@@ -308,6 +309,89 @@ private slots:
         QCOMPARE(result.end, BootEnd::Error);
         QCOMPARE(text(result), message);
         QCOMPARE(hex(result.errorAddress), hex(0xA7AE));
+    }
+
+    void firstLineSysIsFollowedAsBasicRunsIt_data()
+    {
+        QTest::addColumn<QByteArray>("operand");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("SYS 49152") << QByteArray("49152") << true;
+        QTest::newRow("spaces before and inside the number, as CHRGET skips them") << QByteArray("  49 152") << true;
+        QTest::newRow("a second statement behind a colon") << QByteArray("49152:REM") << true;
+        QTest::newRow("an expression in brackets is not followed") << QByteArray("(49152)") << false;
+        QTest::newRow("a sum is not followed") << QByteArray("49151+1") << false;
+        QTest::newRow("a number past 65535 is not followed") << QByteArray("115688") << false;
+    }
+
+    // BASIC's SYS calls the address with the registers from $030C-$030F; code that runs BASIC's RUN
+    // set-up and its statement loop from there starts the BASIC program.
+    void firstLineSysIsFollowedAsBasicRunsIt()
+    {
+        QFETCH(QByteArray, operand);
+        QFETCH(bool, followed);
+        const QByteArray statement = QByteArray(1, char(0x9E)) + operand;
+        const uint16_t next = uint16_t(0x0801 + 4 + statement.size() + 1);
+        std::vector<uint8_t> line = {uint8_t(next), uint8_t(next >> 8), 0, 0};
+        line.insert(line.end(), statement.begin(), statement.end());
+        line.insert(line.end(), {0, 0, 0});
+        TestCartridge cartridge;
+        cartridge.kernalSetup().pokeBytes(0x0801, line);
+        cartridge.pokeBytes(0xC000, {0x20, 0x59, 0xA6, 0x4C, 0xAE, 0xA7}); // JSR $A659, JMP $A7AE
+        cartridge.startBasic();
+        const BootResult result = run(cartridge);
+        QCOMPARE(result.end, BootEnd::ProgramStarted);
+        QCOMPARE(text(result), followed ? QStringLiteral("BASIC program started") : QStringLiteral("program started"));
+        QCOMPARE(result.basicProgram.has_value(), followed);
+        if (followed) {
+            QVERIFY(result.basicProgram->cycles > result.startCycles);
+            QCOMPARE(hex(result.basicProgram->programStart), hex(0x0801));
+        }
+    }
+
+    void sysRunCyclesBoundTheSysProgram()
+    {
+        TestCartridge cartridge;
+        // 10 SYS 2061, then JMP $080D: machine code that never hands anything to BASIC.
+        cartridge.kernalSetup().pokeBytes(0x0801, {0x0B, 0x08, 0x0A, 0x00, 0x9E, '2', '0', '6', '1', 0, 0, 0, 0x4C, 0x0D, 0x08});
+        cartridge.startBasic();
+        BootOptions options;
+        options.sysRunCycles = 100'000;
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(result.end, BootEnd::ProgramStarted);
+        QCOMPARE(text(result), QStringLiteral("program started"));
+        QVERIFY(!result.basicProgram);
+        QVERIFY(result.cycles >= result.startCycles + options.sysRunCycles);
+        QVERIFY(result.cycles < result.startCycles + options.sysRunCycles + 100);
+    }
+
+    // LINKPRG ($A533), as LOAD calls it: every line's link becomes the address behind its 0 byte, up
+    // to the link whose high byte is 0.
+    void linkprgRelinksTheLines()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().pokeBytes(0x0801, {0x01, 0x01, 10, 0, 0x99, 'A', 0,     // 10 PRINTA
+                                                   0x01, 0x01, 20, 0, 0x80, 0,          // 20 END
+                                                   0x00, 0x00});
+        cartridge.jsr(0xA533).stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(hex(word(result, 0x0801)), hex(0x0808));
+        QCOMPARE(hex(word(result, 0x0808)), hex(0x080E));
+        QCOMPARE(hex(word(result, 0x080E)), hex(0x0000));
+    }
+
+    // RUN's set-up ($A659): the text pointer in front of the program, READ back at the first DATA, and
+    // CLR's stack reset, which keeps only the caller's return address.
+    void runSetupEmptiesTheStackAsRun()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().bytes({0x48, 0x48, 0x48, 0x48}); // PHA x 4: something that RUN discards
+        cartridge.jsr(0xA659).bytes({0xBA}).withWord(0x8E, results).stop(); // TSX, STX results
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(hex(result.ram[results]), hex(0xFA));
+        QCOMPARE(hex(word(result, 0x007A)), hex(0x0800));
+        QCOMPARE(hex(word(result, 0x0041)), hex(0x0800));
     }
 
     void romCodeWithoutStandInStopsTheRun_data()

@@ -1,0 +1,173 @@
+// What the command line says before a cartridge is burned: the core's findings as warning and note
+// lines, --strict refusing a cartridge with a problem, and the check's reports on keys.
+
+#include "../core/sysprogram.h"
+#include "clirunner.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QString emptyBanksNote = QStringLiteral("start empty banks; key 0x00 turns a bank's key off");
+
+// pong (3 KB) in bank 0, tetris (12 KB) over banks 1 and 2, intro in bank 3, and the menu text of a first try.
+QStringList writeFirstTry(const QDir &dir)
+{
+    writeFile(dir.filePath("pong.prg"), basicPrgFile(sysProgram(3 * 1024)));
+    writeFile(dir.filePath("tetris.prg"), basicPrgFile(sysProgram(12 * 1024)));
+    writeFile(dir.filePath("intro.prg"), basicPrgFile(sysProgram(1000)));
+    writeFile(dir.filePath("menu.txt"), "1 PONG\n2 TETRIS\n3 INTRO");
+    return { "--text", "menu.txt", "pong.prg", "tetris.prg", "intro.prg" };
+}
+
+} // namespace
+
+class TestCliFindings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstTryWarnsOfTheMiddleOfTetris_data();
+    void firstTryWarnsOfTheMiddleOfTetris();
+    void strictRefusesAndWritesNothing_data();
+    void strictRefusesAndWritesNothing();
+    void noFindingsNoWords();
+    void menuAndPatchSayWhatTheTextShows();
+    void checkWithoutExpectationsReportsKeys();
+    void checkWithExpectationsReportsKeys();
+};
+
+void TestCliFindings::firstTryWarnsOfTheMiddleOfTetris_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("build") << QStringList{ "build", "-o", "out.bin" };
+    QTest::newRow("crt") << QStringList{ "crt", "-o", "out.bin" };
+}
+
+void TestCliFindings::firstTryWarnsOfTheMiddleOfTetris()
+{
+    QFETCH(QStringList, command);
+    QTemporaryDir dir;
+    const CliRun run = runCli(dir.path(), command + writeFirstTry(QDir(dir.path())));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringLiteral("warning: Key 3 (bank 2) starts in the middle of tetris.prg\n"
+                                     "note: Keys 5\u20138 (banks 4\u20137) ") + emptyBanksNote + u'\n');
+    QVERIFY(!readFile(dir.filePath("out.bin")).isEmpty());
+}
+
+void TestCliFindings::strictRefusesAndWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("build") << QStringList{ "build", "--strict", "-o", "out.bin" };
+    QTest::newRow("build, split into even and odd") << QStringList{ "build", "--strict", "--split", "-o", "out.bin" };
+    QTest::newRow("crt") << QStringList{ "crt", "--strict", "-o", "out.bin" };
+}
+
+void TestCliFindings::strictRefusesAndWritesNothing()
+{
+    QFETCH(QStringList, command);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("out.bin"), "the last good image");
+    const CliRun run = runCli(dir.path(), command + writeFirstTry(QDir(dir.path())));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QLatin1String("warning: Key 3 (bank 2) starts in the middle of tetris.prg\n")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.endsWith(QStringLiteral(": 1 problem, and --strict writes nothing\n")), qPrintable(run.err));
+    QCOMPARE(readFile(dir.filePath("out.bin")), QByteArray("the last good image"));
+    QVERIFY(!QFile::exists(dir.filePath("out.bin.even")));
+
+    // With the keys moved to where the programs start, only notes are left, and --strict writes.
+    const CliRun mended = runCli(dir.path(), command + QStringList{ "--key", "2=0", "--key", "3=0x33" }
+                                                 + writeFirstTry(QDir(dir.path())));
+    QVERIFY2(mended.exitCode == 0, qPrintable(mended.err));
+    QVERIFY2(!mended.err.contains(QLatin1String("warning")), qPrintable(mended.err));
+}
+
+void TestCliFindings::noFindingsNoWords()
+{
+    QTemporaryDir dir;
+    QStringList arguments = { "build", "--strict", "-o", "out.bin", "--text", "menu.txt" };
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QStringLiteral("game%1.prg").arg(n);
+        writeFile(dir.filePath(name), basicPrgFile(sysProgram(4000)));
+        arguments << name;
+    }
+    writeFile(dir.filePath("menu.txt"), "1 ONE  2 TWO  3 THREE  4 FOUR\n5 FIVE 6 SIX  7 SEVEN  8 EIGHT");
+    const CliRun run = runCli(dir.path(), arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(readFile(dir.filePath("out.bin")).size(), 65536);
+}
+
+void TestCliFindings::menuAndPatchSayWhatTheTextShows()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("menu.txt"), "1 PONG\n2 \"TETRIS\"");
+    const QString quote = QStringLiteral(
+        "warning: The menu ends at the double quote in line 2: BASIC's string output stops there\n");
+    const CliRun menu = runCli(dir.path(), { "menu", "--text", "menu.txt", "-o", "menu.bin" });
+    QCOMPARE(menu.exitCode, 0);
+    QCOMPARE(menu.err, quote);
+    QCOMPARE(readFile(dir.filePath("menu.bin")).size(), 483);
+
+    const CliRun patch = runCli(dir.path(), { "patch", "menu.bin", "--text", "menu.txt", "-o", "patched.bin" });
+    QCOMPARE(patch.exitCode, 0);
+    QCOMPARE(patch.err, quote);
+    QCOMPARE(readFile(dir.filePath("patched.bin")), readFile(dir.filePath("menu.bin")));
+
+    writeFile(dir.filePath("plain.txt"), "1 PONG");
+    const CliRun plain = runCli(dir.path(), { "menu", "--text", "plain.txt", "-o", "plain.bin" });
+    QCOMPARE(plain.err, QString());
+}
+
+// Without --expect only the image tells what a bank holds: equal keys hide a program, fill is no program.
+void TestCliFindings::checkWithoutExpectationsReportsKeys()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("one.prg"), basicPrgFile(sysProgram(100)));
+    writeFile(dir.filePath("two.prg"), basicPrgFile(sysProgram(100)));
+    const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "--key", "1=0x31", "one.prg", "two.prg" });
+    QCOMPARE(built.exitCode, 0);
+    QVERIFY2(built.err.contains(QLatin1String("warning: two.prg (bank 1) cannot be started: key 0x31 is also bank 0's")),
+             qPrintable(built.err));
+
+    const CliRun run = runCli(dir.path(), { "check", "rom.bin" });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains(QLatin1String(
+                 "FAILED: Key 1 of bank 1 is also bank 0's, which the menu finds first: bank 1 cannot be started\n")),
+             qPrintable(run.out));
+    for (int bank = 2; bank < 8; ++bank)
+        QVERIFY2(run.out.contains(QStringLiteral("note: Key %1 (bank %2) starts a bank of fill bytes only\n")
+                                      .arg(bank + 1).arg(bank)),
+                 qPrintable(run.out));
+    QVERIFY(!run.out.contains(QLatin1String("checks passed")));
+}
+
+void TestCliFindings::checkWithExpectationsReportsKeys()
+{
+    QTemporaryDir dir;
+    const CliRun built = runCli(dir.path(), QStringList{ "build", "-o", "rom.bin", "--key", "4=0x31" }
+                                                + writeFirstTry(QDir(dir.path())));
+    QCOMPARE(built.exitCode, 0);
+    const CliRun run = runCli(dir.path(), { "check", "rom.bin", "--expect", "0=pong.prg", "--expect", "1=tetris.prg",
+                                            "--expect", "3=intro.prg" });
+    QVERIFY2(run.out.contains(QLatin1String("warning: Key 3 (bank 2) starts in the middle of tetris.prg\n")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QLatin1String("note: Key 6 (bank 5) starts a bank of fill bytes only\n")),
+             qPrintable(run.out));
+    QCOMPARE(run.exitCode, 0);   // every expected program lands, and a key for a fill bank does no harm
+
+    // Bank 3 on key 1 loses to bank 0: no key starts intro.
+    const CliRun hidden = runCli(dir.path(), QStringList{ "build", "-o", "rom.bin", "--key", "3=0x31" }
+                                                 + writeFirstTry(QDir(dir.path())));
+    QCOMPARE(hidden.exitCode, 0);
+    const CliRun failing = runCli(dir.path(), { "check", "rom.bin", "--expect", "3=intro.prg" });
+    QCOMPARE(failing.exitCode, 1);
+    QVERIFY2(failing.out.contains(QLatin1String(
+                 "FAILED: Bank 3, intro.prg: no key starts it: key 0x31 is also bank 0's, which the menu finds first\n")),
+             qPrintable(failing.out));
+    QVERIFY2(failing.out.contains(QLatin1String("warning: Key 1 (bank 0) starts none of the expected programs\n")),
+             qPrintable(failing.out));
+}
+
+QTEST_GUILESS_MAIN(TestCliFindings)
+#include "tst_cli_findings.moc"

@@ -1,0 +1,265 @@
+#include "cartridge/cartridgefindings.h"
+
+#include "cartridge/banklayout.h"
+#include "menuos/menusettings.h"
+#include "sysprogram.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(OsVariant)
+
+namespace {
+
+// A program of the table: its file and its bytes. Most are SYS programs, whose kind raises nothing.
+struct TableProgram {
+    QString path;
+    QByteArray data;
+};
+using TablePrograms = QList<TableProgram>;
+
+TableProgram sys(const QString &name, int length)
+{
+    return { QStringLiteral("/home/c64/games/") + name, sysProgram(length) };
+}
+
+// Keys as the key lists hold them: the start keys, with some banks changed.
+BankKeys keysWith(const QMap<int, int> &changes, int otherBanksFrom = MaxBanks)
+{
+    BankKeys keys = MenuSettings::startKeys();
+    for (int bank = otherBanksFrom; bank < MaxBanks; ++bank)
+        keys[bank] = 0;
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+        keys[change.key()] = change.value();
+    return keys;
+}
+
+ProgramList entries(const TablePrograms &programs)
+{
+    ProgramList list;
+    for (const TableProgram &program : programs)
+        list << ProgramEntry{ program.data, 0, program.path };
+    return list;
+}
+
+QStringList weighed(const Findings &findings)
+{
+    QStringList lines;
+    for (const Finding &finding : findings)
+        lines << (finding.isProblem() ? QStringLiteral("problem: ") : QStringLiteral("note: ")) + finding.sentence;
+    return lines;
+}
+
+QString lines(const QString &line, int count)
+{
+    QStringList all;
+    for (int i = 0; i < count; ++i)
+        all << line;
+    return all.join(u'\n');
+}
+
+const QString emptyBanksNote = QStringLiteral("; key 0x00 turns a bank's key off");
+
+} // namespace
+
+class TestFindings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findings_data();
+    void findings();
+    void whatTheExampleConcerns();
+    void startKeyOfEachProgram();
+    void textFindingsAlone();
+};
+
+void TestFindings::findings_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<TablePrograms>("programs");
+    QTest::addColumn<BankKeys>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    const OsVariant v28 = OsVariant::Vardo28;
+    const OsVariant v216 = OsVariant::Vardo216;
+    const BankKeys startKeys = MenuSettings::startKeys();
+    // Pong (3 KB) fills part of bank 0, tetris (12 KB) banks 1 and 2, so intro lands in bank 3.
+    const TablePrograms example = { sys("pong.prg", 3072), sys("tetris.prg", 12288), sys("intro.prg", 1000) };
+    QTest::newRow("pong, tetris and intro with the keys 1 to 8")
+        << v28 << example << startKeys << QStringLiteral("1 PONG\n2 TETRIS\n3 INTRO")
+        << QStringList{ "problem: Key 3 (bank 2) starts in the middle of tetris.prg",
+                        "note: Keys 5\u20138 (banks 4\u20137) start empty banks" + emptyBanksNote };
+
+    TablePrograms eight;
+    for (int i = 1; i <= 8; ++i)
+        eight << sys(QStringLiteral("game%1.prg").arg(i), 4000);
+    QTest::newRow("eight programs, one per bank, and a plain menu: nothing to say")
+        << v28 << eight << startKeys << QStringLiteral("1 ONE\n2 TWO") << QStringList{};
+    QTest::newRow("no programs and every key off")
+        << v28 << TablePrograms{} << keysWith({}, 0) << QString() << QStringList{};
+
+    // 20000 bytes from offset 640 reach into bank 2; the next program starts bank 3.
+    QTest::newRow("a program spanning three banks")
+        << v216 << TablePrograms{ sys("long.prg", 20000), sys("next.prg", 100) } << keysWith({}, 4) << QString()
+        << QStringList{ "problem: Key 2 (bank 1) starts in the middle of long.prg",
+                        "problem: Key 3 (bank 2) starts in the middle of long.prg" };
+    QTest::newRow("Vardo 2.16 keys on empty banks, in runs of keys that follow each other")
+        << v216 << TablePrograms{ sys("a.prg", 100), sys("b.prg", 100), sys("c.prg", 100), sys("d.prg", 100) }
+        << startKeys << QString()
+        << QStringList{ "note: Keys 5\u20139, 0, A\u2013F (banks 4\u2013F) start empty banks" + emptyBanksNote };
+    QTest::newRow("keys on empty banks that do not follow each other")
+        << v28 << TablePrograms{ sys("a.prg", 100) } << keysWith({ { 2, 0x85 }, { 5, 0x20 } }, 1) << QString()
+        << QStringList{ "note: Keys F1, SPACE (banks 2, 5) start empty banks" + emptyBanksNote };
+    QTest::newRow("one key on an empty bank")
+        << v28 << TablePrograms{ sys("a.prg", 100) } << keysWith({ { 1, 0x32 } }, 1) << QString()
+        << QStringList{ "note: Key 2 (bank 1) starts an empty bank" + emptyBanksNote };
+
+    const TablePrograms two = { sys("first.prg", 100), sys("second.prg", 100) };
+    QTest::newRow("a first bank's key is 0x00")
+        << v28 << two << keysWith({ { 1, 0 } }, 2) << QString()
+        << QStringList{ "problem: second.prg (bank 1) cannot be started: its key is 0x00, which the menu never matches" };
+    QTest::newRow("Vardo 2.8: of two equal keys the lower bank's wins")
+        << v28 << two << keysWith({ { 1, 0x31 } }, 2) << QString()
+        << QStringList{ "problem: second.prg (bank 1) cannot be started: key 0x31 is also bank 0's, which the menu "
+                        "finds first" };
+    QTest::newRow("Vardo 2.8: a later bank's key equal to an earlier one's loses, even far apart")
+        << v28 << TablePrograms{ sys("first.prg", 100), sys("second.prg", 9000), sys("third.prg", 100) }
+        << keysWith({ { 3, 0x31 }, { 1, 0x32 } }, 4) << QString()
+        << QStringList{ "problem: Key 3 (bank 2) starts in the middle of second.prg",
+                        "problem: third.prg (bank 3) cannot be started: key 0x31 is also bank 0's, which the menu "
+                        "finds first" };
+    const TablePrograms three = { sys("first.prg", 100), sys("second.prg", 100), sys("third.prg", 100) };
+    QTest::newRow("Vardo 2.16: bank 2 is compared before bank 0")
+        << v216 << three << keysWith({ { 2, 0x31 } }, 3) << QString()
+        << QStringList{ "problem: first.prg (bank 0) cannot be started: key 0x31 is also bank 2's, which the menu "
+                        "finds first" };
+    QTest::newRow("Vardo 2.16: bank 0 is compared before bank 1")
+        << v216 << three << keysWith({ { 1, 0x31 } }, 3) << QString()
+        << QStringList{ "problem: second.prg (bank 1) cannot be started: key 0x31 is also bank 0's, which the menu "
+                        "finds first" };
+    QTest::newRow("Vardo 2.16: bank F is compared before bank 1")
+        << v216 << two << keysWith({ { 15, 0x32 } }, 2) << QString()
+        << QStringList{ "problem: second.prg (bank 1) cannot be started: key 0x32 is also bank F's, which the menu "
+                        "finds first",
+                        "note: Key 2 (bank F) starts an empty bank" + emptyBanksNote };
+    QTest::newRow("two equal keys where the losing bank is empty")
+        << v28 << TablePrograms{ sys("first.prg", 100) } << keysWith({ { 1, 0x31 } }, 2) << QString()
+        << QStringList{ "note: Key 1 of bank 1 is also bank 0's, which the menu finds first; bank 1 starts no program" };
+    QTest::newRow("Lumo starts its one program without a key, however long")
+        << OsVariant::Lumo << TablePrograms{ sys("big.prg", 20000) } << keysWith({}, 0) << QStringLiteral("lower")
+        << QStringList{};
+
+    // A BASIC program whose first statement is PRINT: 10 PRINT "HI".
+    const QByteArray basic("\x0B\x08\x0A\x00\x99\x22" "HI" "\x22\x00\x00\x00", 14);
+    QTest::newRow("a program that is not BASIC")
+        << v28 << TablePrograms{ { QStringLiteral("/c64/code.prg"), QByteArray(500, char(0xA9)) } } << keysWith({}, 1)
+        << QString()
+        << QStringList{ "problem: code.prg (bank 0) is not BASIC: the menu starts every program through BASIC, so it "
+                        "will not run as expected" };
+    QTest::newRow("a BASIC program kept without its BASIC start")
+        << v28 << TablePrograms{ sys("a.prg", 100), { QStringLiteral("hello.prg"), basic } } << keysWith({}, 2)
+        << QString()
+        << QStringList{ "problem: hello.prg (bank 1) is a BASIC program kept without its BASIC start: BASIC will store "
+                        "its variables over it, and it will not run as expected" };
+
+    const TablePrograms none;
+    const BankKeys noKeys = keysWith({}, 0);
+    QTest::newRow("a double quote ends the menu text")
+        << v28 << none << noKeys << QStringLiteral("1 PONG\n2 \"TETRIS\"\n3 INTRO")
+        << QStringList{ "problem: The menu ends at the double quote in line 2: BASIC's string output stops there" };
+    QTest::newRow("a character above U+00FF is stored as 0x00")
+        << v216 << none << noKeys << QStringLiteral("PRICE 5\u20AC\nMORE")
+        << QStringList{ "problem: The menu ends at the character \"\u20AC\" in line 1: the menu stores characters "
+                        "above U+00FF as 0x00, which ends the text" };
+    QTest::newRow("a typed 0x00 ends the menu text")
+        << v28 << none << noKeys << QStringLiteral("ONE\nTWO") + QChar(0) + QStringLiteral("THREE")
+        << QStringList{ "problem: The menu ends at the 0x00 character in line 2: the C64 prints the text only up to it" };
+    QTest::newRow("lower-case letters show as graphics characters")
+        << v28 << none << noKeys << QStringLiteral("1 Pong\n2 TETRIS\n3 intro")
+        << QStringList{ "problem: Lines 1, 3 have lower-case letters, which the C64 shows as graphics characters" };
+    QTest::newRow("lower-case letters behind the end of the printed text do not show")
+        << v28 << none << noKeys << QStringLiteral("1 PONG \"2 tetris")
+        << QStringList{ "problem: The menu ends at the double quote in line 1: BASIC's string output stops there" };
+    // 24 lines of 7 characters and a line feed are 192 characters; 181 fit.
+    QTest::newRow("a text longer than the room")
+        << v28 << none << noKeys << lines(QStringLiteral("1234567"), 24) + u'\n'
+        << QStringList{ "problem: The menu text is cut after 181 characters, all that the menu has room for: the last "
+                        "11 are lost" };
+    QTest::newRow("a line longer than 40 characters wraps")
+        << v28 << none << noKeys << QStringLiteral("1 PONG\n2 ") + QString(39, u'X')
+        << QStringList{ "problem: Line 2 is longer than 40 characters and wraps on the C64 screen" };
+    QTest::newRow("a line of exactly 40 characters")
+        << v28 << none << noKeys << QString(40, u'X') + QStringLiteral("\nNEXT") << QStringList{};
+    // 25 line breaks put the 26th line on row 25; "A" and 130 spaces of fill then wrap three more times.
+    QTest::newRow("more than 25 lines scroll the screen")
+        << v28 << none << noKeys << lines(QStringLiteral("A"), 26)
+        << QStringList{ "problem: The menu text takes 29 rows of the C64 screen, which has 25: the screen scrolls and "
+                        "its first 4 rows are lost (the spaces that fill the rest of the text area count too)" };
+    QTest::newRow("25 short lines, and the fill behind them wraps past the last row")
+        << v28 << none << noKeys << lines(QStringLiteral("A"), 25)
+        << QStringList{ "problem: The menu text takes 28 rows of the C64 screen, which has 25: the screen scrolls and "
+                        "its first 3 rows are lost (the spaces that fill the rest of the text area count too)" };
+    // 24 lines of 6 characters, 24 line breaks and a last line of 13 characters fill the 181 bytes exactly.
+    QTest::newRow("25 lines that fill the text area exactly")
+        << v28 << none << noKeys << lines(QStringLiteral("ABCDEF"), 24) + QStringLiteral("\nLAST LINE 123")
+        << QStringList{};
+    QTest::newRow("problems come before notes, text findings behind the keys'")
+        << v28 << TablePrograms{ sys("a.prg", 100) } << keysWith({ { 1, 0x32 } }, 1) << QStringLiteral("\"")
+        << QStringList{ "problem: The menu ends at the double quote in line 1: BASIC's string output stops there",
+                        "note: Key 2 (bank 1) starts an empty bank" + emptyBanksNote };
+}
+
+void TestFindings::findings()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(TablePrograms, programs);
+    QFETCH(BankKeys, keys);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+
+    const Findings found = cartridgeFindings(variant, entries(programs), keys, text);
+    QCOMPARE(weighed(found), expected);
+    QCOMPARE(hasProblems(found), expected.join(u'\n').startsWith(QLatin1String("problem")));
+}
+
+void TestFindings::whatTheExampleConcerns()
+{
+    const ProgramList programs = { sysProgramEntry(QStringLiteral("pong.prg"), 3072),
+                                   sysProgramEntry(QStringLiteral("tetris.prg"), 12288),
+                                   sysProgramEntry(QStringLiteral("intro.prg"), 1000) };
+    const Findings found = cartridgeFindings(OsVariant::Vardo28, programs, MenuSettings::startKeys(), QString());
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[0].kind, FindingKind::KeyStartsMiddleOfProgram);
+    QCOMPARE(found[0].banks, QList<int>{ 2 });
+    QCOMPARE(found[0].programs, QList<int>{ 1 });
+    QCOMPARE(found[1].kind, FindingKind::KeysOnEmptyBanks);
+    QCOMPARE(found[1].weight, FindingWeight::Note);
+    QCOMPARE(found[1].banks, (QList<int>{ 4, 5, 6, 7 }));
+}
+
+void TestFindings::startKeyOfEachProgram()
+{
+    const ProgramList programs = { sysProgramEntry(QStringLiteral("pong.prg"), 3072),
+                                   sysProgramEntry(QStringLiteral("tetris.prg"), 12288),
+                                   sysProgramEntry(QStringLiteral("intro.prg"), 1000) };
+    const BankKeys keys = MenuSettings::startKeys();
+    // Intro lies in bank 3, whose key is 4, whatever the menu text says.
+    QCOMPARE(startKeyOf(OsVariant::Vardo28, programs, keys, 2), std::optional<int>(0x34));
+    QCOMPARE(startKeyOf(OsVariant::Vardo28, programs, keys, 1), std::optional<int>(0x32));
+    BankKeys equal = keys;
+    equal[3] = 0x31;
+    QCOMPARE(startKeyOf(OsVariant::Vardo28, programs, equal, 2), std::nullopt);
+    QCOMPARE(startKeyOf(OsVariant::Lumo, programs, keys, 0), std::nullopt);
+}
+
+void TestFindings::textFindingsAlone()
+{
+    QVERIFY(menuTextFindings(OsVariant::Lumo, QStringLiteral("\"")).isEmpty());
+    const Findings found = menuTextFindings(OsVariant::Vardo216, QStringLiteral("a\""));
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[0].kind, FindingKind::TextEndsAtQuote);
+    QCOMPARE(found[1].kind, FindingKind::TextHasLowerCase);
+}
+
+QTEST_GUILESS_MAIN(TestFindings)
+#include "tst_findings.moc"

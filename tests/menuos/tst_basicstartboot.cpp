@@ -1,0 +1,180 @@
+// BASIC programs stored with the BASIC start, booted on the simulated C64 in cartridges built by the
+// core: when BASIC's statement loop begins to run the program, it lies byte for byte at $0801 with
+// BASIC's pointers as LOAD and RUN leave them. And programs whose first line is SYS keep the result
+// of the menu's start whatever their own code does.
+
+#include "basictext.h"
+#include "cartridgefixture.h"
+#include "variantname.h"
+
+#include "cartridge/basicstart.h"
+#include "cartridge/programkind.h"
+
+#include <QTest>
+
+using namespace kelpasim;
+
+Q_DECLARE_METATYPE(OsVariant)
+Q_DECLARE_METATYPE(kelpasim::CartridgeMode)
+
+namespace {
+
+uint32_t lastSeed = 0;
+
+BootResult bootCartridge(const CartridgeFixture &fixture, CartridgeMode mode, int bank)
+{
+    BootOptions options;
+    options.mode = mode;
+    options.seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED"));
+    if (fixture.layout().hasMenu())
+        options.keys.push_back(pressed(keyOfBank(fixture.settings, bank)));
+    BootResult result = boot(fixture.rom, options);
+    lastSeed = result.seed;
+    return result;
+}
+
+const char *modeName(CartridgeMode mode)
+{
+    return mode == CartridgeMode::Counting ? "counting cartridge" : "value-selected cartridge";
+}
+
+QByteArray bytesAt(const std::vector<uint8_t> &ram, int address, int length)
+{
+    return QByteArray(reinterpret_cast<const char *>(ram.data()) + address, length);
+}
+
+// The KERNAL's RAM test stops at the first byte that does not read back what was written: at $8000
+// when a cartridge bank shows there, else at BASIC ROM ($A000). The Kelpa counts writes to $DE00 and
+// always shows a bank; a value-selected cartridge switches its ROM off only when the boot's last write
+// ($80) goes to $DE00, not when it goes to $DF00 (Vardo 2.16).
+uint16_t memoryTopAfterBoot(OsVariant variant, CartridgeMode mode)
+{
+    const bool romOff = mode == CartridgeMode::ValueSelected && osImageLayout(variant).lastCartridgeWrite == 0xDE00;
+    return romOff ? 0xA000 : 0x8000;
+}
+
+// A first program that ends exactly at bank 1's end: the next one starts in bank 2.
+QByteArray bankFiller(OsVariant variant) { return programBytes(7, restOfBank0(variant) + BankSize); }
+
+// "10 SYS a" with `code` at a, right behind the BASIC text.
+QByteArray sysProgram(const QByteArray &code)
+{
+    const int textLength = int(basicText({QByteArray(1, SysToken) + "2061"}).size());
+    const QByteArray text = basicText({QByteArray(1, SysToken) + QByteArray::number(BasicStart + textLength)});
+    Q_ASSERT(text.size() == textLength);
+    return text + code;
+}
+
+} // namespace
+
+class TestBasicStartBoot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("simulator seed of the failing run: %u", lastSeed);
+    }
+
+    void basicProgramStartsAsAfterLoadAndRun_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<CartridgeMode>("mode");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<bool>("laterBank");
+
+        const std::pair<const char *, QByteArray> programs[] = {
+            {"one line", oneLineBasicProgram()},
+            {"many lines", manyLineBasicProgram(60)},
+            {"of whole pages only (the move's last, partial page is empty)", basicProgramOfLength(16 * 256)},
+            {"longer than a bank", manyLineBasicProgram(400)},
+        };
+        for (OsVariant variant : {OsVariant::Lumo, OsVariant::Vardo28, OsVariant::Vardo216}) {
+            for (CartridgeMode mode : {CartridgeMode::Counting, CartridgeMode::ValueSelected}) {
+                for (const auto &[name, program] : programs) {
+                    // Lumo's cartridge is one bank: its one program starts in bank 0 and fits there.
+                    if (variant == OsVariant::Lumo && program.size() > restOfBank0(variant) - basicStartSize())
+                        continue;
+                    for (bool laterBank : {false, true}) {
+                        if (laterBank && variant == OsVariant::Lumo)
+                            continue;
+                        QTest::addRow("%s, %s: %s, starting in %s", variantName(variant), modeName(mode), name,
+                                      laterBank ? "bank 2" : "bank 0")
+                            << variant << mode << program << laterBank;
+                    }
+                }
+            }
+        }
+    }
+
+    void basicProgramStartsAsAfterLoadAndRun()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(CartridgeMode, mode);
+        QFETCH(QByteArray, program);
+        QFETCH(bool, laterBank);
+        QCOMPARE(programKind(program), ProgramKind::Basic);
+        const std::optional<QByteArray> wrapped = withBasicStart(program);
+        QVERIFY(wrapped);
+
+        QList<QByteArray> programs;
+        if (laterBank)
+            programs << bankFiller(variant);
+        programs << *wrapped;
+        const CartridgeFixture fixture = buildCartridgeOf(variant, programs);
+        const int bank = fixture.bankOfProgram(int(programs.size()) - 1);
+        QCOMPARE(bank, laterBank ? 2 : 0);
+        const BootResult result = bootCartridge(fixture, mode, bank);
+
+        QVERIFY2(result.end == BootEnd::ProgramStarted, result.message.c_str());
+        QCOMPARE(result.message, std::string("BASIC program started"));
+        QVERIFY(result.basicProgram);
+        const BasicProgramStart &start = *result.basicProgram;
+        // What LOAD leaves: the program at $0801 (TXTTAB), its lines linked (the chain of the original
+        // bytes, which programKind found right, is compared byte for byte), the start of variables
+        // (VARTAB) right behind its last byte.
+        QCOMPARE(start.programStart, BasicStart);
+        QCOMPARE(bytesAt(start.ram, BasicStart, int(program.size())), program);
+        QCOMPARE(int(start.variablesStart), BasicStart + int(program.size()));
+        // BASIC's strings lie below MEMSIZ: where the KERNAL's RAM test would have put it.
+        QCOMPARE(start.memoryTop, memoryTopAfterBoot(variant, mode));
+        // RUN leaves the timer interrupt on: keyboard, TI and RUN/STOP work.
+        QVERIFY(start.interruptsEnabled);
+        // The menu itself still started the wrapped program: that is the result the check compares.
+        QCOMPARE(bytesAt(result.ram, BasicStart, int(wrapped->size())), *wrapped);
+    }
+
+    void sysProgramKeepsTheMenusStart_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addRow("machine code that loops for ever") << QByteArray("\x4C\x0D\x08", 3);  // JMP $080D
+        QTest::addRow("machine code that stops on an undocumented opcode") << QByteArray("\x02", 1);
+        QTest::addRow("machine code that waits for a key") << QByteArray("\x20\xE4\xFF\xF0\xFB", 5);  // JSR GETIN, BEQ
+        QTest::addRow("machine code that returns to BASIC") << QByteArray("\x60", 1);  // RTS into SYS's return
+        QTest::addRow("machine code that sets the border and loops") << QByteArray("\xEE\x20\xD0\x4C\x0D\x08", 6);
+    }
+
+    // A SYS program runs its own code after its SYS: whatever that does, the menu started it at $0801,
+    // and that start is the boot's result.
+    void sysProgramKeepsTheMenusStart()
+    {
+        QFETCH(QByteArray, code);
+        const QByteArray program = sysProgram(code);
+        QCOMPARE(programKind(program), ProgramKind::Sys);
+        for (CartridgeMode mode : {CartridgeMode::Counting, CartridgeMode::ValueSelected}) {
+            const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, {program});
+            const BootResult result = bootCartridge(fixture, mode, 0);
+            QVERIFY2(result.end == BootEnd::ProgramStarted, result.message.c_str());
+            QCOMPARE(result.message, std::string("program started"));
+            QVERIFY(!result.basicProgram);
+            QVERIFY(result.interruptsEnabledAtStart);
+            QCOMPARE(bytesAt(result.ram, BasicStart, int(program.size())), program);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestBasicStartBoot)
+
+#include "tst_basicstartboot.moc"
