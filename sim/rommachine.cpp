@@ -15,6 +15,9 @@ constexpr uint16_t statementLoop = 0xA7AE;      // BASIC's NEWSTT: the menu star
 constexpr uint16_t errorVector = 0x0300;        // IERROR: BASIC's error routine, error number in X
 constexpr uint16_t mainLoopVector = 0x0302;     // IMAIN: BASIC's direct-mode input loop
 constexpr uint16_t keyCount = 0x00C6;           // NDX: keys in the keyboard buffer
+constexpr uint16_t basicProgramStart = 0x002B;  // TXTTAB
+constexpr uint16_t basicVariablesStart = 0x002D; // VARTAB
+constexpr uint16_t basicMemoryTop = 0x0037;     // MEMSIZ
 constexpr int highestErrorNumber = 0x7F;        // X with bit 7 set is READY without an error
 
 // A key is held long enough for the KERNAL's scan in the 1/60 s interrupt to see it at least twice,
@@ -207,6 +210,20 @@ void RomMachine::atProgramStart()
     result_.afterStart.outcome = AfterStart::Running;
 }
 
+// The statement loop again: the first line's SYS has handed a BASIC program (or the rest of its own
+// line) to BASIC, as a BASIC start does.
+void RomMachine::atSecondStatement()
+{
+    BasicProgramStart start;
+    start.cycles = cycles_;
+    start.interruptsEnabled = !cpu_.flag(Cpu6502::InterruptDisable);
+    start.programStart = ramWord(basicProgramStart);
+    start.variablesStart = ramWord(basicVariablesStart);
+    start.memoryTop = ramWord(basicMemoryTop);
+    start.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    result_.basicProgram = std::move(start);
+}
+
 void RomMachine::afterStart(uint16_t pc)
 {
     if (pc == ramWord(errorVector) && cpu_.x() >= 1 && cpu_.x() <= highestErrorNumber)
@@ -255,8 +272,12 @@ BootResult RomMachine::run()
             if (finished_)
                 break;
         }
-        if (pc == statementLoop && !started_ && bus_.areaAt(pc) == C64Bus::Area::Basic)
-            atProgramStart();
+        if (pc == statementLoop && bus_.areaAt(pc) == C64Bus::Area::Basic) {
+            if (!started_)
+                atProgramStart();
+            else if (!result_.basicProgram)
+                atSecondStatement();
+        }
         const int cycles = cpu_.step();
         if (cpu_.halted()) {
             if (started_)

@@ -43,6 +43,7 @@ private:
     bool scriptDone() const;
     void atGetin();
     void atProgramStart();
+    void atSecondStatement();
     void afterStart(uint16_t pc);
     void finish(BootEnd end, std::string message, uint16_t address = 0);
     void finishRun(AfterStart outcome, std::string message);

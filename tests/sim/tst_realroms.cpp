@@ -393,6 +393,24 @@ private slots:
         };
         QCOMPARE(resultBytes(result, 4), (QList<QString>{character(0xD000), character(0xD020), character(0xDFFF), "$F5"}));
     }
+
+    // A SYS program that goes on to BASIC's statement loop hands a BASIC program to BASIC, with BASIC's
+    // pointers as it set them: TXTTAB ($2B), VARTAB ($2D), MEMSIZ ($37).
+    void sysProgramHandingOverToTheStatementLoop()
+    {
+        TestCartridge cartridge;
+        const std::vector<uint8_t> handOver = {0xA9, 0x34, 0x85, 0x2D, 0xA9, 0x12, 0x85, 0x2E, 0x4C, 0xAE, 0xA7};
+        cartridge.kernalSetup().pokeBytes(basicStart, basicProgram(handOver)).bytes({0x58}).startBasic();
+        BootOptions options;
+        options.runCycles = palCyclesPerSecond / 10;
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(result.end, BootEnd::ProgramStarted);
+        QVERIFY(result.basicProgram);
+        QCOMPARE(hex(result.basicProgram->variablesStart), hex(0x1234));
+        QCOMPARE(hex(result.basicProgram->programStart), hex(basicStart));
+        QVERIFY(result.basicProgram->cycles > result.startCycles);
+        QCOMPARE(result.afterStart.outcome, AfterStart::Running); // this test BASIC runs the SYS line again
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRealRoms)

@@ -19,20 +19,20 @@ at      .macro address
 ;   the unshifted table's values 1, 2 and 4 mark shift, Commodore and CTRL. Puts a newly pressed key's
 ;   code from the table the shift keys choose into the buffer; a key held from the last scan is not
 ;   repeated.
-; In:    -   Out: the key in KEYD/NDX.   Uses: A, X, Y, flags, TEMP.
+; In:    -   Out: the key in KEYD/NDX.   Uses: A, X, Y, flags, SCAN.
 scnkey  lda #0
         sta SHFLAG
         lda #NO_KEY
         sta SFDX
         ldy #0                  ; matrix position: 8 x column + row
         lda #$fe
-        sta TEMP                ; the column's line driven low
-_column lda TEMP
+        sta SCAN                ; the column's line driven low
+_column lda SCAN
         sta CIA1_PRA
         lda CIA1_PRB
-        sta TEMP + 1
+        sta SCAN + 1
         ldx #8
-_row    lsr TEMP + 1
+_row    lsr SCAN + 1
         bcs _next
         lda keysPlain,y
         cmp #5
@@ -47,7 +47,7 @@ _next   iny
         dex
         bne _row
         sec
-        rol TEMP
+        rol SCAN
         bcs _column             ; the 0 bit moves on until it leaves after column 7
         lda #$7f
         sta CIA1_PRA
