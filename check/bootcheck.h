@@ -35,7 +35,7 @@ struct BootCheck {
     // on for `runCycles`; none: the simulator's stand-ins, which stop at the start.
     std::shared_ptr<const kelpasim::C64Roms> roms;
     QStringList romDescriptions;       // what the ROMs are, for the report
-    quint64 runCycles = 3 * kelpasim::palCyclesPerSecond;
+    quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
 };
 
 // Prints the report to `out`; the first failure's reason, or an empty string when every check passed.

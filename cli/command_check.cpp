@@ -35,7 +35,6 @@ constexpr char kernalOption[] = "kernal";
 constexpr char basicRomOption[] = "basic-rom"; // --basic chooses the BASIC start of BASIC programs
 constexpr char chargenOption[] = "chargen";
 constexpr char runTimeOption[] = "run-time";
-constexpr double defaultRunSeconds = 3.0;
 constexpr double longestRunSeconds = 3600.0;
 
 struct ExpectationArgument {
@@ -83,7 +82,7 @@ quint32 seedFromOption(const QCommandLineParser &parser)
 double runSecondsFromOption(const QCommandLineParser &parser)
 {
     if (!parser.isSet(QLatin1String(runTimeOption)))
-        return defaultRunSeconds;
+        return double(kelpasim::defaultRunSeconds);
     bool ok = false;
     const double seconds = parser.value(QLatin1String(runTimeOption)).toDouble(&ok);
     if (!ok || !(seconds >= 0.0) || seconds > longestRunSeconds)
@@ -163,7 +162,7 @@ int runCheck(const QStringList &arguments)
         { QLatin1String(basicRomOption), cliText("The BASIC ROM file (8192 bytes)."), cliText("FILE") },
         { QLatin1String(chargenOption), cliText("The character ROM file (4096 bytes), optional."), cliText("FILE") },
         { QLatin1String(runTimeOption), cliText("On the C64's ROMs, run each program this long after its start "
-                                                "(default: 3)."),
+                                                "(default: %1).").arg(kelpasim::defaultRunSeconds),
           cliText("SECONDS") },
     });
     addLoadAddressOption(parser);

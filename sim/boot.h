@@ -14,6 +14,8 @@ namespace kelpasim {
 
 // The PAL C64's clock: cycles per second of C64 time.
 inline constexpr uint64_t palCyclesPerSecond = 985248;
+// How long a program runs after its start on the real ROMs unless told otherwise.
+inline constexpr uint64_t defaultRunSeconds = 3;
 
 // A key the user presses: the PETSCII code that GETIN returns for it, pressed once `frame`
 // 1/60 s frames have passed since reset.
@@ -36,7 +38,7 @@ struct BootOptions
     // stand-ins, keys are pressed on the keyboard matrix, and the run goes on for `runCycles` past the
     // program's start (see ProgramRun).
     std::shared_ptr<const C64Roms> roms;
-    uint64_t runCycles = 3 * palCyclesPerSecond;
+    uint64_t runCycles = defaultRunSeconds * palCyclesPerSecond;
 };
 
 // What the program did after its start, on the real ROMs.

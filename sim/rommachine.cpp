@@ -3,6 +3,7 @@
 #include "sim/keyboard.h"
 #include "sim/poweron.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kelpasim {
