@@ -43,6 +43,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->btnAdd, &QPushButton::clicked, this, &MainWindow::addProgram0);
     connect(ui->btnRemove, &QPushButton::clicked, this, &MainWindow::btnRemoveClicked);
     connect(ui->btnGenerateSingle, &QPushButton::clicked, this, &MainWindow::btnGenerateSingleClicked);
+    connect(ui->btnTestBoot, &QPushButton::clicked, this, &MainWindow::btnTestBootClicked);
     // A program row's tooltip names the key that starts it, so it follows every key list.
     for (QComboBox *keyList : ui->bankKeyLists())
         connect(keyList, &QComboBox::currentIndexChanged, this, &MainWindow::refreshStartKeyTips);

@@ -4,6 +4,7 @@
 #include "cartridge/cartridgefindings.h"
 #include "cartridge/inputfiles.h"
 #include "cartridge/outputfiles.h"
+#include "cartridge/romimage.h"
 #include "menuos/menusettings.h"
 
 #include <QMainWindow>
@@ -54,6 +55,7 @@ public slots:
     void btnPatchBinPressed();           // menuos/osimagefiles.cpp
     void btnRemoveClicked();             // cartridge/programlist.cpp
     void btnGenerateSingleClicked();     // cartridge/romoutput.cpp
+    void btnTestBootClicked();           // testboot/testbootwindow.cpp
 
 private:
     // menuos/osimagebuild.cpp
@@ -63,6 +65,9 @@ private:
     QByteArray configuredMenuImage(OsVariant variant) const;
     QByteArray currentOsImage() const;  // what the ROM image begins with
     OsVariant cartridgeVariant() const; // the variant whose image the ROM image begins with
+    // cartridge/romoutput.cpp
+    RomOptions romOptions() const;       // fill, repeat and split as the page "Compile ROM image" sets them
+    QByteArray currentRomImage() const;  // what "Generate ROM" writes, before an even/odd split
     // app/windowfindings.cpp
     bool goAheadDespite(const Findings &findings, const QString &question);
     Findings cartridgeFindingsNow() const;

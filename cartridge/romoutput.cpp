@@ -16,12 +16,20 @@ void MainWindow::btnGenerateSingleClicked()
         return;
     rememberDirectoryOf(path);
 
+    // An even/odd pair is for two 8-bit EPROMs on a 16-bit bus; neither file is replaced unless both can be.
+    writeChosenFiles(romOutputFiles(path, currentRomImage(), romOptions().splitEvenOdd));
+}
+
+RomOptions MainWindow::romOptions() const
+{
     RomOptions options;
     options.fillByte = ui->cbPadFF->isChecked() ? char(0xFF) : char(0x00);
     options.repeatExponent = qBound(0, ui->cbCompileRepeat->currentIndex(), 3);
     options.splitEvenOdd = ui->cbCompileParity->currentIndex() == 1;
-    const QByteArray image = romImage(currentOsImage(), state.programList, state.maxPrograms, options);
+    return options;
+}
 
-    // An even/odd pair is for two 8-bit EPROMs on a 16-bit bus; neither file is replaced unless both can be.
-    writeChosenFiles(romOutputFiles(path, image, options.splitEvenOdd));
+QByteArray MainWindow::currentRomImage() const
+{
+    return romImage(currentOsImage(), state.programList, state.maxPrograms, romOptions());
 }

@@ -1,69 +1,18 @@
 #include "check/bootcheck.h"
 
-#include "cartridge/basicstart.h"
 #include "check/clitext.h"
-#include "menuos/menukeys.h"
+#include "check/keystart.h"
 #include "check/screentext.h"
 #include "check/settingvalues.h"
+#include "check/startedbank.h"
 #include "menuos/menuimage.h"
-#include "sim/keyboard.h"
+#include "menuos/menukeys.h"
 
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 
-#include <algorithm>
-
 namespace {
-
-// The menu copies a program to $0801 and goes on until the page at whose end the destination has
-// reached page $FF: everything from $0801 below $FF00 holds the cartridge's bytes.
-constexpr int copiedEnd = 0xFF00;
-constexpr qsizetype copiedLength = copiedEnd - BasicStart;
-
-// With the stand-ins the key is pressed at once; the keyboard scan hands it over as soon as the menu
-// takes keys. On the real ROMs a key is pressed on the matrix, and only a scan while it is down sees
-// it: it goes down in the 1/60 s after the menu first asks for a key.
-constexpr int keyPressFrame = 0;
-
-qsizetype programStart(const OsImageLayout &layout, int bank)
-{
-    return bank == 0 ? layout.imageSize : qsizetype(bank) * BankSize;
-}
-
-// The first position where RAM from $0801 differs from `bytes`, compared over `length` bytes.
-std::optional<qsizetype> firstDifference(const std::vector<uint8_t> &ram, const QByteArray &bytes, qsizetype from,
-                                         qsizetype length)
-{
-    for (qsizetype i = 0; i < length; ++i) {
-        if (ram[BasicStart + i] != quint8(bytes[from + i]))
-            return i;
-    }
-    return std::nullopt;
-}
-
-// Whether the stream of cartridge bytes that a boot of `bank` copies is what RAM holds.
-bool bankCopied(const std::vector<uint8_t> &ram, const QByteArray &image, const OsImageLayout &layout, int bank)
-{
-    const qsizetype start = programStart(layout, bank);
-    if (start >= image.size())
-        return false;
-    return !firstDifference(ram, image, start, std::min(image.size() - start, copiedLength));
-}
-
-// Which bank's bytes lie at $0801; `likely` is tried first, since banks of fill look alike.
-std::optional<int> bankAtBasicStart(const std::vector<uint8_t> &ram, const QByteArray &image,
-                                    const OsImageLayout &layout, std::optional<int> likely)
-{
-    if (likely && bankCopied(ram, image, layout, *likely))
-        return likely;
-    const int banks = int(std::max<qsizetype>(layout.bankCount, image.size() / BankSize));
-    for (int bank = 0; bank < banks; ++bank) {
-        if (bankCopied(ram, image, layout, bank))
-            return bank;
-    }
-    return std::nullopt;
-}
 
 // A bank that holds nothing but one fill byte (0x00 or 0xFF) from where a program would start: no
 // program lies there. A bank past the image's end counts as fill.
@@ -115,8 +64,7 @@ QString endReason(const kelpasim::BootResult &result)
 class CheckRun {
 public:
     CheckRun(const BootCheck &check, QTextStream &out)
-        : check_(check), layout_(osImageLayout(check.variant)), out_(out),
-          rom_(check.image.cbegin(), check.image.cend())
+        : check_(check), layout_(osImageLayout(check.variant)), out_(out)
     {
     }
 
@@ -124,7 +72,6 @@ public:
 
 private:
     const kelpasim::BootResult &bootWith(std::optional<int> code);
-    int menuFrame();
     void checkRunAfterStart(const QString &what, const kelpasim::BootResult &result);
     void passed(const QString &line) { ++checks_; out_ << line << u'\n'; }
     void failed(const QString &line)
@@ -147,7 +94,6 @@ private:
     const BootCheck &check_;
     const OsImageLayout &layout_;
     QTextStream &out_;
-    std::vector<uint8_t> rom_;
     QMap<int, kelpasim::BootResult> boots_;   // by key code; -1 without a key
     int checks_ = 0;
     int failures_ = 0;
@@ -159,23 +105,10 @@ const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
 {
     const int slot = code.value_or(-1);
     auto found = boots_.find(slot);
-    if (found == boots_.end()) {
-        kelpasim::BootOptions options;
-        options.mode = check_.mode;
-        options.seed = seed_;
-        options.roms = check_.roms;
-        options.runCycles = check_.runCycles;
-        if (code)
-            options.keys.push_back({ check_.roms ? menuFrame() : keyPressFrame, uint8_t(*code) });
-        found = boots_.insert(slot, kelpasim::boot(rom_, options));
-    }
+    if (found == boots_.end())
+        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_,
+                                                 C64RomRun{ check_.roms, check_.runCycles }).boot);
     return *found;
-}
-
-int CheckRun::menuFrame()
-{
-    const kelpasim::BootResult &menu = bootWith(std::nullopt);
-    return int(menu.menuCycle / kelpasim::Keyboard::frameCycles) + 1;
 }
 
 // On the real ROMs: what the program did in the time after its start. Back in BASIC's direct mode
@@ -289,7 +222,7 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         failed(cliText("%1: %2: %3").arg(what, keyTitle(code), endReason(result)));
         return;
     }
-    if (expected.data.size() > copiedLength) {
+    if (expected.data.size() > CopiedLength) {
         failed(cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(expected.data.size()));
         return;
     }
@@ -317,8 +250,7 @@ void CheckRun::checkBasicStart(const ExpectedProgram &expected, const QString &w
         return;
     }
     const kelpasim::BasicProgramStart &start = *result.basicProgram;
-    const QByteArray program = programInsideBasicStart(expected.data);
-    if (firstDifference(start.ram, program, 0, program.size()) || start.variablesStart != BasicStart + program.size()) {
+    if (!basicStartHandedOver(start, expected.data)) {
         failed(cliText("%1: the BASIC start left the program or the start of variables ($2D/$2E = %2) wrong")
                    .arg(what, hex4(start.variablesStart)));
         return;

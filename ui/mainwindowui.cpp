@@ -317,6 +317,7 @@ void MainWindowUi::setupUi(QMainWindow *window)
     label_23 = make<QLabel>(tab_4, "label_23", 360, 120, 111, 16);
     cbPadFF = make<QCheckBox>(tab_4, "cbPadFF", 20, 130, 211, 18);
     cbPadFF->setChecked(true);
+    btnTestBoot = make<QPushButton>(tab_4, "btnTestBoot", 20, 160, 141, 31);
     tabWidget->addTab(tab_4, QString());
 
     // The bank display.

@@ -108,6 +108,7 @@ struct MainWindowUi {
     QLabel *label_31 = nullptr;
     QLabel *label_23 = nullptr;
     QCheckBox *cbPadFF = nullptr;
+    QPushButton *btnTestBoot = nullptr;  // below cbPadFF: the cartridge booted on the simulated C64
 
     // The bank display below the pages: a bar per bank, a label over it naming the program that
     // starts there, and a caption under it.

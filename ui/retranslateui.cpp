@@ -114,6 +114,7 @@ void MainWindowUi::retranslateUi(QMainWindow *window)
     label_31->setText(tr("KelpaBuild v.0.2"));
     label_23->setText(tr("04.2013"));
     cbPadFF->setText(tr("Pad with 0xFF instead of 0x00"));
+    btnTestBoot->setText(tr("Test boot..."));
     tabWidget->setTabText(tabWidget->indexOf(tab_4), tr("Compile ROM image"));
 
     // Bank captions, and the marker that more banks follow in the second row.

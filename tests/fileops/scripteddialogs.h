@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
 // Answers the window's dialogs from a script and records what was asked.
 class ScriptedDialogs : public UserDialogs {
 public:
@@ -54,6 +56,15 @@ public:
                      const QString &informativeText) override
     {
         calls << Call{ QStringLiteral("critical"), parent, title, text, informativeText };
+    }
+
+    // Answers every dialog of `window` from now on; the window owns the script.
+    template <typename Window> static ScriptedDialogs *installIn(Window &window)
+    {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs *dialogs = scripted.get();
+        window.setDialogs(std::move(scripted));
+        return dialogs;
     }
 
     QStringList kinds() const

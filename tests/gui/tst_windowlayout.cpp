@@ -66,6 +66,7 @@ const QList<Placed> &placedObjectTable()
         { "label_31", "QLabel", "tab_4", { 320, 10, 251, 21 }, "KelpaBuild v.0.2", {} },
         { "label_23", "QLabel", "tab_4", { 360, 120, 111, 16 }, "04.2013", {} },
         { "cbPadFF", "QCheckBox", "tab_4", { 20, 130, 211, 18 }, "Pad with 0xFF instead of 0x00", {} },
+        { "btnTestBoot", "QPushButton", "tab_4", { 20, 160, 141, 31 }, "Test boot...", {} },
         { "label_45", "QLabel", "centralWidget", { 660, 360, 31, 16 }, ". . .", {} },
     };
     return objects;
@@ -474,7 +475,7 @@ private slots:
         QCOMPARE(window->findChildren<QLabel *>().size(), 62);
         QCOMPARE(window->findChildren<QComboBox *>().size(), 22);
         QCOMPARE(window->findChildren<QProgressBar *>().size(), 16);
-        QCOMPARE(window->findChildren<QPushButton *>().size(), 6);
+        QCOMPARE(window->findChildren<QPushButton *>().size(), 7);
         QCOMPARE(window->findChildren<QCheckBox *>().size(), 1);
     }
 
@@ -606,7 +607,7 @@ private slots:
         QCOMPARE(signatures, QStringList({ "vardoChanged(int)", "addProgram0()", "borderColorChanged(int)",
                                       "screenColorChanged(int)", "textColorChanged(int)", "menuTextModified()",
                                       "btnSaveBinPressed()", "btnImportBinPressed()", "btnPatchBinPressed()",
-                                      "btnRemoveClicked()", "btnGenerateSingleClicked()" }));
+                                      "btnRemoveClicked()", "btnGenerateSingleClicked()", "btnTestBootClicked()" }));
     }
 
     void severalWindowsKeepTheirOwnState()

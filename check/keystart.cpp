@@ -1,0 +1,85 @@
+#include "check/keystart.h"
+
+#include "cartridge/basicstart.h"
+#include "cartridge/banklayout.h"
+#include "check/startedbank.h"
+#include "menuos/menukeys.h"
+#include "sim/keyboard.h"
+
+#include <algorithm>
+
+namespace {
+
+// With the stand-ins the key is pressed at once; their keyboard scan hands it over as soon as the menu
+// takes keys. On the real ROMs a key goes down on the matrix, and only a scan while it is down sees it.
+constexpr int keyPressFrame = 0;
+
+kelpasim::BootOptions bootOptions(kelpasim::CartridgeMode mode, quint32 seed, const C64RomRun &machine)
+{
+    kelpasim::BootOptions options;
+    options.mode = mode;
+    options.seed = seed;
+    options.roms = machine.roms;
+    options.runCycles = machine.runCycles;
+    return options;
+}
+
+// The frame after the one in which the menu first asks GETIN for a key, from a boot without one.
+int menuFrame(const std::vector<uint8_t> &rom, kelpasim::CartridgeMode mode, quint32 seed, const C64RomRun &machine)
+{
+    const kelpasim::BootResult menu = kelpasim::boot(rom, bootOptions(mode, seed, machine));
+    return int(menu.menuCycle / kelpasim::Keyboard::frameCycles) + 1;
+}
+
+} // namespace
+
+quint64 KeyStart::keyToStartCycles() const
+{
+    // Behind a BASIC start the program itself runs only once the start has moved it down to $0801.
+    const uint64_t started = boot.basicProgram ? boot.basicProgram->cycles : boot.startCycles;
+    return started - std::min(started, boot.firstKeyCycle);
+}
+
+KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::CartridgeMode mode,
+                      std::optional<int> code, quint32 seed, const C64RomRun &machine)
+{
+    const OsImageLayout &layout = osImageLayout(variant);
+    const std::vector<uint8_t> rom(image.cbegin(), image.cend());
+    KeyStart start;
+    start.code = code;
+    kelpasim::BootOptions options = bootOptions(mode, seed, machine);
+    if (code) {
+        start.chosenBank = bankForKey(image, layout, *code);
+        const int frame = machine.roms ? menuFrame(rom, mode, seed, machine) : keyPressFrame;
+        options.keys.push_back({ frame, uint8_t(*code) });
+    } else if (!layout.hasMenu()) {
+        start.chosenBank = 0;   // Lumo goes on as if bank 0's key had been pressed
+    }
+    start.boot = kelpasim::boot(rom, options);
+    if (start.started())
+        start.startedBank = bankAtBasicStart(kelpasim::ramAtStart(start.boot), image, layout, start.chosenBank);
+    return start;
+}
+
+std::optional<ProgramInBank> programInBank(const ProgramList &programs, int bank)
+{
+    for (int index = 0; index < programs.size(); ++index) {
+        const ProgramEntry &program = programs[index];
+        const int first = bankOf(program.offset);
+        const int last = bankOf(std::max<qint64>(program.offset, bankEndAfter(program) - 1));
+        if (bank >= first && bank <= last)
+            return ProgramInBank{ index, bank == first };
+    }
+    return std::nullopt;
+}
+
+bool basicStartHandedOver(const kelpasim::BasicProgramStart &start, const QByteArray &wrapped)
+{
+    const QByteArray program = programInsideBasicStart(wrapped);
+    return !firstDifference(start.ram, program, 0, program.size()) && start.variablesStart == BasicStart + program.size();
+}
+
+bool programAtBasicStart(const std::vector<uint8_t> &ram, const ProgramEntry &program)
+{
+    return !firstDifference(ram, program.data, 0, std::min(program.length(), CopiedLength));
+}

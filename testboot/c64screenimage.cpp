@@ -1,0 +1,44 @@
+#include "testboot/c64screenimage.h"
+
+#include "editor/c64palette.h"
+#include "testboot/c64charset.h"
+
+#include <QColor>
+
+namespace {
+
+QRgb paletteColour(int colour)
+{
+    const C64Colour &entry = c64Palette[colour & 0x0F];
+    return qRgb(entry.red, entry.green, entry.blue);
+}
+
+} // namespace
+
+QPoint cellOrigin(int column, int row)
+{
+    return { ScreenBorderLeftRight + column * CellPixels, ScreenBorderTopBottom + row * CellPixels };
+}
+
+QImage c64ScreenImage(const kelpasim::ScreenState &screen)
+{
+    using kelpasim::ScreenState;
+    QImage image(ScreenImageWidth, ScreenImageHeight, QImage::Format_RGB32);
+    image.fill(paletteColour(screen.border));
+    const QRgb background = paletteColour(screen.background);
+    const C64Charset &charset = C64Charset::fromWindowFont();
+    for (int row = 0; row < ScreenState::rows; ++row) {
+        for (int column = 0; column < ScreenState::columns; ++column) {
+            const int cell = row * ScreenState::columns + column;
+            const QRgb ink = paletteColour(screen.colourRam[cell]);
+            const GlyphRows glyph = charset.glyph(screen.screenCodes[cell]);
+            const QPoint origin = cellOrigin(column, row);
+            for (int y = 0; y < CellPixels; ++y) {
+                auto *line = reinterpret_cast<QRgb *>(image.scanLine(origin.y() + y)) + origin.x();
+                for (int x = 0; x < CellPixels; ++x)
+                    line[x] = (glyph[y] & (0x80 >> x)) ? ink : background;
+            }
+        }
+    }
+    return image;
+}

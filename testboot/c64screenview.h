@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sim/screenstate.h"
+
+#include <QImage>
+#include <QWidget>
+
+// The simulated C64 screen, each C64 pixel drawn as a square of `scale` x `scale` screen pixels so that
+// the characters stay sharp.
+class C64ScreenView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultScale = 2;
+
+    explicit C64ScreenView(QWidget *parent = nullptr);
+
+    void showScreen(const kelpasim::ScreenState &screen);
+    void setScale(int scale);
+    int scale() const { return scale_; }
+    const kelpasim::ScreenState &screen() const { return screen_; }
+    // What is drawn, one pixel per C64 pixel.
+    const QImage &screenImage() const { return image_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    kelpasim::ScreenState screen_;
+    QImage image_;
+    int scale_ = DefaultScale;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cartridge/cartridgefindings.h"
+#include "cartridge/programentry.h"
+#include "check/keystart.h"
+#include "menuos/osimagelayout.h"
+
+#include <QDialog>
+
+class C64ScreenView;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+// What the test boot runs: the cartridge image that "Generate ROM" writes (before an even/odd split)
+// and what the window knows about it.
+struct TestBootCartridge {
+    QByteArray image;
+    OsVariant variant = OsVariant::Vardo28;
+    ProgramList programs;      // with their offsets in the image
+    Findings findings;         // what the C64 will do with the cartridge, as Generate ROM tells it
+};
+
+// The cartridge booted on the simulated C64: the screen as the menu shows it, and for a key (typed on
+// the PC keyboard or clicked in the list of banks) which bank and program start, whether the program's
+// bytes lie at $0801 as laid out, and how long the start takes on a PAL C64.
+class TestBootDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TestBootDialog(TestBootCartridge cartridge, QWidget *parent = nullptr);
+
+    // Boots the cartridge again with the key of this PETSCII code pressed.
+    void pressC64Key(int code);
+
+    // The image the simulator boots.
+    const QByteArray &bootedImage() const { return booted_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void bootWithoutKey();
+    void bankClicked(QListWidgetItem *item);
+    void fillBankList();
+    void showStart(const KeyStart &start);
+    QStringList startLines(const KeyStart &start) const;
+    QString programName(int index) const;
+    kelpasim::CartridgeMode cartridgeMode() const;
+
+    TestBootCartridge cartridge_;
+    QByteArray booted_;
+    QString startText_;   // Lumo: its start without a key
+    C64ScreenView *screen_ = nullptr;
+    QComboBox *cartridgeChoice_ = nullptr;
+    QListWidget *bankList_ = nullptr;
+    QLabel *outcome_ = nullptr;
+    QListWidget *findingList_ = nullptr;
+};

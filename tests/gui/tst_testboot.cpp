@@ -1,0 +1,456 @@
+// "Test boot...": the cartridge built in the window, booted on the simulated C64, its menu screen drawn
+// in the C64 font and its keys pressed from the PC keyboard and from the list of banks.
+
+#include "app/mainwindow.h"
+#include "basictext.h"
+#include "cartridge/basicstart.h"
+#include "cartridge/banklayout.h"
+#include "cartridge/cartridgefindings.h"
+#include "editor/c64palette.h"
+#include "scripteddialogs.h"
+#include "testboot/c64charset.h"
+#include "testboot/c64keys.h"
+#include "testboot/c64screenimage.h"
+#include "testboot/c64screenview.h"
+#include "testboot/testbootdialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(GlyphRows)
+
+namespace {
+
+constexpr int Yellow = 7, Blue = 6, LightBlue = 14, White = 1, Red = 2;
+
+// A window with programs queued as "+" queues them; the test boot is opened through its button.
+struct Window {
+    MainWindow window;
+    ScriptedDialogs *dialogs = ScriptedDialogs::installIn(window);
+
+    template <typename T> T *widget(const char *name) { return window.findChild<T *>(QString::fromLatin1(name)); }
+    QComboBox *combo(const char *name) { return widget<QComboBox>(name); }
+
+    void selectVariant(OsVariant variant) { combo("vardoSelect")->setCurrentIndex(int(variant)); }
+
+    // Programs of `lengths` bytes, each byte its program's number, named GAME1.PRG, GAME2.PRG, ...
+    void queue(const QList<int> &lengths)
+    {
+        ProgramList programs;
+        for (int n = 0; n < lengths.size(); ++n) {
+            ProgramEntry program;
+            program.data = QByteArray(lengths[n], char(n + 1));
+            program.path = QStringLiteral("/home/c64/GAME%1.PRG").arg(n + 1);
+            programs << program;
+        }
+        layoutPrograms(programs, window.osImageSize());
+        window.setProgramList(programs);
+        window.refreshProgramView();
+    }
+
+    TestBootDialog *openTestBoot()
+    {
+        widget<QPushButton>("btnTestBoot")->click();
+        auto *dialog = window.findChild<TestBootDialog *>();
+        if (dialog)
+            dialog->show();
+        return dialog;
+    }
+};
+
+QString outcome(TestBootDialog *dialog)
+{
+    return dialog->findChild<QLabel *>(QStringLiteral("lbOutcome"))->text();
+}
+
+C64ScreenView *screenOf(TestBootDialog *dialog)
+{
+    return dialog->findChild<C64ScreenView *>();
+}
+
+QRgb paletteRgb(int colour)
+{
+    return qRgb(c64Palette[colour].red, c64Palette[colour].green, c64Palette[colour].blue);
+}
+
+QString screenRow(const kelpasim::ScreenState &screen, int row)
+{
+    return QString::fromStdString(screen.line(row));
+}
+
+} // namespace
+
+class TestBootTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The character ROM's bytes for these characters (bit 7 the leftmost pixel), drawn from the font.
+    void glyphsAreTheC64Characters_data()
+    {
+        QTest::addColumn<int>("screenCode");
+        QTest::addColumn<GlyphRows>("rows");
+        QTest::newRow("@") << 0x00 << GlyphRows{ 0x3C, 0x66, 0x6E, 0x6E, 0x60, 0x62, 0x3C, 0x00 };
+        QTest::newRow("letter A") << 0x01 << GlyphRows{ 0x18, 0x3C, 0x66, 0x7E, 0x66, 0x66, 0x66, 0x00 };
+        QTest::newRow("digit 0") << 0x30 << GlyphRows{ 0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00 };
+        QTest::newRow("space") << 0x20 << GlyphRows{};
+        QTest::newRow("heart") << 0x53 << GlyphRows{ 0x36, 0x7F, 0x7F, 0x7F, 0x3E, 0x1C, 0x08, 0x00 };
+        QTest::newRow("vertical line") << 0x42 << GlyphRows{ 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18 };
+        QTest::newRow("upper right triangle") << 0x5F << GlyphRows{ 0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01 };
+        QTest::newRow("checkerboard") << 0x66 << GlyphRows{ 0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33 };
+        QTest::newRow("line two rows above the middle (private use)")
+            << 0x45 << GlyphRows{ 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00 };
+        QTest::newRow("lower right corner (private use)")
+            << 0x7A << GlyphRows{ 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0xFF, 0xFF };
+        QTest::newRow("reverse A") << 0x81 << GlyphRows{ 0xE7, 0xC3, 0x99, 0x81, 0x99, 0x99, 0x99, 0xFF };
+        QTest::newRow("reverse space") << 0xA0 << GlyphRows{ 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
+    }
+    void glyphsAreTheC64Characters()
+    {
+        QFETCH(int, screenCode);
+        QFETCH(GlyphRows, rows);
+        QCOMPARE(C64Charset::fromWindowFont().glyph(quint8(screenCode)), rows);
+    }
+
+    // A character the table names but the font lacks would show as the placeholder box.
+    void everyScreenCodeHasAGlyph()
+    {
+        const C64Charset &charset = C64Charset::fromWindowFont();
+        for (int code = 0; code < 256; ++code) {
+            QVERIFY2(charset.hasGlyph(quint8(code)), qPrintable(QString::number(code, 16)));
+            if (code != 0x20 && code != 0x60)   // the two spaces are the only empty cells
+                QVERIFY2(charset.glyph(quint8(code)) != GlyphRows{}, qPrintable(QString::number(code, 16)));
+        }
+    }
+
+    void keysGiveTheC64Codes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+        QTest::newRow("digit 1") << int(Qt::Key_1) << none << 0x31;
+        QTest::newRow("letter a is the C64's upper-case A") << int(Qt::Key_A) << none << 0x41;
+        QTest::newRow("shifted A") << int(Qt::Key_A) << shift << 0xC1;
+        QTest::newRow("space") << int(Qt::Key_Space) << none << 0x20;
+        QTest::newRow("Return") << int(Qt::Key_Return) << none << 0x0D;
+        QTest::newRow("cursor down") << int(Qt::Key_Down) << none << 0x11;
+        QTest::newRow("cursor up is shifted down") << int(Qt::Key_Up) << none << 0x91;
+        QTest::newRow("cursor left is shifted right") << int(Qt::Key_Left) << none << 0x9D;
+        QTest::newRow("F1") << int(Qt::Key_F1) << none << 0x85;
+        QTest::newRow("F7") << int(Qt::Key_F7) << none << 0x88;
+        QTest::newRow("F2") << int(Qt::Key_F2) << none << 0x89;
+        QTest::newRow("shifted F1 is F2") << int(Qt::Key_F1) << shift << 0x89;
+        QTest::newRow("F8") << int(Qt::Key_F8) << none << 0x8C;
+        QTest::newRow("exclamation mark") << int(Qt::Key_Exclam) << shift << 0x21;
+        QTest::newRow("at sign") << int(Qt::Key_At) << none << 0x40;
+        QTest::newRow("pound") << int(Qt::Key_sterling) << none << 0x5C;
+        QTest::newRow("left arrow") << int(Qt::Key_QuoteLeft) << none << 0x5F;
+    }
+    void keysGiveTheC64Codes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        QCOMPARE(c64KeyCode(key, Qt::KeyboardModifiers(modifiers)), std::optional<int>(code));
+    }
+
+    void keysTheC64LacksSendNothing()
+    {
+        QCOMPARE(c64KeyCode(Qt::Key_Escape, Qt::NoModifier), std::nullopt);
+        QCOMPARE(c64KeyCode(Qt::Key_Tab, Qt::NoModifier), std::nullopt);
+        QCOMPARE(c64KeyCode(Qt::Key_A, Qt::ControlModifier), std::nullopt);
+    }
+
+    // The menu prints its text through BASIC's string output, which stops at a 0x00 or a double quote,
+    // and the screen editor wraps at 40 columns: a 45-character line goes on in row 2, and the Return
+    // after it starts row 3.
+    void menuScreenAsTheC64ShowsIt()
+    {
+        Window w;
+        const QString long45 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHI");
+        w.widget<QPlainTextEdit>("menuEditor")
+            ->setPlainText(long45 + QStringLiteral("\n1 GAME1\n2 GAME2\nEND\"NOT SHOWN"));
+        w.combo("cbborderColor")->setCurrentIndex(Blue);
+        w.combo("cbScreenColor")->setCurrentIndex(LightBlue);
+        w.combo("cbTextColor")->setCurrentIndex(White);
+        w.queue({ 100, 200 });
+
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        const kelpasim::ScreenState &screen = screenOf(dialog)->screen();
+        const QStringList expected = { long45.left(40), long45.mid(40), QStringLiteral("1 GAME1"),
+                                       QStringLiteral("2 GAME2"), QStringLiteral("END") };
+        for (int row = 0; row < kelpasim::ScreenState::rows; ++row) {
+            const QString text = row < expected.size() ? expected[row] : QString();
+            QCOMPARE(screenRow(screen, row), text.leftJustified(kelpasim::ScreenState::columns, u' '));
+        }
+        QCOMPARE(screen.border, Blue);
+        QCOMPARE(screen.background, LightBlue);
+        for (int cell = 0; cell < 4 * kelpasim::ScreenState::columns; ++cell)
+            QCOMPARE(screen.colourRam[cell] & 0x0F, White);
+
+        // Cell (0, 0) holds the A: its top row 0x18 has ink in pixels 3 and 4 only. Drawn at scale 2.
+        C64ScreenView *view = screenOf(dialog);
+        QCOMPARE(view->scale(), 2);
+        const QImage drawn = view->grab().toImage();
+        QCOMPARE(drawn.size(), QSize(ScreenImageWidth * 2, ScreenImageHeight * 2));
+        const QPoint a = cellOrigin(0, 0) * 2;
+        QCOMPARE(drawn.pixel(a + QPoint(3 * 2, 0)), paletteRgb(White));
+        QCOMPARE(drawn.pixel(a + QPoint(3 * 2 + 1, 1)), paletteRgb(White));
+        QCOMPARE(drawn.pixel(a + QPoint(0, 0)), paletteRgb(LightBlue));
+        QCOMPARE(drawn.pixel(a + QPoint(2 * 2 + 1, 1)), paletteRgb(LightBlue));
+        QCOMPARE(drawn.pixel(QPoint(0, 0)), paletteRgb(Blue));
+        QCOMPARE(drawn.pixel(QPoint(drawn.width() - 1, drawn.height() - 1)), paletteRgb(Blue));
+    }
+
+    void eachBanksKeyStartsItsProgram_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("bank");
+        QTest::newRow("key 1, bank 0") << int(Qt::Key_1) << "GAME1.PRG" << 0;
+        QTest::newRow("key 2, bank 1") << int(Qt::Key_2) << "GAME2.PRG" << 1;
+        QTest::newRow("key 4, bank 3 behind a program of two banks") << int(Qt::Key_4) << "GAME3.PRG" << 3;
+    }
+    void eachBanksKeyStartsItsProgram()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, program);
+        QFETCH(int, bank);
+        Window w;
+        w.queue({ 1000, 9000, 300 });   // GAME2 fills bank 1 and goes on into bank 2
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+
+        QTest::keyClick(dialog, Qt::Key(key));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts %2.").arg(bank).arg(program)), qPrintable(outcome(dialog)));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("lie at $0801 as laid out")), qPrintable(outcome(dialog)));
+        QVERIFY(outcome(dialog).contains(QStringLiteral("s on a PAL C64")));
+        QVERIFY(!outcome(dialog).contains(QStringLiteral("FAILED")));
+
+        // The same through the list of banks: the item of that bank, clicked.
+        QTest::keyClick(dialog, Qt::Key_Z);
+        auto *banks = dialog->findChild<QListWidget *>(QStringLiteral("bankList"));
+        QListWidgetItem *item = banks->findItems(QStringLiteral("Bank %1,").arg(bank), Qt::MatchStartsWith).value(0);
+        QVERIFY(item);
+        QVERIFY(item->text().endsWith(program));
+        QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, banks->visualItemRect(item).center());
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts %2.").arg(bank).arg(program)), qPrintable(outcome(dialog)));
+    }
+
+    // Bank 2 holds the second half of GAME2: its key starts the middle of a program.
+    void aBankInsideAProgramIsNamed()
+    {
+        Window w;
+        w.queue({ 1000, 9000, 300 });
+        TestBootDialog *dialog = w.openTestBoot();
+        QTest::keyClick(dialog, Qt::Key_3);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 2 lies inside GAME2.PRG, which starts in bank 1")),
+                 qPrintable(outcome(dialog)));
+    }
+
+    // A BASIC program stored with the BASIC start: RAM holds the stored bytes when BASIC's statement
+    // loop is first reached, and the start's SYS then hands the program itself to BASIC.
+    void aBasicStartHandsItsProgramToBasic()
+    {
+        Window w;
+        w.queue({ 1000, 500 });
+        ProgramList programs = w.window.programList();
+        const QByteArray basic = basicText({ QByteArray(1, basictoken::Print) + "\"HELLO\"" });
+        programs[1].data = *withBasicStart(basic);
+        programs[1].basicStartAdded = true;
+        layoutPrograms(programs, w.window.osImageSize());
+        w.window.setProgramList(programs);
+        w.window.refreshProgramView();
+
+        TestBootDialog *dialog = w.openTestBoot();
+        QTest::keyClick(dialog, Qt::Key_2);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 1 starts GAME2.PRG.")), qPrintable(outcome(dialog)));
+        QVERIFY(outcome(dialog).contains(QStringLiteral("lie at $0801 as laid out")));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Its BASIC start ran it as after LOAD and RUN.")),
+                 qPrintable(outcome(dialog)));
+    }
+
+    void aKeyNoBankHasIsIgnored()
+    {
+        Window w;
+        w.queue({ 1000 });
+        TestBootDialog *dialog = w.openTestBoot();
+        QTest::keyClick(dialog, Qt::Key_Z);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("0x5A (Z): the menu ignored it")), qPrintable(outcome(dialog)));
+    }
+
+    // The screen has the keyboard; Return is the C64's key there, not the dialog's default button.
+    void keysTypedOnTheScreenReachTheC64()
+    {
+        Window w;
+        w.queue({ 1000 });
+        TestBootDialog *dialog = w.openTestBoot();
+        QCOMPARE(dialog->focusWidget(), screenOf(dialog));
+        QTest::keyClick(screenOf(dialog), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("0x0D (Return / Ctrl-M): the menu ignored it")),
+                 qPrintable(outcome(dialog)));
+        QTest::keyClick(screenOf(dialog), Qt::Key_1);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 0 starts GAME1.PRG.")), qPrintable(outcome(dialog)));
+    }
+
+    void vardo216FunctionKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("bank");
+        const int keys[] = { Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4,
+                             Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8 };
+        for (int n = 0; n < 8; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("F%1 starts bank %2").arg(n + 1).arg(n + 8, 0, 16).toUpper())) << keys[n] << n + 8;
+    }
+    void vardo216FunctionKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, bank);
+        Window w;
+        w.selectVariant(OsVariant::Vardo216);
+        QList<int> lengths;
+        for (int n = 0; n < 16; ++n)
+            lengths << 500;
+        w.queue(lengths);
+        // F1, F3, F5, F7 and the shifted F2, F4, F6, F8 on banks 8 to F.
+        const int codes[] = { 0x85, 0x89, 0x86, 0x8A, 0x87, 0x8B, 0x88, 0x8C };
+        const char *lists[] = { "cbbank8Key", "cbbank9Key", "cbbankAKey", "cbbankBKey",
+                                "cbbankCKey", "cbbankDKey", "cbbankEKey", "cbbankFKey" };
+        for (int n = 0; n < 8; ++n)
+            w.combo(lists[n])->setCurrentIndex(codes[n]);
+
+        TestBootDialog *dialog = w.openTestBoot();
+        QTest::keyClick(dialog, Qt::Key(key));
+        const QString digit = QString::number(bank, 16).toUpper();
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts GAME%2.PRG.").arg(digit).arg(bank + 1)),
+                 qPrintable(outcome(dialog)));
+    }
+
+    // Lumo has no menu: it copies bank 0 and starts it at once.
+    void lumoShowsItsProgramsStart()
+    {
+        Window w;
+        w.selectVariant(OsVariant::Lumo);
+        w.queue({ 3000 });
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 0 starts GAME1.PRG.")), qPrintable(outcome(dialog)));
+        QVERIFY(outcome(dialog).contains(QStringLiteral("Its 3000 bytes lie at $0801 as laid out.")));
+        QVERIFY(outcome(dialog).contains(QStringLiteral("From switching on to the start")));
+        QCOMPARE(dialog->findChild<QListWidget *>(QStringLiteral("bankList"))->count(), 0);
+    }
+
+    void bootedBytesAreWhatGenerateRomWrites_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<bool>("padFF");
+        QTest::newRow("Vardo 2.8, x1, 0xFF fill") << int(OsVariant::Vardo28) << 0 << true;
+        QTest::newRow("Vardo 2.8, x2, 0x00 fill") << int(OsVariant::Vardo28) << 1 << false;
+        QTest::newRow("Vardo 2.16, x4") << int(OsVariant::Vardo216) << 2 << true;
+        QTest::newRow("Lumo, x1") << int(OsVariant::Lumo) << 0 << true;
+    }
+    void bootedBytesAreWhatGenerateRomWrites()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, repeat);
+        QFETCH(bool, padFF);
+        Window w;
+        w.selectVariant(OsVariant(variant));
+        w.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 GAME1"));
+        w.combo("cbTextColor")->setCurrentIndex(Red);
+        w.queue(variant == int(OsVariant::Lumo) ? QList<int>{ 2000 } : QList<int>{ 2000, 9000 });
+        w.combo("cbCompileRepeat")->setCurrentIndex(repeat);
+        w.widget<QCheckBox>("cbPadFF")->setChecked(padFF);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rom.bin"));
+        w.dialogs->fileAnswers << path;
+        w.dialogs->yesNoAnswers << true;   // write despite the keys of empty banks
+        w.window.btnGenerateSingleClicked();
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+
+        TestBootDialog *dialog = w.openTestBoot();
+        QCOMPARE(dialog->bootedImage(), written.readAll());
+    }
+
+    // The same findings as Generate ROM asks about: here the keys 2 to 8 of banks without a program,
+    // and a menu line longer than the screen.
+    void findingsOfTheCartridgeAreListed()
+    {
+        Window w;
+        w.queue({ 1000 });
+        w.widget<QPlainTextEdit>("menuEditor")->setPlainText(QString(45, u'X'));
+        BankKeys keys{};
+        for (int bank = 0; bank < MaxBanks; ++bank)
+            keys[bank] = w.combo(qPrintable(QStringLiteral("cbbank%1Key").arg(bankDigit(bank))))->currentIndex();
+        const Findings expected =
+            cartridgeFindings(OsVariant::Vardo28, w.window.programList(), keys, QString(45, u'X'));
+        QVERIFY(expected.size() >= 2);
+
+        TestBootDialog *dialog = w.openTestBoot();
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("findingList"));
+        QCOMPARE(list->count(), expected.size());
+        for (int n = 0; n < expected.size(); ++n)
+            QCOMPARE(list->item(n)->text(), expected[n].sentence);
+    }
+
+    void escapeClosesAndLeavesTheWindowAsItWas()
+    {
+        Window w;
+        w.queue({ 1000, 2000 });
+        w.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("MENU"));
+        w.window.setLastDir(QStringLiteral("/home/c64"));
+        const QString text = w.widget<QPlainTextEdit>("menuEditor")->toPlainText();
+        const QList<QComboBox *> lists = w.window.findChildren<QComboBox *>();
+        QList<int> indexes;
+        for (QComboBox *list : lists)
+            indexes << list->currentIndex();
+        const ProgramList programs = w.window.programList();
+
+        QPointer<TestBootDialog> dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isModal() || dialog->windowModality() != Qt::NonModal);
+        QTest::keyClick(dialog, Qt::Key_1);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QTRY_VERIFY(!dialog);   // deleted on close
+
+        QCOMPARE(w.widget<QPlainTextEdit>("menuEditor")->toPlainText(), text);
+        for (int n = 0; n < lists.size(); ++n)
+            QCOMPARE(lists[n]->currentIndex(), indexes[n]);
+        QCOMPARE(w.window.programList().size(), programs.size());
+        for (int n = 0; n < programs.size(); ++n) {
+            QCOMPARE(w.window.programList()[n].data, programs[n].data);
+            QCOMPARE(w.window.programList()[n].offset, programs[n].offset);
+        }
+        QCOMPARE(w.window.lastDir(), QStringLiteral("/home/c64"));
+        QVERIFY(w.dialogs->calls.isEmpty());
+    }
+
+    // The Magic Desk scheme selects the bank by the value written to $DE00; the menus boot either way.
+    void magicDeskCartridgeStartsTheSamePrograms()
+    {
+        Window w;
+        w.queue({ 1000, 9000, 300 });
+        TestBootDialog *dialog = w.openTestBoot();
+        dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->setCurrentIndex(1);
+        QTest::keyClick(dialog, Qt::Key_4);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 3 starts GAME3.PRG.")), qPrintable(outcome(dialog)));
+    }
+};
+
+QTEST_MAIN(TestBootTest)
+#include "tst_testboot.moc"

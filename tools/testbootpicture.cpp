@@ -1,0 +1,65 @@
+// Draws docs/testboot.png: the test boot of a three-program Vardo 2.8 cartridge after the key of bank 1,
+// as the real dialog shows it on Qt's offscreen platform.
+// Run: cmake --build build --target kelpa_testbootpicture && ./build/tools/kelpa_testbootpicture docs/testboot.png
+
+#include "app/mainwindow.h"
+#include "basictext.h"
+#include "cartridge/banklayout.h"
+#include "cartridge/basicstart.h"
+#include "testboot/testbootdialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+// A BASIC program of about `length` bytes as LOAD puts it at $0801: a PRINT of its name, then REM lines.
+QByteArray basicProgram(const QByteArray &name, qsizetype length)
+{
+    QList<QByteArray> lines = { basictoken::Print + ('"' + name + '"') };
+    for (qsizetype size = 0; size + 80 < length; size += 76)
+        lines << basictoken::Rem + QByteArray(70, 'X');
+    return basicText(lines);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kelpa_testbootpicture OUT.png\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MainWindow window;
+    window.findChild<QPlainTextEdit *>(QStringLiteral("menuEditor"))
+        ->setPlainText(QStringLiteral("\n        KELPA CARTRIDGE\n\n 1  ADVENTURE\n 2  ARCADE\n 3  MUSIC DEMO\n\n"
+                                      " PRESS A KEY"));
+    window.findChild<QComboBox *>(QStringLiteral("cbborderColor"))->setCurrentIndex(14);  // light blue
+    window.findChild<QComboBox *>(QStringLiteral("cbScreenColor"))->setCurrentIndex(6);   // blue
+    window.findChild<QComboBox *>(QStringLiteral("cbTextColor"))->setCurrentIndex(14);
+
+    ProgramList programs;
+    const QList<int> lengths = { 6000, 12000, 3000 };
+    const QList<QByteArray> names = { "ADVENTURE", "ARCADE", "MUSIC DEMO" };
+    const QStringList files = { "ADVENTURE.PRG", "ARCADE.PRG", "MUSICDEMO.PRG" };
+    for (int n = 0; n < lengths.size(); ++n)
+        programs << ProgramEntry{ *withBasicStart(basicProgram(names[n], lengths[n])), 0, files[n], true };
+    layoutPrograms(programs, window.osImageSize());
+    window.setProgramList(programs);
+    window.refreshProgramView();
+
+    window.findChild<QPushButton *>(QStringLiteral("btnTestBoot"))->click();
+    auto *dialog = window.findChild<TestBootDialog *>();
+    dialog->show();
+    QTest::keyClick(dialog, Qt::Key_2);
+    app.processEvents();
+    return dialog->grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+}
