@@ -5,7 +5,7 @@
 // The VIC-II's bad lines and sprites are not modelled: C64 time is counted in the CPU's own cycles.
 
 #include "cartridgefixture.h"
-#include "romfiles/c64romfiles.h"
+#include "check/simulatorroms.h"
 #include "testroms.h"
 
 #include <chrono>
@@ -27,14 +27,7 @@ std::shared_ptr<const kelpasim::C64Roms> romsFrom(const char *folder)
         std::fprintf(stderr, "%s\n", qPrintable(set.errors.join(QStringLiteral("\n"))));
         return nullptr;
     }
-    auto bytes = [](const std::optional<C64RomFile> &rom) {
-        return rom ? std::vector<uint8_t>(rom->bytes.cbegin(), rom->bytes.cend()) : std::vector<uint8_t>();
-    };
-    auto roms = std::make_shared<kelpasim::C64Roms>();
-    roms->kernal = bytes(set.kernal);
-    roms->basic = bytes(set.basic);
-    roms->characters = bytes(set.characters);
-    return roms;
+    return simulatorRoms(set);
 }
 
 } // namespace

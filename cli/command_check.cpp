@@ -8,6 +8,7 @@
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
 #include "check/settingvalues.h"
+#include "check/simulatorroms.h"
 #include "romfiles/c64romfiles.h"
 
 namespace {
@@ -124,17 +125,6 @@ std::optional<C64RomSet> romsFromOptions(const QCommandLineParser &parser)
     return set;
 }
 
-std::shared_ptr<const kelpasim::C64Roms> simulatorRoms(const C64RomSet &set)
-{
-    auto bytes = [](const std::optional<C64RomFile> &rom) {
-        return rom ? std::vector<uint8_t>(rom->bytes.cbegin(), rom->bytes.cend()) : std::vector<uint8_t>();
-    };
-    auto roms = std::make_shared<kelpasim::C64Roms>();
-    roms->kernal = bytes(set.kernal);
-    roms->basic = bytes(set.basic);
-    roms->characters = bytes(set.characters);
-    return roms;
-}
 
 QString byteText(int value)
 {
