@@ -236,7 +236,7 @@ void TestBootDialog::bootWithoutKey()
     // Lumo shows no menu: the screen is what the C64 shows when its program starts.
     screen_->showScreen(menu && start.boot.menuShown ? start.boot.menuScreen : start.boot.finalScreen);
     if (!menu) {
-        startText_ = startLines(start).join(u'\n');
+        startText_ = (startLines(start) + runLines(start)).join(u'\n');
         outcome_->setText(startText_);
     } else if (start.boot.end == kelpasim::BootEnd::WaitingForKey) {
         outcome_->setText(tr("The menu waits for a key: press one, or click a bank."));
