@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/userdialogs.h"
+#include "editor/wheelscrollspane.h"
 #include "menuos/osimagelayout.h"
 #include "ui/mainwindowui.h"
 
@@ -47,6 +48,7 @@ MainWindow::MainWindow(QWidget *parent)
     // A program row's tooltip names the key that starts it, so it follows every key list.
     for (QComboBox *keyList : ui->bankKeyLists())
         connect(keyList, &QComboBox::currentIndexChanged, this, &MainWindow::refreshStartKeyTips);
+    setUpProgramListMoves();
 
     // A font that cannot be added is not reported: Qt then substitutes another family.
     QFontDatabase::addApplicationFont(QString::fromLatin1(MenuFontResource));
@@ -60,6 +62,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->scrollArea->setWidget(settings);
     ui->scrollAreaWidgetContents = nullptr;
     ui->gridLayoutWidget = nullptr;
+    new WheelScrollsPane(ui->scrollArea);
 
     state.menuTextLimit = startVariant.menuTextLimit();
     ui->label_45->hide();

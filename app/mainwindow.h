@@ -57,7 +57,21 @@ public slots:
     void btnGenerateSingleClicked();     // cartridge/romoutput.cpp
     void btnTestBootClicked();           // testboot/testbootwindow.cpp
 
+protected:
+    // cartridge/programdrops.cpp: .PRG files dropped from a file manager onto the window or the list
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // cartridge/programdrops.cpp: the Delete key on the program list
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // cartridge/programlist.cpp
+    void addProgramFiles(const QStringList &paths);
+    bool addProgramFile(const QString &path, const QString &refusalDetail);
+    // cartridge/programdrops.cpp
+    void setUpProgramListMoves();
+    void followMovedRows();
     // menuos/osimagebuild.cpp
     OsVariant selectedMenuVariant() const;
     MenuSettings menuSettings() const;
@@ -78,7 +92,9 @@ private:
     // app/windowfiles.cpp
     UserDialogs &dialogs();
     void rememberDirectoryOf(const QString &path);
-    bool readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes);
+    // `moreDetail` goes under the reason in the box's informative text.
+    bool readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes,
+                        const QString &moreDetail = {});
     bool writeChosenFiles(const QList<OutputFile> &files);
 
     std::unique_ptr<MainWindowUi> ui;

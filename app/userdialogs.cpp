@@ -7,12 +7,15 @@ namespace {
 
 int showMessageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text,
                    const QString &informativeText, QMessageBox::StandardButtons buttons,
-                   QMessageBox::StandardButton defaultButton)
+                   QMessageBox::StandardButton defaultButton,
+                   QMessageBox::StandardButton escapeButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setInformativeText(informativeText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    if (escapeButton != QMessageBox::NoButton)
+        box.setEscapeButton(escapeButton);
     return box.exec();
 }
 
@@ -23,7 +26,9 @@ bool askWithIcon(QMessageBox::Icon icon, QWidget *parent, const QString &title, 
     const QMessageBox::StandardButton defaultButton = defaultAnswer == Answer::Yes ? QMessageBox::Yes
         : defaultAnswer == Answer::No                                              ? QMessageBox::No
                                                                                    : QMessageBox::NoButton;
-    return showMessageBox(icon, parent, title, text, informativeText, QMessageBox::Yes | QMessageBox::No, defaultButton)
+    // Escape answers No whatever the platform's message box would pick.
+    return showMessageBox(icon, parent, title, text, informativeText, QMessageBox::Yes | QMessageBox::No, defaultButton,
+                          QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -47,11 +52,15 @@ QString StandardDialogs::existingFolder(QWidget *parent, const QString &caption,
 }
 
 QString StandardDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                                      const QString &filter)
+                                      const QString &filter, const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
-
 
 bool StandardDialogs::askYesNo(QWidget *parent, const QString &title, const QString &text,
                                const QString &informativeText, DefaultAnswer defaultAnswer)

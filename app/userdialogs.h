@@ -17,8 +17,10 @@ public:
     // An empty string: cancelled.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
                                  const QString &filter) = 0;
+    // `defaultSuffix` (without the dot) completes a name typed without a suffix before the dialog
+    // asks whether to replace an existing file, so that the question is about the file written.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                                 const QString &filter) = 0;
+                                 const QString &filter, const QString &defaultSuffix = {}) = 0;
     // Several files at once, in the order chosen; an empty list: cancelled.
     virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &directory,
                                       const QString &filter) = 0;
@@ -51,7 +53,7 @@ public:
     QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
                          const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                         const QString &filter) override;
+                         const QString &filter, const QString &defaultSuffix) override;
     QStringList openFileNames(QWidget *parent, const QString &caption, const QString &directory,
                               const QString &filter) override;
     QString existingFolder(QWidget *parent, const QString &caption, const QString &directory) override;

@@ -22,17 +22,23 @@ BankBars bankBars(const ProgramList &programs, int osImageSize, bool lumo)
     qint64 carry = osImageSize;
     for (const ProgramEntry &program : programs) {
         const int first = bankOf(program.offset);
+        const QString name = QFileInfo(program.path).fileName();
         if (BankBar *bar = barAt(bars, first))
-            bar->label = u' ' + QFileInfo(program.path).fileName();
+            bar->label = u' ' + name;
         const qint64 used = carry + program.length();
         const qint64 full = used / BankSize;
         for (qint64 bank = first; bank < first + full; ++bank) {
-            if (BankBar *bar = barAt(bars, bank))
+            if (BankBar *bar = barAt(bars, bank)) {
                 bar->used = BankSize;
+                if (bank > first)
+                    bar->continued = name;
+            }
         }
         if (BankBar *last = barAt(bars, first + full)) {
             last->used = int(used % BankSize);
             last->closed = true;
+            if (full > 0 && last->used > 0)
+                last->continued = name;
         }
         carry = 0;
     }

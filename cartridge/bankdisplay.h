@@ -12,6 +12,7 @@ struct BankBar {
     int used = 0;            // 0..8192
     bool closed = false;     // a program's last bank (or any bank under Lumo): its rest holds no program
     QString label;           // " " and the file name of the program starting in the bank, else empty
+    QString continued;       // the file name of a program that started in an earlier bank and goes on here
 };
 
 using BankBars = std::array<BankBar, MaxBanks>;

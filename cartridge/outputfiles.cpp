@@ -301,3 +301,11 @@ QString writeOutputFiles(const QList<OutputFile> &files, const ReplaceStep &repl
     removeLeftovers(targets);
     return problem;
 }
+
+QString withDefaultSuffix(const QString &path, const QString &suffix)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || suffix.isEmpty() || info.fileName().contains(u'.') || (info.exists() && !info.isDir()))
+        return path;
+    return path + u'.' + suffix;
+}

@@ -21,6 +21,15 @@ struct OutputFile {
 // e.g. "Cannot write X.bin.even: Operation not permitted".
 QString writeOutputFiles(const QList<OutputFile> &files);
 
+// The suffix of the image files the tool writes, which a save dialog appends to a name typed without one.
+inline constexpr char ImageFileSuffix[] = "bin";
+
+// The path with "." and `suffix` appended when its file name has no suffix (no '.'), as Qt's file
+// dialog completes a typed name; "out" becomes "out.bin", "out.rom" stays. An empty path (a cancelled
+// dialog) stays empty, and so does the name of an existing file (a device such as /dev/full
+// included): the user chose that very file.
+QString withDefaultSuffix(const QString &path, const QString &suffix);
+
 // The step that puts a finished temporary file in place of its target: returns 0, or an errno value.
 // Tests pass their own to make one replacement fail.
 using ReplaceStep = std::function<int(const QByteArray &temporary, const QByteArray &target)>;

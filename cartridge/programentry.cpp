@@ -6,6 +6,13 @@ bool startsWithBasicLoadAddress(const QByteArray &fileBytes)
     return fileBytes.size() >= 2 && fileBytes[0] == 0x01 && fileBytes[1] == 0x08;
 }
 
+std::optional<quint16> loadAddressOf(const QByteArray &fileBytes)
+{
+    if (fileBytes.size() < 2)
+        return std::nullopt;
+    return quint16(quint8(fileBytes[0]) | quint8(fileBytes[1]) << 8);
+}
+
 ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
                              const StripLoadAddressQuestion &askStrip)
 {

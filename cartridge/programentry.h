@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // One C64 program queued for the cartridge.
 struct ProgramEntry {
@@ -27,3 +28,6 @@ ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
                              const StripLoadAddressQuestion &askStrip);
 
 bool startsWithBasicLoadAddress(const QByteArray &fileBytes);
+
+// The C64 address a .PRG file loads at: its first two bytes, low byte first; none for a file shorter than two bytes.
+std::optional<quint16> loadAddressOf(const QByteArray &fileBytes);

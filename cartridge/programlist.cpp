@@ -13,9 +13,35 @@
 
 namespace {
 
+// The detail under the load-address question: which file, and where the C64 would load it.
+QString loadAddressDetail(const QString &path, const QByteArray &bytes)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (const std::optional<quint16> address = loadAddressOf(bytes))
+        return MainWindow::tr("%1 loads at $%2").arg(name, QString::number(*address, 16).rightJustified(4, u'0').toUpper());
+    return bytes.isEmpty() ? MainWindow::tr("%1 is empty").arg(name)
+                           : MainWindow::tr("%1 has only 1 byte, no load address").arg(name);
+}
+
+// Under a refusal that stops an add of several files: the file refused and those after it, and the
+// files added before it.
+QString stoppedAddDetail(const QStringList &chosen, qsizetype refused)
+{
+    QStringList names;
+    for (const QString &path : chosen)
+        names << QFileInfo(path).fileName();
+    QString detail = MainWindow::tr("Not added: %1").arg(names.mid(refused).join(QStringLiteral(", ")));
+    if (chosen.size() > 1)
+        detail += u'\n'
+            + (refused == 0 ? MainWindow::tr("None of the chosen files was added.")
+                            : MainWindow::tr("Added: %1").arg(names.first(refused).join(QStringLiteral(", "))));
+    return detail;
+}
+
 // A BASIC program started from the cartridge finds BASIC's pointers as NEW leaves them: the user
-// chooses whether it gets the BASIC start. False when the program cannot be added as chosen.
-bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry)
+// chooses whether it gets the BASIC start. False when the program cannot be added as chosen; the
+// refusal then ends with `refusalDetail`.
+bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry, const QString &refusalDetail)
 {
     if (programKind(entry.data) != ProgramKind::Basic)
         return true;
@@ -34,8 +60,9 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
                      MainWindow::tr("%1 is too long for a BASIC start.").arg(name),
                      MainWindow::tr("The start's routine must lie below $8000, so the program may have at most %1 "
                                     "bytes; it has %2. Answer No to add it as it is.")
-                         .arg(longestProgramForBasicStart())
-                         .arg(entry.length()));
+                             .arg(longestProgramForBasicStart())
+                             .arg(entry.length())
+                         + u'\n' + refusalDetail);
         return false;
     }
     entry.data = *wrapped;
@@ -47,29 +74,52 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
 
 void MainWindow::addProgram0()
 {
-    const QString path = dialogs().openFileName(this, tr("Open File"), state.lastDir, tr("Programs (*.PRG)"));
-    if (path.isEmpty())
+    const QStringList paths = dialogs().openFileNames(this, tr("Open File"), state.lastDir, tr("Programs (*.PRG)"));
+    if (paths.isEmpty())
         return;
+    addProgramFiles(paths);
+}
+
+// Each file goes through the steps of adding one, in the order given, with its own questions; the
+// first refusal stops the rest, since a later file would land in another bank than the user planned.
+void MainWindow::addProgramFiles(const QStringList &paths)
+{
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (!addProgramFile(paths[i], stoppedAddDetail(paths, i)))
+            return;
+    }
+}
+
+bool MainWindow::addProgramFile(const QString &path, const QString &refusalDetail)
+{
     rememberDirectoryOf(path);
+    // The add button is off when the list is full; several files at once can still reach the limit.
+    if (state.programList.size() >= state.maxPrograms) {
+        dialogs().warn(this, tr("Not adding!"),
+                       tr("Not adding! This menu takes no more than %n program(s).", nullptr, state.maxPrograms),
+                       refusalDetail);
+        return false;
+    }
 
     QByteArray bytes;
-    if (!readChosenFile(path, ProgramFileLimit, PastLimit::Refuse, bytes))
-        return;
+    if (!readChosenFile(path, ProgramFileLimit, PastLimit::Refuse, bytes, refusalDetail))
+        return false;
     // The question has no parent window: it is about the file, asked before the space test.
-    ProgramEntry entry = programFromFile(bytes, path, [this] {
+    ProgramEntry entry = programFromFile(bytes, path, [&] {
         return dialogs().askYesNo(nullptr, tr("Warning"),
                                   tr("First 2 bytes strange. Probably it won't work, better compress it or "
-                                     "something. Truncate first 2 bytes?"));
+                                     "something. Truncate first 2 bytes?"),
+                                  loadAddressDetail(path, bytes));
     });
     if (const char *refusal = programRefusal(entry.length())) {
-        dialogs().warn(this, tr("Not adding!"), tr(refusal));
-        return;
+        dialogs().warn(this, tr("Not adding!"), tr(refusal), refusalDetail);
+        return false;
     }
-    if (!chooseBasicStart(dialogs(), this, entry))
-        return;
+    if (!chooseBasicStart(dialogs(), this, entry, refusalDetail))
+        return false;
     if (!hasRoomFor(state.programList, entry.length(), state.maxPrograms)) {
-        dialogs().warn(this, tr("Not adding!"), tr(NoFreeSpaceText));
-        return;
+        dialogs().warn(this, tr("Not adding!"), tr(NoFreeSpaceText), refusalDetail);
+        return false;
     }
 
     state.programList.append(entry);
@@ -80,6 +130,7 @@ void MainWindow::addProgram0()
     ui->vardoSelect->setEnabled(false);
     if (state.programList.size() == state.maxPrograms)
         ui->btnAdd->setEnabled(false);
+    return true;
 }
 
 void MainWindow::btnRemoveClicked()

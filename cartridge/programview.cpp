@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "cartridge/bankdisplay.h"
+#include "cartridge/programrows.h"
 #include "menuos/osimagelayout.h"
 #include "ui/mainwindowui.h"
 
@@ -29,8 +30,11 @@ bool isCurrentVariant(const QComboBox *variants, OsVariant variant)
 void MainWindow::refreshProgramView()
 {
     ui->programy->clear();
-    for (int row = 0; row < state.programList.size(); ++row)
-        ui->programy->addItem(programRowText(row + 1, state.programList[row]));
+    for (int row = 0; row < state.programList.size(); ++row) {
+        auto *item = new QListWidgetItem(programRowText(row + 1, state.programList[row]));
+        item->setData(ProgramPositionRole, row);
+        ui->programy->addItem(item);
+    }
     refreshStartKeyTips();
 
     // The core never addresses a bank past the sixteenth, even for an image filled to its last byte

@@ -44,6 +44,19 @@ EvenOddImages splitEvenOdd(const QByteArray &image)
     return halves;
 }
 
+QByteArray joinEvenOdd(const EvenOddImages &halves)
+{
+    QByteArray image;
+    image.reserve(halves.even.size() + halves.odd.size());
+    for (qsizetype i = 0; i < qMax(halves.even.size(), halves.odd.size()); ++i) {
+        if (i < halves.even.size())
+            image.append(halves.even[i]);
+        if (i < halves.odd.size())
+            image.append(halves.odd[i]);
+    }
+    return image;
+}
+
 QList<OutputFile> romOutputFiles(const QString &path, const QByteArray &image, bool splitIntoEvenOdd)
 {
     if (!splitIntoEvenOdd)

@@ -29,6 +29,10 @@ struct EvenOddImages {
 };
 EvenOddImages splitEvenOdd(const QByteArray &image);
 
+// The image back from its two halves, as splitEvenOdd made them: even[0], odd[0], even[1], ... A half
+// longer than the other contributes its extra bytes at the end.
+QByteArray joinEvenOdd(const EvenOddImages &halves);
+
 // The files that hold the image: under the chosen name, or split into the odd bytes under name.odd
 // and the even bytes under name.even (written in that order).
 QList<OutputFile> romOutputFiles(const QString &path, const QByteArray &image, bool splitIntoEvenOdd);

@@ -11,13 +11,17 @@ void MainWindow::btnGenerateSingleClicked()
 {
     if (!goAheadDespite(cartridgeFindingsNow(), tr("Write the ROM image anyway?")))
         return;
-    const QString path = dialogs().saveFileName(this, tr("Save OS"), state.lastDir, tr(BinaryFileFilter));
+    // The pair's names are the chosen name with ".even" and ".odd" appended, so it takes no ".bin".
+    const bool splitEvenOdd = romOptions().splitEvenOdd;
+    const QString suffix = splitEvenOdd ? QString() : QString::fromLatin1(ImageFileSuffix);
+    const QString path = withDefaultSuffix(
+        dialogs().saveFileName(this, tr("Save OS"), state.lastDir, tr(BinaryFileFilter), suffix), suffix);
     if (path.isEmpty())
         return;
     rememberDirectoryOf(path);
 
     // An even/odd pair is for two 8-bit EPROMs on a 16-bit bus; neither file is replaced unless both can be.
-    writeChosenFiles(romOutputFiles(path, currentRomImage(), romOptions().splitEvenOdd));
+    writeChosenFiles(romOutputFiles(path, currentRomImage(), splitEvenOdd));
 }
 
 RomOptions MainWindow::romOptions() const

@@ -368,16 +368,6 @@ QString CheckRun::run()
 
 } // namespace
 
-std::optional<OsVariant> recognisedVariant(const QByteArray &image)
-{
-    for (int index = 0; index < OsVariantCount; ++index) {
-        const OsVariant variant = OsVariant(index);
-        if (looksLikeOsImage(image, osImageLayout(variant)))
-            return variant;
-    }
-    return std::nullopt;
-}
-
 QString runBootCheck(const BootCheck &check, QTextStream &out)
 {
     return CheckRun(check, out).run();

@@ -43,6 +43,3 @@ QString runBootCheck(const BootCheck &check, QTextStream &out);
 
 // The PAL C64's clock, to tell boot times in seconds.
 inline constexpr double PalCyclesPerSecond = double(kelpasim::palCyclesPerSecond);
-
-// The variant whose identification byte the image has, if any.
-std::optional<OsVariant> recognisedVariant(const QByteArray &image);

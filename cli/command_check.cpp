@@ -4,10 +4,12 @@
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/crtfile.h"
+#include "cli/evenoddpair.h"
 #include "cli/inputfiles.h"
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
 #include "check/settingvalues.h"
+#include "menuos/menuimage.h"
 #include "check/simulatorroms.h"
 #include "romfiles/c64romfiles.h"
 
@@ -21,7 +23,8 @@ constexpr CommandSyntax syntax = {
                       "boot time, and for each --expect whether the program landed byte for byte at $0801. The "
                       "variant is recognised from byte 72 unless --os is given. A .crt file (Magic Desk, type 19) "
                       "is booted with the bank selected by the value written to $DE00, a plain image with one "
-                      "bank further on each write, as on the Kelpa. With the C64's own ROM files (--roms, or --kernal "
+                      "bank further on each write, as on the Kelpa. Given NAME.even or NAME.odd, the two halves "
+                      "of a split image are put together again. With the C64's own ROM files (--roms, or --kernal "
                       "and --basic-rom) the real KERNAL and BASIC run instead of the simulator's stand-ins, and each "
                       "started program runs on for --run-time seconds: a BASIC error, a return to direct mode or "
                       "a crash in that time fails the check, shown with the screen. Exit status 0 only when every "
@@ -172,20 +175,21 @@ int runCheck(const QStringList &arguments)
     const std::optional<C64RomSet> romSet = romsFromOptions(parser);
 
     BootCheck check;
-    check.imageName = path;
     check.seed = seedFromOption(parser);
     if (romSet) {
         check.roms = simulatorRoms(*romSet);
         check.romDescriptions = c64RomDescriptions(*romSet) + romSet->notes;
         check.runCycles = quint64(runSeconds * double(kelpasim::palCyclesPerSecond));
     }
-    check.image = readInputFile(path, CrtFileLimit);
+    const RomImageInput input = readRomImageInput(path);
+    check.image = input.bytes;
+    check.imageName = input.name;
     if (!looksLikeCrtFile(check.image) && check.image.size() > RomImageFileLimit)
         fail(cliText("cannot read %1: it is longer than %2 bytes, the largest ROM image").arg(path).arg(RomImageFileLimit));
     if (looksLikeCrtFile(check.image)) {
         const CrtContents crt = readCrtFile(check.image);
         if (!crt.error.isEmpty())
-            fail(cliText("%1 is not a cartridge image: %2").arg(path, crt.error));
+            fail(cliText("%1 is not a cartridge image: %2").arg(check.imageName, crt.error));
         check.image = crt.image;
         check.mode = kelpasim::CartridgeMode::ValueSelected;
     }
@@ -198,7 +202,7 @@ int runCheck(const QStringList &arguments)
                                    .arg(osVariantTitle(*variant), byteText(quint8(check.image[IdentificationOffset])));
     } else {
         fail(cliText("%1 is not a cartridge image: %2 (Lumo has $B8, Vardo 2.8 $E3, Vardo 2.16 $80)")
-                 .arg(path, check.image.size() > IdentificationOffset
+                 .arg(check.imageName, check.image.size() > IdentificationOffset
                                 ? cliText("byte 72 is %1").arg(byteText(quint8(check.image[IdentificationOffset])))
                                 : cliText("it has only %1 bytes").arg(check.image.size())));
     }
@@ -218,6 +222,6 @@ int runCheck(const QStringList &arguments)
     }
 
     if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())
-        fail(cliText("%1 did not pass the check: %2").arg(path, failure));
+        fail(cliText("%1 did not pass the check: %2").arg(check.imageName, failure));
     return ExitSuccess;
 }

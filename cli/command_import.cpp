@@ -7,6 +7,7 @@
 #include "cli/menuimagefor.h"
 #include "cli/settingsfile.h"
 #include "cli/settingsoptions.h"
+#include "check/settingvalues.h"
 #include "menuos/menuimage.h"
 
 namespace {
@@ -16,7 +17,8 @@ constexpr CommandSyntax syntax = {
     QT_TRANSLATE_NOOP("kelpabuild-cli",
                       "Prints the settings that \"Import settings\" reads from a menu image file (or a ROM image "
                       "that begins with one), as a settings file that build, menu, patch and crt read back with "
-                      "--settings FILE. The file is read as the variant given with --os (default vardo2.8)."),
+                      "--settings FILE. The file is read as the variant given with --os, else as the one that byte 72 "
+                      "shows (as `check` recognises it), else as vardo2.8."),
 };
 
 constexpr char forceOption[] = "force";
@@ -26,18 +28,22 @@ constexpr char forceOption[] = "force";
 int runImport(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    addOsOption(parser);
+    addOsOption(parser, cliText("Read the file as this menu OS variant: %1 (default: the one byte 72 shows, else "
+                                "vardo2.8).").arg(osVariantWords()));
     parser.addOption({ QLatin1String(forceOption), cliText("Read a file that doesn't look like an image of the variant.") });
     parser.addPositionalArgument(QStringLiteral("FILE"), cliText("The menu image or ROM image file."));
     if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
         return ExitSuccess;
     const QString path = positionalArguments(parser, 1, 1, "the image file").first();
-    CartridgeSettings settings;
-    settings.variant = variantFromOption(parser);
-    requireMenuVariant(settings, syntax.name);
+    const std::optional<OsVariant> given = givenVariant(parser);
+    requireMenuVariant(given.value_or(OsVariant::Vardo28), syntax.name);  // a usage error before any file is read
 
-    // Only the menu image at the start of the file is read, of a ROM image too.
-    const QByteArray bytes = readInputFile(path, settings.layout().imageSize, PastLimit::UseFirstBytes);
+    // Only the menu image at the start of the file is read, of a ROM image too: as much as the largest
+    // menu image holds, since the variant may yet be recognised from the bytes.
+    const QByteArray bytes = readInputFile(path, given ? osImageLayout(*given).imageSize : largestOsImageSize(),
+                                           PastLimit::UseFirstBytes);
+    CartridgeSettings settings;
+    settings.variant = variantToRead(bytes, given, path);
     requireOsImage(bytes, settings.variant, path, parser.isSet(QLatin1String(forceOption)));
     settings.menu = readMenuSettings(bytes, settings.layout());
     const QString comment = cliText("Menu settings of %1\nIdentification: %2")

@@ -15,10 +15,11 @@ namespace {
 constexpr CommandSyntax syntax = {
     "patch", "[options] IN -o OUT",
     QT_TRANSLATE_NOOP("kelpabuild-cli",
-                      "Writes the settings into the bytes of IN, as \"Patch existing BIN\" does, and saves the "
-                      "result as OUT (which may be IN). Only the menu's bytes change; the rest of a whole ROM "
-                      "image stays as it was. Settings not given take their start values, as in a fresh window, "
-                      "not those of IN: to keep them, `import IN` into a settings file and pass it with --settings."),
+                      "Writes settings into the bytes of IN, as \"Patch existing BIN\" does, and saves the "
+                      "result as OUT (which may be IN). It starts from IN's own settings, read as `import` reads "
+                      "them (the variant from --os, else from byte 72), and changes only what the options and "
+                      "--settings files give: `patch IN --text menu.txt -o OUT` keeps IN's colours and keys byte "
+                      "for byte. Only the menu's bytes change; the rest of a whole ROM image stays as it was."),
 };
 
 constexpr char forceOption[] = "force";
@@ -28,7 +29,7 @@ constexpr char forceOption[] = "force";
 int runPatch(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    addSettingsOptions(parser);
+    addSettingsOptions(parser, SettingsDefaults::ImageOwn);
     parser.addOption({ QLatin1String(forceOption), cliText("Patch a file that doesn't look like an image of the variant.") });
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("IN"), cliText("The menu image or ROM image file to patch."));
@@ -36,13 +37,22 @@ int runPatch(const QStringList &arguments)
         return ExitSuccess;
     const QString input = positionalArguments(parser, 1, 1, "the image file to patch").first();
     const QString output = outputPath(parser, true);
-    const CartridgeSettings settings = settingsFromOptions(parser);
-    requireMenuVariant(settings, syntax.name);
+    const QList<SettingsInput> sources = settingsSources(parser);
+    const SettingsInput changes = mergedSettings(sources);
+    requireMenuVariant(changes.variant.value_or(OsVariant::Vardo28), syntax.name);
 
     const QByteArray bytes = readInputFile(input, RomImageFileLimit);
-    requireOsImage(bytes, settings.variant, input, parser.isSet(QLatin1String(forceOption)));
-    printFindings(menuTextFindings(settings.variant, settings.menu.text));
+    const OsVariant variant = variantToRead(bytes, changes.variant, input);
+    requireOsImage(bytes, variant, input, parser.isSet(QLatin1String(forceOption)));
+    const SettingsInput own = imageSettings(variant, readMenuSettings(bytes, osImageLayout(variant)),
+                                            cliText("in %1").arg(input));
+    const CartridgeSettings settings = resolveSettings(QList<SettingsInput>{ own } + sources);
+    if (changes.text)  // a text that stays as the image has it is not this command's to judge
+        printFindings(menuTextFindings(settings.variant, settings.menu.text));
+    // The fields nobody changed keep their bytes: a colour byte of 16 or more, which reads as no
+    // colour, or a line feed in the text would not survive being read and written again.
     // The one command that may replace its input: patching a file in place.
-    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu) } }, input);
+    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields()) } },
+                 input);
     return ExitSuccess;
 }

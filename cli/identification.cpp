@@ -42,3 +42,13 @@ void requireOsImage(const QByteArray &fileBytes, OsVariant variant, const QStrin
     if (!force && !looksLikeOsImage(fileBytes, osImageLayout(variant)))
         fail(cliText("%1 %2; --force reads it unconditionally").arg(path, identificationResult(fileBytes, variant)));
 }
+
+OsVariant variantToRead(const QByteArray &fileBytes, std::optional<OsVariant> given, const QString &path)
+{
+    if (given)
+        return *given;
+    const OsVariant variant = recognisedVariant(fileBytes).value_or(OsVariant::Vardo28);
+    if (!osImageLayout(variant).hasMenu())
+        fail(cliText("%1 %2; Lumo has no menu settings").arg(path, identificationResult(fileBytes, variant)));
+    return variant;
+}

@@ -17,7 +17,12 @@ QByteArray menuImageFor(const CartridgeSettings &settings)
 
 void requireMenuVariant(const CartridgeSettings &settings, const char *command)
 {
-    if (!settings.layout().hasMenu())
+    requireMenuVariant(settings.variant, command);
+}
+
+void requireMenuVariant(OsVariant variant, const char *command)
+{
+    if (!osImageLayout(variant).hasMenu())
         failUsage(cliText("%1 works on Vardo 2.8 and Vardo 2.16 images; Lumo has no menu settings")
                       .arg(QLatin1String(command)));
 }

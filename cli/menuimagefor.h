@@ -10,3 +10,4 @@ QByteArray menuImageFor(const CartridgeSettings &settings);
 
 // The menu options only make sense for a variant with a menu screen; Lumo's is a usage error.
 void requireMenuVariant(const CartridgeSettings &settings, const char *command);
+void requireMenuVariant(OsVariant variant, const char *command);

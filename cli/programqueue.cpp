@@ -122,6 +122,8 @@ void printCartridgeListing(QTextStream &out, const ProgramList &programs, const 
             contents << cliText("menu");
         if (!bars[bank].label.isEmpty())
             contents << bars[bank].label.mid(1);  // the label is one space, then the file name
+        if (!bars[bank].continued.isEmpty())
+            contents << cliText("rest of %1").arg(bars[bank].continued);
         out << cliText("Bank %1: %2 bytes used").arg(bankDigit(bank)).arg(bars[bank].used, 4);
         if (!contents.isEmpty())
             out << QStringLiteral(" (") << contents.join(QStringLiteral(", ")) << u')';

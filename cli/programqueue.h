@@ -32,5 +32,6 @@ ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, Ba
                           const OsImageLayout &layout);
 
 // The list rows as the window shows them, "(BASIC start added)" behind a wrapped program's row, then one
-// line per bank with the bytes used.
+// line per bank with the bytes used and what lies there: the menu, the program that starts there, the
+// rest of one that started in an earlier bank.
 void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout);

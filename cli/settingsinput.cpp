@@ -26,11 +26,46 @@ void SettingsInput::overrideWith(const SettingsInput &later)
     takeIfGiven(text, later.text);
 }
 
-CartridgeSettings resolveSettings(const QList<SettingsInput> &sources)
+MenuFields SettingsInput::givenFields() const
+{
+    MenuFields fields;
+    fields.borderColour = borderColour.has_value();
+    fields.backgroundColour = backgroundColour.has_value();
+    fields.textColour = textColour.has_value();
+    for (int bank = 0; bank < MaxBanks; ++bank)
+        fields.keys[bank] = keys[bank].has_value();
+    fields.text = text.has_value();
+    return fields;
+}
+
+SettingsInput mergedSettings(const QList<SettingsInput> &sources)
 {
     SettingsInput merged;
     for (const SettingsInput &source : sources)
         merged.overrideWith(source);
+    return merged;
+}
+
+SettingsInput imageSettings(OsVariant variant, const MenuSettings &menu, const QString &source)
+{
+    SettingsInput input;
+    input.source = source;
+    input.variant = variant;
+    input.borderColour = menu.borderColour;
+    input.backgroundColour = menu.backgroundColour;
+    input.textColour = menu.textColour;
+    const OsImageLayout &layout = osImageLayout(variant);
+    for (int bank = 0; bank < MaxBanks; ++bank) {
+        if (layout.keyOffsets[bank] != NoOffset)
+            input.keys[bank] = menu.keys[bank];
+    }
+    input.text = menu.text;
+    return input;
+}
+
+CartridgeSettings resolveSettings(const QList<SettingsInput> &sources)
+{
+    const SettingsInput merged = mergedSettings(sources);
 
     CartridgeSettings settings;
     if (merged.variant)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menuos/menuimage.h"
 #include "menuos/menusettings.h"
 #include "menuos/osimagelayout.h"
 
@@ -22,7 +23,16 @@ struct SettingsInput {
     QString firstMenuSetting; // how the first menu setting was given ("--border", "key.3"); empty if none
 
     void overrideWith(const SettingsInput &later);
+
+    // The menu fields that this input gives a value for.
+    MenuFields givenFields() const;
 };
+
+// The sources merged in order, each later one overriding the earlier ones setting by setting.
+SettingsInput mergedSettings(const QList<SettingsInput> &sources);
+
+// Every setting of a menu image as one source: the keys of the banks that the variant has a key byte for.
+SettingsInput imageSettings(OsVariant variant, const MenuSettings &menu, const QString &source);
 
 // What a command works with: the variant and the complete menu settings, the start values of a fresh
 // window wherever nothing was given.

@@ -80,16 +80,26 @@ void addOsOption(QCommandLineParser &parser, const QString &description)
                        cliText("VARIANT") });
 }
 
-void addSettingsOptions(QCommandLineParser &parser)
+void addSettingsOptions(QCommandLineParser &parser, SettingsDefaults defaults)
 {
-    addOsOption(parser);
+    const bool fresh = defaults == SettingsDefaults::StartValues;
+    const QString imageOwn = cliText("(default: the image's own).");
+    addOsOption(parser, fresh ? QString()
+                              : cliText("Menu OS variant: %1 (default: the one byte 72 shows, else vardo2.8).")
+                                    .arg(osVariantWords()));
     parser.addOptions({
         { QLatin1String(textOption), cliText("Menu text from FILE (UTF-8, LF or CRLF line ends; the last line end is dropped)."),
           cliText("FILE") },
-        { QLatin1String(borderOption), cliText("Border colour: 0 to 15 or a colour name (default 0, Black)."), cliText("COLOUR") },
-        { QLatin1String(screenOption), cliText("Screen (background) colour (default 8, Orange)."), cliText("COLOUR") },
-        { QLatin1String(textColourOption), cliText("Text colour (default 7, Yellow)."), cliText("COLOUR") },
-        { QLatin1String(keyOption), cliText("Key of a bank: bank 0 to F, code decimal or 0x hex (default keys 1-9, 0, A-F)."),
+        { QLatin1String(borderOption),
+          cliText("Border colour: 0 to 15 or a colour name %1").arg(fresh ? cliText("(default 0, Black).") : imageOwn),
+          cliText("COLOUR") },
+        { QLatin1String(screenOption),
+          cliText("Screen (background) colour %1").arg(fresh ? cliText("(default 8, Orange).") : imageOwn), cliText("COLOUR") },
+        { QLatin1String(textColourOption), cliText("Text colour %1").arg(fresh ? cliText("(default 7, Yellow).") : imageOwn),
+          cliText("COLOUR") },
+        { QLatin1String(keyOption),
+          cliText("Key of a bank: bank 0 to F, code decimal or 0x hex %1")
+              .arg(fresh ? cliText("(default keys 1-9, 0, A-F).") : imageOwn),
           cliText("BANK=CODE") },
         { QLatin1String(settingsOption), cliText("Read settings from FILE (as `import` prints them); options override it."),
           cliText("FILE") },
@@ -98,21 +108,31 @@ void addSettingsOptions(QCommandLineParser &parser)
 
 CartridgeSettings settingsFromOptions(const QCommandLineParser &parser)
 {
+    return resolveSettings(settingsSources(parser));
+}
+
+QList<SettingsInput> settingsSources(const QCommandLineParser &parser)
+{
     QList<SettingsInput> sources;
     for (const QString &path : parser.values(QLatin1String(settingsOption))) {
         sources << parseSettingsFile(readUtf8File(path), path);
     }
     sources << commandLineSettings(parser);
-    return resolveSettings(sources);
+    return sources;
 }
 
 OsVariant variantFromOption(const QCommandLineParser &parser)
 {
+    return givenVariant(parser).value_or(OsVariant::Vardo28);
+}
+
+std::optional<OsVariant> givenVariant(const QCommandLineParser &parser)
+{
     if (!parser.isSet(QLatin1String(osOption)))
-        return OsVariant::Vardo28;
+        return std::nullopt;
     const QString value = parser.value(QLatin1String(osOption));
     const std::optional<OsVariant> variant = parseOsVariant(value);
     if (!variant)
         badOptionValue(osOption, value, osVariantWords());
-    return *variant;
+    return variant;
 }

@@ -63,18 +63,23 @@ QString decodeMenuText(const QByteArray &area)
     return text;
 }
 
-void writeMenuSettings(QByteArray &bytes, const OsImageLayout &layout, const MenuSettings &settings)
+void writeMenuSettings(QByteArray &bytes, const OsImageLayout &layout, const MenuSettings &settings,
+                       const MenuFields &fields)
 {
     if (!layout.hasMenu())
         return;
-    putByte(bytes, layout.borderColourOffset, settingByte(settings.borderColour));
-    putByte(bytes, layout.backgroundColourOffset, settingByte(settings.backgroundColour));
-    putByte(bytes, layout.textColourOffset, settingByte(settings.textColour));
+    if (fields.borderColour)
+        putByte(bytes, layout.borderColourOffset, settingByte(settings.borderColour));
+    if (fields.backgroundColour)
+        putByte(bytes, layout.backgroundColourOffset, settingByte(settings.backgroundColour));
+    if (fields.textColour)
+        putByte(bytes, layout.textColourOffset, settingByte(settings.textColour));
     for (int bank = 0; bank < MaxBanks; ++bank) {
-        if (layout.keyOffsets[bank] != NoOffset)
+        if (fields.keys[bank] && layout.keyOffsets[bank] != NoOffset)
             putByte(bytes, layout.keyOffsets[bank], settingByte(settings.keys[bank]));
     }
-    putBytes(bytes, layout.textOffset, encodeMenuText(settings.text, layout.textRoom));
+    if (fields.text)
+        putBytes(bytes, layout.textOffset, encodeMenuText(settings.text, layout.textRoom));
 }
 
 QByteArray configuredOsImage(const QByteArray &base, const OsImageLayout &layout, const MenuSettings &settings)
@@ -84,15 +89,28 @@ QByteArray configuredOsImage(const QByteArray &base, const OsImageLayout &layout
     return image;
 }
 
-QByteArray patchedOsImage(const QByteArray &fileBytes, const OsImageLayout &layout, const MenuSettings &settings)
+QByteArray patchedOsImage(const QByteArray &fileBytes, const OsImageLayout &layout, const MenuSettings &settings,
+                          const MenuFields &fields)
 {
-    return configuredOsImage(fileBytes, layout, settings);
+    QByteArray bytes = fileBytes;
+    writeMenuSettings(bytes, layout, settings, fields);
+    return bytes;
 }
 
 bool looksLikeOsImage(const QByteArray &fileBytes, const OsImageLayout &layout)
 {
     return fileBytes.size() > IdentificationOffset
         && quint8(fileBytes[IdentificationOffset]) == layout.identificationByte();
+}
+
+std::optional<OsVariant> recognisedVariant(const QByteArray &fileBytes)
+{
+    for (int index = 0; index < OsVariantCount; ++index) {
+        const OsVariant variant = OsVariant(index);
+        if (looksLikeOsImage(fileBytes, osImageLayout(variant)))
+            return variant;
+    }
+    return std::nullopt;
 }
 
 MenuSettings readMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout)

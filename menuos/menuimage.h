@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <optional>
+
 // How the menu settings become bytes of a menu image, and how they are read back.
 
 // A list index as the one byte the menu stores: its low 8 bits (no current item, -1, gives 0xFF).
@@ -19,19 +22,41 @@ QByteArray encodeMenuText(const QString &text, int room);
 // spaces at the end removed; 0x00 stays U+0000.
 QString decodeMenuText(const QByteArray &area);
 
+// Which fields of a menu image are written; the others keep the bytes they have.
+struct MenuFields {
+    bool borderColour = true;
+    bool backgroundColour = true;
+    bool textColour = true;
+    std::array<bool, MaxBanks> keys = everyBank();
+    bool text = true;
+
+    static constexpr std::array<bool, MaxBanks> everyBank()
+    {
+        std::array<bool, MaxBanks> banks{};
+        banks.fill(true);
+        return banks;
+    }
+};
+
 // Writes the settings at the layout's offsets into `bytes`: the three colour bytes, the key byte of
-// each bank the variant has, and the text area. Nothing else changes; bytes that are too short grow
-// with 0x00 to end with the last byte written.
-void writeMenuSettings(QByteArray &bytes, const OsImageLayout &layout, const MenuSettings &settings);
+// each bank the variant has, and the text area, or those of them that `fields` names. Nothing else
+// changes; bytes that are too short grow with 0x00 to end with the last byte written.
+void writeMenuSettings(QByteArray &bytes, const OsImageLayout &layout, const MenuSettings &settings,
+                       const MenuFields &fields = {});
 
 // The configured menu image: the base image with the settings written in (for Lumo, the base as it is).
 QByteArray configuredOsImage(const QByteArray &base, const OsImageLayout &layout, const MenuSettings &settings);
 
-// The settings written into arbitrary file bytes, e.g. a whole ROM image that begins with a menu.
-QByteArray patchedOsImage(const QByteArray &fileBytes, const OsImageLayout &layout, const MenuSettings &settings);
+// The settings (or those of them that `fields` names) written into arbitrary file bytes, e.g. a whole
+// ROM image that begins with a menu.
+QByteArray patchedOsImage(const QByteArray &fileBytes, const OsImageLayout &layout, const MenuSettings &settings,
+                          const MenuFields &fields = {});
 
 // Whether file bytes look like an image of the variant: byte 72 is the low byte of its size.
 bool looksLikeOsImage(const QByteArray &fileBytes, const OsImageLayout &layout);
+
+// The variant whose identification byte the file has, if any.
+std::optional<OsVariant> recognisedVariant(const QByteArray &fileBytes);
 
 // The settings of a menu image file, read from its first image-size bytes (a missing byte counts as
 // 0x00). A colour byte of 16 or more gives NoItem; keys of banks without a key byte keep their start values.

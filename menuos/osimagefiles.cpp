@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/userdialogs.h"
+#include "cartridge/outputfiles.h"
 #include "menuos/menuimage.h"
 
 bool MainWindow::acceptAsMenuImage(const QByteArray &bytes, OsVariant variant)
@@ -17,7 +18,9 @@ void MainWindow::btnSaveBinPressed()
 {
     if (!goAheadDespite(menuTextFindingsNow(), tr("Write the menu image anyway?")))
         return;
-    const QString path = dialogs().saveFileName(this, tr("Save modified OS"), state.lastDir, tr(BinaryFileFilter));
+    const QString suffix = QString::fromLatin1(ImageFileSuffix);
+    const QString path = withDefaultSuffix(
+        dialogs().saveFileName(this, tr("Save modified OS"), state.lastDir, tr(BinaryFileFilter), suffix), suffix);
     if (path.isEmpty())
         return;
     rememberDirectoryOf(path);

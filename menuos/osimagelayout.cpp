@@ -60,3 +60,11 @@ bool isOsVariant(int index)
 {
     return index >= 0 && index < OsVariantCount;
 }
+
+int largestOsImageSize()
+{
+    int largest = 0;
+    for (const OsImageLayout &layout : layouts)
+        largest = std::max(largest, layout.imageSize);
+    return largest;
+}

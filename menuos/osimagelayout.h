@@ -59,3 +59,6 @@ const OsImageLayout &osImageLayout(OsVariant variant);
 
 // The variant for a current index of the variant list; unknown indexes have none.
 bool isOsVariant(int index);
+
+// The size of the largest menu image: enough of a file's start to read the menu of any variant.
+int largestOsImageSize();

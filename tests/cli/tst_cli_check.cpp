@@ -42,6 +42,10 @@ private slots:
     void checkComparesWhatTheBuildStored();
     void crtBootsTheSamePrograms_data();
     void crtBootsTheSamePrograms();
+    void splitPairBootsAsTheWholeImage_data();
+    void splitPairBootsAsTheWholeImage();
+    void brokenSplitPairIsRefused_data();
+    void brokenSplitPairIsRefused();
 };
 
 void TestCliCheck::initTestCase()
@@ -254,6 +258,76 @@ void TestCliCheck::crtBootsTheSamePrograms()
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QVERIFY2(run.out.contains("bank selected by the value written to $DE00"), qPrintable(run.out));
     QCOMPARE(run.out.count(QStringLiteral(": landed byte for byte at $0801")), programs.size());
+}
+
+void TestCliCheck::splitPairBootsAsTheWholeImage_data()
+{
+    QTest::addColumn<QString>("evenName");
+    QTest::addColumn<QString>("oddName");
+    QTest::addColumn<QString>("given");
+
+    QTest::newRow("the even half given") << "rom.bin.even" << "rom.bin.odd" << "rom.bin.even";
+    QTest::newRow("the odd half given") << "rom.bin.even" << "rom.bin.odd" << "rom.bin.odd";
+    QTest::newRow("upper-case names, as an EPROM programmer may write them") << "ROM.BIN.EVEN" << "ROM.BIN.ODD" << "ROM.BIN.ODD";
+}
+
+void TestCliCheck::splitPairBootsAsTheWholeImage()
+{
+    QFETCH(QString, evenName);
+    QFETCH(QString, oddName);
+    QFETCH(QString, given);
+
+    QTemporaryDir dir;
+    ProgramList programs;
+    const QStringList names = writePrograms(QDir(dir.path()), { 10000, 3000, 8192 }, osImageLayout(OsVariant::Vardo28).imageSize, &programs);
+    const CliRun built = runCli(dir.path(), QStringList{ "build", "--split", "-o", "rom.bin" } + names);
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    QVERIFY(QDir(dir.path()).rename("rom.bin.even", evenName + ".tmp") && QDir(dir.path()).rename(evenName + ".tmp", evenName));
+    QVERIFY(QDir(dir.path()).rename("rom.bin.odd", oddName + ".tmp") && QDir(dir.path()).rename(oddName + ".tmp", oddName));
+
+    // Each program lands byte for byte at $0801 only if the two halves were put together in the order
+    // the split took them apart: the even file holds the bytes at positions 0, 2, 4, ...
+    const CliRun run = runCli(dir.path(), QStringList{ "check", given } + expectEveryProgram(programs));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("(%1 and %2): Vardo 2.8").arg(evenName, oddName)), qPrintable(run.out));
+    QCOMPARE(run.out.count(QStringLiteral(": landed byte for byte at $0801")), programs.size());
+}
+
+void TestCliCheck::brokenSplitPairIsRefused_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("removed");      // empty: none
+    QTest::addColumn<qsizetype>("oddBytes");   // -1: as written
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("the odd half missing")
+        << "rom.bin.even" << "rom.bin.odd" << qsizetype(-1) << "its odd half rom.bin.odd is not there";
+    QTest::newRow("the even half missing")
+        << "rom.bin.odd" << "rom.bin.even" << qsizetype(-1) << "its even half rom.bin.even is not there";
+    QTest::newRow("halves of different sizes")
+        << "rom.bin.even" << QString() << qsizetype(30000)
+        << "rom.bin.even has 32768 bytes and rom.bin.odd has 30000; the two halves of one image have the same size";
+}
+
+void TestCliCheck::brokenSplitPairIsRefused()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, removed);
+    QFETCH(qsizetype, oddBytes);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QStringList names = writePrograms(QDir(dir.path()), { 10000 }, osImageLayout(OsVariant::Vardo28).imageSize, nullptr);
+    const CliRun built = runCli(dir.path(), QStringList{ "build", "--split", "-o", "rom.bin" } + names);
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    if (!removed.isEmpty())
+        QVERIFY(QFile::remove(dir.filePath(removed)));
+    if (oddBytes >= 0)
+        writeFile(dir.filePath("rom.bin.odd"), readFile(dir.filePath("rom.bin.odd")).left(oddBytes));
+
+    const CliRun run = runCli(dir.path(), { "check", given });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.count(u'\n') == 1 && run.err.contains(reason), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliCheck)

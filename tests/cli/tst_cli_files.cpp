@@ -30,6 +30,14 @@ QMap<QString, QByteArray> folderContents(const QDir &dir)
     return contents;
 }
 
+// The bytes with some of them changed: offset and new value.
+QByteArray withBytes(QByteArray bytes, const QList<QPair<int, int>> &changes)
+{
+    for (const auto &[offset, value] : changes)
+        bytes[offset] = char(value);
+    return bytes;
+}
+
 quint16 bigEndian16(const QByteArray &bytes, qsizetype at)
 {
     return qFromBigEndian<quint16>(bytes.constData() + at);
@@ -71,6 +79,8 @@ private slots:
     void initTestCase();
     void buildWritesWhatGenerateRomWrites_data();
     void buildWritesWhatGenerateRomWrites();
+    void buildListsWhatEachBankHolds_data();
+    void buildListsWhatEachBankHolds();
     void basicProgramsGetTheBasicStartUnlessKept_data();
     void basicProgramsGetTheBasicStartUnlessKept();
     void menuWritesTheConfiguredImage_data();
@@ -187,6 +197,43 @@ void TestCliFiles::buildWritesWhatGenerateRomWrites()
                  qPrintable(lines.value(programs.size() + bank)));
 }
 
+void TestCliFiles::buildListsWhatEachBankHolds_data()
+{
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<QStringList>("bankLines");
+
+    QTest::newRow("a program over three banks and one over two")
+        << QList<int>{ 6100, 21400, 9800 }
+        << QStringList{ "Bank 0: 6583 bytes used (menu, prog1.prg)", "Bank 1: 8192 bytes used (prog2.prg)",
+                        "Bank 2: 8192 bytes used (rest of prog2.prg)", "Bank 3: 5016 bytes used (rest of prog2.prg)",
+                        "Bank 4: 8192 bytes used (prog3.prg)", "Bank 5: 1608 bytes used (rest of prog3.prg)",
+                        "Bank 6:    0 bytes used", "Bank 7:    0 bytes used" };
+    QTest::newRow("the first program shares bank 0 with the menu and goes on in bank 1")
+        << QList<int>{ 10000 }
+        << QStringList{ "Bank 0: 8192 bytes used (menu, prog1.prg)", "Bank 1: 2291 bytes used (rest of prog1.prg)",
+                        "Bank 2:    0 bytes used", "Bank 3:    0 bytes used", "Bank 4:    0 bytes used",
+                        "Bank 5:    0 bytes used", "Bank 6:    0 bytes used", "Bank 7:    0 bytes used" };
+    QTest::newRow("programs that end exactly on a bank boundary leave nothing in the next bank")
+        << QList<int>{ BankSize - 483, 2 * BankSize }
+        << QStringList{ "Bank 0: 8192 bytes used (menu, prog1.prg)", "Bank 1: 8192 bytes used (prog2.prg)",
+                        "Bank 2: 8192 bytes used (rest of prog2.prg)", "Bank 3:    0 bytes used",
+                        "Bank 4:    0 bytes used", "Bank 5:    0 bytes used", "Bank 6:    0 bytes used",
+                        "Bank 7:    0 bytes used" };
+}
+
+void TestCliFiles::buildListsWhatEachBankHolds()
+{
+    QFETCH(QList<int>, lengths);
+    QFETCH(QStringList, bankLines);
+
+    QTemporaryDir dir;
+    const QStringList names = writePrograms(QDir(dir.path()), lengths, osImageLayout(OsVariant::Vardo28).imageSize, nullptr);
+    const CliRun run = runCli(dir.path(), QStringList{ "build" } + names);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.mid(lengths.size(), bankLines.size()), bankLines);
+}
+
 void TestCliFiles::basicProgramsGetTheBasicStartUnlessKept_data()
 {
     QTest::addColumn<QString>("command");
@@ -260,47 +307,77 @@ void TestCliFiles::menuWritesTheConfiguredImage()
 
 void TestCliFiles::patchChangesOnlyTheMenuBytes_data()
 {
-    QTest::addColumn<OsVariant>("variant");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<MenuSettings>("menu");
+    QTest::addColumn<QByteArray>("menuText");   // written to menu.txt for --text
+    QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<bool>("inPlace");
 
+    const OsImageLayout &vardo28 = osImageLayout(OsVariant::Vardo28);
+    const OsImageLayout &vardo216 = osImageLayout(OsVariant::Vardo216);
     ProgramList programs;
     for (int n = 0; n < 3; ++n)
         programs << ProgramEntry{ programBytes(9000, n), 0, QString() };
-    layoutPrograms(programs, osImageLayout(OsVariant::Vardo28).imageSize);
+    layoutPrograms(programs, vardo28.imageSize);
     const QByteArray wholeRom = romImage(menuImage(OsVariant::Vardo28, menuWith(1, 2, 3, {}, "OLD")), programs, 8, {});
 
-    QTest::newRow("a whole ROM image keeps its programs")
-        << OsVariant::Vardo28 << wholeRom << QStringList{ "--border", "5", "--key", "2=0x41" }
-        << menuWith(5, 8, 7, { { 2, 0x41 } }, QString()) << false;
+    QTest::newRow("a whole ROM image keeps its programs and every setting that no option changes")
+        << wholeRom << QStringList{ "--border", "5", "--key", "2=0x41" } << QByteArray()
+        << withBytes(wholeRom, { { vardo28.borderColourOffset, 5 }, { vardo28.keyOffsets[2], 0x41 } }) << false;
+
+    // A colour byte of 16 or more reads as no colour and would come back as 0xFF; a key byte of
+    // any value, and the text area, are what the image has.
+    QByteArray own216 = menuImage(OsVariant::Vardo216, menuWith(6, 11, 1, { { 0, 0x85 }, { 9, 0 }, { 15, 0xFF } }, "OLD"));
+    own216[vardo216.borderColourOffset] = char(0x1E);
+    const QByteArray newText("GAMES\n1 PONG\n2 TETRIS");
+    QByteArray newText216 = own216;
+    newText216.replace(vardo216.textOffset, vardo216.textRoom, encodeMenuText(QString::fromLatin1(newText), vardo216.textRoom));
+    QTest::newRow("--text alone keeps the colours and keys of a Vardo 2.16 image, recognised by byte 72")
+        << own216 << QStringList{ "--text", "menu.txt" } << newText << newText216 << false;
+
+    QByteArray lineFeed28 = menuImage(OsVariant::Vardo28, menuWith(0, 8, 7, {}, "A"));
+    lineFeed28[vardo28.textOffset + 1] = '\n';
+    QTest::newRow("a line feed byte in the text stays when only a key changes")
+        << lineFeed28 << QStringList{ "--key", "7=0x20" } << QByteArray()
+        << withBytes(lineFeed28, { { vardo28.keyOffsets[7], 0x20 } }) << false;
+
+    const QByteArray shortFile = builtInOsImage(OsVariant::Vardo216).left(100);
+    QByteArray grown = shortFile;
+    grown.resize(vardo216.textOffset, '\0');
+    grown += encodeMenuText(QString::fromLatin1(newText), vardo216.textRoom);
     QTest::newRow("a file shorter than the menu grows to the end of the text area")
-        << OsVariant::Vardo216 << builtInOsImage(OsVariant::Vardo216).left(100) << QStringList{ "--os", "vardo2.16" }
-        << MenuSettings() << false;
+        << shortFile << QStringList{ "--os", "vardo2.16", "--text", "menu.txt" } << newText << grown << false;
+    QTest::newRow("a short file that no option changes stays as it was")
+        << shortFile << QStringList{ "--os", "vardo2.16" } << QByteArray() << shortFile << false;
+
+    const QByteArray image216 = builtInOsImage(OsVariant::Vardo216);
     QTest::newRow("a Vardo 2.16 image patched unconditionally at the Vardo 2.8 offsets")
-        << OsVariant::Vardo28 << builtInOsImage(OsVariant::Vardo216) << QStringList{ "--force", "--screen", "6" }
-        << menuWith(0, 6, 7, {}, QString()) << false;
+        << image216 << QStringList{ "--os", "vardo2.8", "--force", "--screen", "6" } << QByteArray()
+        << withBytes(image216, { { vardo28.backgroundColourOffset, 6 } }) << false;
     QTest::newRow("the same file as source and target is replaced")
-        << OsVariant::Vardo28 << wholeRom << QStringList{ "--text-colour", "grey" } << menuWith(0, 8, 12, {}, QString())
-        << true;
+        << wholeRom << QStringList{ "--text-colour", "grey" } << QByteArray()
+        << withBytes(wholeRom, { { vardo28.textColourOffset, 12 } }) << true;
 }
 
 void TestCliFiles::patchChangesOnlyTheMenuBytes()
 {
-    QFETCH(OsVariant, variant);
     QFETCH(QByteArray, input);
     QFETCH(QStringList, arguments);
-    QFETCH(MenuSettings, menu);
+    QFETCH(QByteArray, menuText);
+    QFETCH(QByteArray, expected);
     QFETCH(bool, inPlace);
 
     QTemporaryDir dir;
     writeFile(dir.filePath("in.bin"), input);
+    writeFile(dir.filePath("menu.txt"), menuText);
     const QString output = inPlace ? QStringLiteral("in.bin") : QStringLiteral("out.bin");
     const CliRun run = runCli(dir.path(), QStringList{ "patch", "in.bin", "-o", output } + arguments);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(readFile(dir.filePath(output)) == patchedOsImage(input, osImageLayout(variant), menu));
+    const QByteArray written = readFile(dir.filePath(output));
+    QCOMPARE(written.size(), expected.size());
+    for (qsizetype at = 0; at < expected.size(); ++at)
+        QVERIFY2(written[at] == expected[at], qPrintable(QStringLiteral("byte %1").arg(at)));
 }
 
 void TestCliFiles::importedSettingsBuildTheSameMenu_data()
@@ -326,6 +403,9 @@ void TestCliFiles::importedSettingsBuildTheSameMenu_data()
     QTest::newRow("every setting changed under Vardo 2.16, the text with escapes")
         << OsVariant::Vardo216 << every216 << QStringList{ "--os", "vardo2.16" } << QStringList()
         << readMenuSettings(every216, vardo216) << QStringLiteral("looks like a Vardo 2.16 image");
+    QTest::newRow("a Vardo 2.16 image without --os, recognised by its byte 72 as check recognises it")
+        << OsVariant::Vardo216 << every216 << QStringList() << QStringList() << readMenuSettings(every216, vardo216)
+        << QStringLiteral("looks like a Vardo 2.16 image");
 
     QByteArray oddColours = start28;
     oddColours[vardo28.borderColourOffset] = char(0x20);
@@ -417,8 +497,12 @@ void TestCliFiles::refusedCommandsWriteNothing_data()
         << QStringList{ "build", "--split", "-o", "blocked.bin" } << 1 << "blocked.bin.even";
     QTest::newRow("import of a file that doesn't look like a Vardo 2.8 image")
         << QStringList{ "import", "good.prg" } << 1 << "good.prg";
+    QTest::newRow("import of a Lumo image, which has no menu settings")
+        << QStringList{ "import", "lumo.bin" } << 1 << "lumo.bin";
     QTest::newRow("patch of a file that doesn't look like a Vardo 2.16 image")
         << QStringList{ "patch", "--os", "vardo2.16", "menu28.bin", "-o", "out.bin" } << 1 << "menu28.bin";
+    QTest::newRow("patch of a Lumo image, which has no menu settings")
+        << QStringList{ "patch", "lumo.bin", "--border", "3", "-o", "out.bin" } << 1 << "lumo.bin";
     QTest::newRow("patch of a folder") << QStringList{ "patch", "blocked.bin.even", "-o", "out.bin" } << 1 << "blocked.bin.even";
 
     // Every input is read up to the most its kind can hold, from a file, a folder or a device alike:
@@ -496,6 +580,7 @@ void TestCliFiles::refusedCommandsWriteNothing()
     writeFile(dir.filePath("odd.prg"), QByteArray("\x00\xC0", 2) + programBytes(100, 3));
     writeFile(dir.filePath("big.prg"), basicPrgFile(programBytes(8 * BankSize - 483 - 2000, 4)));
     writeFile(dir.filePath("menu28.bin"), menuImage(OsVariant::Vardo28, MenuSettings()));
+    writeFile(dir.filePath("lumo.bin"), builtInOsImage(OsVariant::Lumo));
     writeFile(dir.filePath("long.prg"), basicPrgFile(programBytes(63232, 5)));
     writeFile(dir.filePath("empty.prg"), basicPrgFile(QByteArray()));
     writeFile(dir.filePath("onebyte.prg"), "\x60");

@@ -46,7 +46,7 @@ struct Window {
 
     void add(const QString &path, bool stripAnswer)
     {
-        dialogs->fileAnswers << path;
+        dialogs->multiFileAnswers << QStringList{ path };
         dialogs->yesNoAnswers << stripAnswer;
         window.addProgram0();
     }

@@ -245,6 +245,10 @@ void TestCartridge::evenOddSplit()
     const EvenOddImages odd = splitEvenOdd(QByteArray("abc"));
     QCOMPARE(odd.even, QByteArray("ac"));
     QCOMPARE(odd.odd, QByteArray("b"));
+
+    // The two EPROMs read back and put together again give the image byte for byte.
+    QVERIFY(joinEvenOdd(halves) == image);
+    QCOMPARE(joinEvenOdd(odd), QByteArray("abc"));
 }
 
 void TestCartridge::bankBars_data()

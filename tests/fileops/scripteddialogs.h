@@ -17,6 +17,7 @@ public:
         QString detail;    // start directory and filter, or the box's text
         QString informative = {};  // a box's informative text
         DefaultAnswer defaultAnswer = DefaultAnswer::None;  // a question's default button
+        QString defaultSuffix = {};  // what a save dialog appends to a name typed without a suffix
     };
 
     QStringList fileAnswers;    // one per file or folder dialog, in order; "" cancels
@@ -30,10 +31,12 @@ public:
         calls << Call{ QStringLiteral("open"), parent, caption, directory + u'|' + filter };
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
+    // The answer stands for the name the dialog returns, its default suffix already applied.
     QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                         const QString &filter) override
+                         const QString &filter, const QString &defaultSuffix) override
     {
-        calls << Call{ QStringLiteral("save"), parent, caption, directory + u'|' + filter };
+        calls << Call{ QStringLiteral("save"), parent, caption, directory + u'|' + filter, {}, DefaultAnswer::None,
+                       defaultSuffix };
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     QStringList openFileNames(QWidget *parent, const QString &caption, const QString &directory,

@@ -4,8 +4,9 @@
 #include "cartridge/basicstart.h"
 #include "cartridge/romimage.h"
 #include "menuos/menuimage.h"
+#include "realdialogs.h"
 #include "scripteddialogs.h"
-#include "../core/sysprogram.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,72 +31,6 @@ namespace {
 
 const QString CannotOpen = QStringLiteral("Cannot open!");
 const QString NotAdding = QStringLiteral("Not adding! No free space! Move programs not to waste so much or compress!");
-
-// A window whose dialogs answer from a script.
-struct Fixture {
-    MainWindow window;
-    ScriptedDialogs *dialogs;
-    QTemporaryDir dir;
-
-    Fixture()
-    {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        window.setDialogs(std::move(scripted));
-    }
-
-    template <typename T> T *widget(const char *name) { return window.findChild<T *>(QString::fromLatin1(name)); }
-    QComboBox *combo(const char *name) { return widget<QComboBox>(name); }
-
-    void selectVariant(OsVariant variant) { combo("vardoSelect")->setCurrentIndex(int(variant)); }
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    QString writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(path(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    // A .PRG of `length` program bytes behind the load address $0801.
-    QString writePrg(const QString &name, int length, char seed = 1) const
-    {
-        QByteArray bytes("\x01\x08");
-        for (int i = 0; i < length; ++i)
-            bytes.append(char(seed + i * 3));
-        return writeFile(name, bytes);
-    }
-
-    // A .PRG of a SYS line and machine code, `length` bytes behind the load address $0801.
-    QString writeSysPrg(const QString &name, int length) const
-    {
-        return writeFile(name, QByteArray("\x01\x08", 2) + sysProgram(length));
-    }
-
-    // The programs of a first try: pong (3 KB) in bank 0, tetris (12 KB) over banks 1 and 2, intro in bank 3.
-    void addPongTetrisIntro()
-    {
-        add(writeSysPrg(QStringLiteral("pong.prg"), 3 * 1024));
-        add(writeSysPrg(QStringLiteral("tetris.prg"), 12 * 1024));
-        add(writeSysPrg(QStringLiteral("intro.prg"), 1000));
-        widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 PONG\n2 TETRIS\n3 INTRO"));
-    }
-
-    void add(const QString &file, QList<bool> answers = {})
-    {
-        dialogs->fileAnswers << file;
-        dialogs->yesNoAnswers << answers;
-        window.addProgram0();
-    }
-};
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray prgData(const QString &path)
 {
@@ -180,7 +115,7 @@ void TestFileOperations::addWithOrWithoutLoadAddress()
     const QString path = f.writeFile(QStringLiteral("GAME.PRG"), file);
     f.add(path, answers);
 
-    const QStringList expectedCalls = asked ? QStringList{ "open", "question" } : QStringList{ "open" };
+    const QStringList expectedCalls = asked ? QStringList{ "open several", "question" } : QStringList{ "open several" };
     QCOMPARE(f.dialogs->kinds(), expectedCalls);
     QCOMPARE(f.dialogs->calls[0].caption, QStringLiteral("Open File"));
     QCOMPARE(f.dialogs->calls[0].detail, QStringLiteral("|Programs (*.PRG)"));
@@ -222,7 +157,7 @@ void TestFileOperations::basicProgramAsksForTheBasicStart()
     const QString path = f.writeFile(QStringLiteral("GAME.PRG"), QByteArray("\x01\x08") + program);
     f.add(path, answers);
 
-    QCOMPARE(f.dialogs->kinds(), asked ? QStringList({ "open", "question" }) : QStringList{ "open" });
+    QCOMPARE(f.dialogs->kinds(), asked ? QStringList({ "open several", "question" }) : QStringList{ "open several" });
     if (asked) {
         const ScriptedDialogs::Call &question = f.dialogs->calls[1];
         QCOMPARE(question.parent, &f.window);
@@ -265,7 +200,7 @@ void TestFileOperations::basicProgramTooLongForTheStart()
         Fixture f;
         f.add(f.writeFile(QStringLiteral("LONG.PRG"), QByteArray("\x01\x08") + program), { addStart });
         if (addStart) {
-            QCOMPARE(f.dialogs->kinds(), QStringList({ "open", "question", "warning" }));
+            QCOMPARE(f.dialogs->kinds(), QStringList({ "open several", "question", "warning" }));
             QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Not adding!"));
             QCOMPARE(f.dialogs->calls.last().detail, QStringLiteral("LONG.PRG is too long for a BASIC start."));
             QVERIFY(f.window.programList().isEmpty());
@@ -280,7 +215,7 @@ void TestFileOperations::addOfUnreadableFileChangesNothing()
 {
     Fixture f;
     f.add(f.path(QStringLiteral("vanished.prg")));
-    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "critical" }));
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open several", "critical" }));
     QCOMPARE(f.dialogs->calls[1].caption, CannotOpen);
     QCOMPARE(f.dialogs->calls[1].detail, QStringLiteral("Cannot open file for reading!"));
     QCOMPARE(f.dialogs->calls[1].parent, &f.window);
@@ -376,7 +311,9 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind()
     else
         f.window.btnPatchBinPressed();
 
-    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "critical" }));   // no save dialog after a refused patch
+    // The add dialog takes several files; no save dialog after a refused patch.
+    const QString opened = operation == QLatin1String("add") ? QStringLiteral("open several") : QStringLiteral("open");
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ opened, "critical" }));
     QCOMPARE(f.dialogs->calls[1].caption, CannotOpen);
     QCOMPARE(f.dialogs->calls[1].detail, QStringLiteral("Cannot open file for reading!"));
     QVERIFY2(f.dialogs->calls[1].informative.startsWith(path + QStringLiteral(": ") + reason),
@@ -763,38 +700,11 @@ void TestFileOperations::realDialogsAreAnswered()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("\x00\xC0\xEA\xEA", 4));
     }
-    QStringList seen;
-    // Answers whatever dialog comes up: the file dialog with the file, the question with Yes; after
-    // two seconds without success it closes what is open, so the test fails instead of hanging.
-    int ticks = 0;
-    QTimer answerer;
-    connect(&answerer, &QTimer::timeout, [&] {
-        ++ticks;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible())
-                continue;
-            if (auto *dialog = qobject_cast<QFileDialog *>(top)) {
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (ticks > 100 || !name) {
-                    dialog->reject();
-                    return;
-                }
-                seen << dialog->windowTitle();
-                name->setText(prg);   // typed into the name field, as a user would
-                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-                return;
-            }
-            if (auto *box = qobject_cast<QMessageBox *>(top)) {
-                seen << box->windowTitle() + u':' + box->text();
-                box->button(QMessageBox::Yes)->click();
-                return;
-            }
-        }
-    });
-    answerer.start(20);
-    window.addProgram0();
-    answerer.stop();
-    QCOMPARE(seen, (QStringList{ QStringLiteral("Open File"),
+    RealDialogs answers;
+    answers.typedNames << prg;
+    answers.buttons << QMessageBox::Yes;
+    answers.run([&] { window.addProgram0(); });
+    QCOMPARE(answers.seen, (QStringList{ QStringLiteral("Open File"),
                                  QStringLiteral("Warning:First 2 bytes strange. Probably it won't work, better "
                                                 "compress it or something. Truncate first 2 bytes?") }));
     QCOMPARE(window.programList().size(), 1);

@@ -3,12 +3,17 @@
 
 #include "app/mainwindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QWheelEvent>
 
 namespace {
 
@@ -218,6 +223,44 @@ private slots:
         QCOMPARE(editor->palette(), palette);
         QCOMPARE(screen->styleSheet(), border);
         QCOMPARE(screen2->styleSheet(), border);
+    }
+
+    // The settings pane is taller than its scroll area; a user scrolls it with the wheel while the
+    // pointer passes over the lists. Only a list the user has clicked or tabbed into takes the wheel.
+    void wheelOverAListScrollsThePane_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("focused");
+
+        QTest::newRow("an unfocused bank key list") << "cbbank3Key" << false;
+        QTest::newRow("an unfocused colour list") << "cbScreenColor" << false;
+        QTest::newRow("a bank key list with the keyboard focus") << "cbbank3Key" << true;
+    }
+    void wheelOverAListScrollsThePane()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, focused);
+
+        MainWindow window;
+        window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *combo = window.findChild<QComboBox *>(list);
+        auto *pane = window.findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        QVERIFY(pane->verticalScrollBar()->maximum() > 0);
+        if (focused) {
+            combo->setFocus(Qt::MouseFocusReason);
+            QVERIFY(combo->hasFocus());
+        }
+        const int index = combo->currentIndex();
+
+        const QPoint inside = combo->rect().center();
+        QWheelEvent down(inside, combo->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &down);
+
+        QCOMPARE(combo->currentIndex(), focused ? index + 1 : index);
+        QCOMPARE(pane->verticalScrollBar()->value() > 0, !focused);
     }
 };
 

@@ -1,0 +1,49 @@
+#include "cli/evenoddpair.h"
+
+#include "cartridge/romimage.h"
+#include "check/clitext.h"
+#include "cli/clifailure.h"
+#include "cli/crtfile.h"
+#include "cli/inputfiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr char evenSuffix[] = ".even";
+constexpr char oddSuffix[] = ".odd";
+
+// The suffix in the case the user's file has it, so that ROM.EVEN finds ROM.ODD.
+QString inCaseOf(const QString &given, const char *suffix)
+{
+    const QString word = QLatin1String(suffix);
+    return given == given.toUpper() ? word.toUpper() : word;
+}
+
+} // namespace
+
+RomImageInput readRomImageInput(const QString &path)
+{
+    const bool even = path.endsWith(QLatin1String(evenSuffix), Qt::CaseInsensitive);
+    const bool odd = path.endsWith(QLatin1String(oddSuffix), Qt::CaseInsensitive);
+    if (!even && !odd)
+        return { readInputFile(path, CrtFileLimit), path };
+
+    const qsizetype suffixLength = qstrlen(even ? evenSuffix : oddSuffix);
+    const QString base = path.chopped(suffixLength);
+    const QString partner = base + inCaseOf(path.right(suffixLength), even ? oddSuffix : evenSuffix);
+    const QString evenPath = even ? path : partner;
+    const QString oddPath = even ? partner : path;
+    if (!QFileInfo(partner).isFile())
+        fail(cliText("%1 is the %2 half of a split image, but its %3 half %4 is not there")
+                 .arg(path, even ? cliText("even") : cliText("odd"), even ? cliText("odd") : cliText("even"), partner));
+    // Each half holds every second byte of an image of at most RomImageFileLimit bytes.
+    EvenOddImages halves{ readInputFile(evenPath, RomImageFileLimit / 2), readInputFile(oddPath, RomImageFileLimit / 2) };
+    if (halves.even.size() != halves.odd.size())
+        fail(cliText("%1 has %2 bytes and %3 has %4; the two halves of one image have the same size")
+                 .arg(evenPath)
+                 .arg(halves.even.size())
+                 .arg(oddPath)
+                 .arg(halves.odd.size()));
+    return { joinEvenOdd(halves), cliText("%1 (%2 and %3)").arg(base, evenPath, oddPath) };
+}
