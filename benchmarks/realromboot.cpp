@@ -45,7 +45,8 @@ int main(int argc, char **argv)
     for (const ProgramEntry &program : fixture.programs)
         std::copy(std::begin(loopingProgram), std::end(loopingProgram), fixture.rom.begin() + program.offset);
 
-    std::printf("%s, Vardo 2.16 with 16 programs; goal: boot + 3 s of C64 time within %.1f s\n",
+    std::printf("%s, Vardo 2.16 with 16 programs; goal: boot + 3 s of C64 time within %.1f s\n"
+                "(C64 time in the CPU's own cycles: the VIC-II's bad lines and sprites are not modelled)\n",
                 argc > 1 ? argv[1] : "project test ROMs", goalSeconds);
     std::printf("%-5s %10s %10s %12s %10s %s\n", "bank", "start (s)", "run (s)", "C64 s total", "wall (s)", "");
     double slowest = 0;

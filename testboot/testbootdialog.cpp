@@ -175,7 +175,10 @@ bool TestBootDialog::useRomFolder(const QString &folder, bool chosenNow)
     romFolder_ = folder;
     machine_.roms = simulatorRoms(set);
     screen_->setCharacterRom(set.characters ? set.characters->bytes : QByteArray());
-    romsText_->setText((c64RomDescriptions(set) + set.notes).join(u'\n'));
+    romsText_->setText((c64RomDescriptions(set) + set.notes
+                        + QStringList{ tr("The VIC-II's bad lines and sprites are not modelled: the times count "
+                                          "the CPU's own cycles.") })
+                           .join(u'\n'));
     {
         const QSignalBlocker blocker(machineChoice_);
         machineChoice_->setCurrentIndex(romFilesItem);
