@@ -411,6 +411,28 @@ private slots:
         QVERIFY(result.basicProgram->cycles > result.startCycles);
         QCOMPARE(result.afterStart.outcome, AfterStart::Running); // this test BASIC runs the SYS line again
     }
+
+    // GETIN ($FFE4) called in the run's last 1/60 s: the program still runs, waiting for a key.
+    void programWaitingForAKey_data()
+    {
+        QTest::addColumn<std::vector<uint8_t>>("program");
+        QTest::addColumn<bool>("askingForKey");
+        QTest::newRow("a GETIN loop waits for a key") << basicProgram({0x20, 0xE4, 0xFF, 0x4C, 0x0D, 0x08}) << true;
+        QTest::newRow("a plain loop does not") << basicProgram({0x4C, 0x0D, 0x08}) << false;
+    }
+
+    void programWaitingForAKey()
+    {
+        QFETCH(std::vector<uint8_t>, program);
+        QFETCH(bool, askingForKey);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().pokeBytes(basicStart, program).bytes({0x58}).startBasic();
+        BootOptions options;
+        options.runCycles = palCyclesPerSecond / 4;
+        const BootResult result = run(cartridge, options);
+        QCOMPARE(result.afterStart.outcome, AfterStart::Running);
+        QCOMPARE(result.afterStart.askingForKey, askingForKey);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRealRoms)
