@@ -77,6 +77,17 @@ std::vector<uint8_t> basicProgram(std::vector<uint8_t> code, uint8_t statement =
     return program;
 }
 
+// Boots a cartridge that copies `program` to $0801 and starts it as the menu does, and runs it on for
+// `runCycles` after its start.
+BootResult runProgram(const std::vector<uint8_t> &program, uint64_t runCycles)
+{
+    TestCartridge cartridge;
+    cartridge.kernalSetup().pokeBytes(basicStart, program).bytes({0x58}).startBasic();
+    BootOptions options;
+    options.runCycles = runCycles;
+    return run(cartridge, options);
+}
+
 } // namespace
 
 class TestRealRoms : public QObject
@@ -337,17 +348,14 @@ private slots:
         QFETCH(AfterStart, outcome);
         QFETCH(int, basicError);
         QFETCH(QString, message);
-        TestCartridge cartridge;
-        cartridge.kernalSetup().pokeBytes(basicStart, program).bytes({0x58}).startBasic();
-        BootOptions options;
-        options.runCycles = palCyclesPerSecond / 2;
-        const BootResult result = run(cartridge, options);
+        const uint64_t runCycles = palCyclesPerSecond / 2;
+        const BootResult result = runProgram(program, runCycles);
         QCOMPARE(result.end, BootEnd::ProgramStarted);
         QCOMPARE(result.afterStart.outcome, outcome);
         QCOMPARE(result.afterStart.basicError, basicError);
         QCOMPARE(text(result.afterStart.message), message);
         if (outcome == AfterStart::Running) {
-            QVERIFY(result.afterStart.cycles >= options.runCycles && result.afterStart.cycles < options.runCycles + 8);
+            QVERIFY(result.afterStart.cycles >= runCycles && result.afterStart.cycles < runCycles + 8);
             QVERIFY(result.afterStart.address >= 0x080D && result.afterStart.address < 0x0810);
         }
         if (outcome == AfterStart::DirectMode) {
@@ -398,12 +406,8 @@ private slots:
     // pointers as it set them: TXTTAB ($2B), VARTAB ($2D), MEMSIZ ($37).
     void sysProgramHandingOverToTheStatementLoop()
     {
-        TestCartridge cartridge;
         const std::vector<uint8_t> handOver = {0xA9, 0x34, 0x85, 0x2D, 0xA9, 0x12, 0x85, 0x2E, 0x4C, 0xAE, 0xA7};
-        cartridge.kernalSetup().pokeBytes(basicStart, basicProgram(handOver)).bytes({0x58}).startBasic();
-        BootOptions options;
-        options.runCycles = palCyclesPerSecond / 10;
-        const BootResult result = run(cartridge, options);
+        const BootResult result = runProgram(basicProgram(handOver), palCyclesPerSecond / 10);
         QCOMPARE(result.end, BootEnd::ProgramStarted);
         QVERIFY(result.basicProgram);
         QCOMPARE(hex(result.basicProgram->variablesStart), hex(0x1234));
@@ -425,11 +429,7 @@ private slots:
     {
         QFETCH(std::vector<uint8_t>, program);
         QFETCH(bool, askingForKey);
-        TestCartridge cartridge;
-        cartridge.kernalSetup().pokeBytes(basicStart, program).bytes({0x58}).startBasic();
-        BootOptions options;
-        options.runCycles = palCyclesPerSecond / 4;
-        const BootResult result = run(cartridge, options);
+        const BootResult result = runProgram(program, palCyclesPerSecond / 4);
         QCOMPARE(result.afterStart.outcome, AfterStart::Running);
         QCOMPARE(result.afterStart.askingForKey, askingForKey);
     }
