@@ -2,6 +2,7 @@
 
 #include "check/clitext.h"
 #include "check/keystart.h"
+#include "check/printabletext.h"
 #include "check/screentext.h"
 #include "check/settingvalues.h"
 #include "check/startedbank.h"
@@ -11,6 +12,11 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -72,7 +78,9 @@ public:
 
 private:
     const kelpasim::BootResult &bootWith(std::optional<int> code);
+    C64RomRun romRun() const { return C64RomRun{ check_.roms, check_.runCycles }; }
     void checkRunAfterStart(const QString &what, const kelpasim::BootResult &result);
+    void bootAhead(const QList<int> &codes);
     void passed(const QString &line) { ++checks_; out_ << line << u'\n'; }
     void failed(const QString &line)
     {
@@ -106,8 +114,7 @@ const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
     const int slot = code.value_or(-1);
     auto found = boots_.find(slot);
     if (found == boots_.end())
-        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_,
-                                                 C64RomRun{ check_.roms, check_.runCycles }).boot);
+        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_, romRun()).boot);
     return *found;
 }
 
@@ -137,6 +144,33 @@ void CheckRun::checkRunAfterStart(const QString &what, const kelpasim::BootResul
     out_ << cliText("The screen %1 after the start:\n").arg(time);
     for (const QString &line : screenLines(result.finalScreen))
         out_ << line << u'\n';
+}
+
+// The boots of `codes` side by side: each key's boot is a C64 of its own, and a program that hangs
+// takes each of them to the cycle limit, 17 times 60 million cycles for a Vardo 2.16 image.
+void CheckRun::bootAhead(const QList<int> &codes)
+{
+    QList<int> missing;
+    for (int code : codes) {
+        if (!boots_.contains(code) && !missing.contains(code))
+            missing << code;
+    }
+    std::vector<kelpasim::BootResult> results(std::size_t(missing.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&]() {
+        for (qsizetype index = next++; index < missing.size(); index = next++)
+            results[std::size_t(index)] = startWithKey(check_.image, check_.variant, check_.mode, missing[index], seed_,
+                                                       romRun()).boot;
+    };
+    const qsizetype threads = std::min<qsizetype>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (qsizetype i = 1; i < threads; ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    for (qsizetype index = 0; index < missing.size(); ++index)
+        boots_.insert(missing[index], std::move(results[std::size_t(index)]));
 }
 
 QString CheckRun::keyTitle(std::optional<int> code) const
@@ -202,7 +236,7 @@ void CheckRun::checkKey(int code)
 
 void CheckRun::checkExpectation(const ExpectedProgram &expected)
 {
-    const QString what = cliText("Bank %1, %2").arg(bankDigit(expected.bank), expected.name);
+    const QString what = cliText("Bank %1, %2").arg(bankDigit(expected.bank), printable(expected.name));
     std::optional<int> code;
     if (layout_.hasMenu()) {
         code = keyByteOf(check_.image, layout_, expected.bank);
@@ -317,7 +351,7 @@ QString CheckRun::run()
         ? "Kelpa cartridge, one bank further on each write to $DE00"
         : "Magic Desk cartridge, bank selected by the value written to $DE00";
     out_ << cliText("%1: %2, %3 bytes (%4)\n")
-                .arg(check_.imageName, check_.identification)
+                .arg(printable(check_.imageName), check_.identification)
                 .arg(check_.image.size())
                 .arg(cliText(modeText));
     if (check_.roms) {
@@ -335,7 +369,14 @@ QString CheckRun::run()
 
     if (checkMenu()) {
         if (layout_.hasMenu()) {
-            for (int code : keysToPress())
+            const QList<int> keys = keysToPress();
+            QList<int> starting;
+            for (int code : keys) {
+                if (bankForKey(check_.image, layout_, code))
+                    starting << code;
+            }
+            bootAhead(starting);
+            for (int code : keys)
                 checkKey(code);
         } else {
             const kelpasim::BootResult &result = bootWith(std::nullopt);

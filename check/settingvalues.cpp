@@ -25,20 +25,46 @@ constexpr std::array<VariantWord, OsVariantCount> variantWords = { {
 
 constexpr char noColourWord[] = "none";
 
-std::optional<int> parseNumber(const QString &word, int highest)
+bool isHexDigit(QChar c)
 {
-    bool ok = false;
-    int value = -1;
-    if (word.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && word.size() > 2)
-        value = word.mid(2).toInt(&ok, 16);
-    else if (!word.isEmpty() && word.front().isDigit())
-        value = word.toInt(&ok, 10);
-    if (!ok || value < 0 || value > highest)
-        return std::nullopt;
-    return value;
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+int hexDigitValue(QChar c)
+{
+    return c <= u'9' ? c.unicode() - u'0' : (c.unicode() | 0x20) - u'a' + 10;
 }
 
 } // namespace
+
+std::optional<quint32> parseNumber(const QString &word, quint32 highest)
+{
+    const bool hex = word.size() > 2 && word[0] == u'0' && (word[1] == u'x' || word[1] == u'X');
+    const QStringView digits = hex ? QStringView(word).mid(2) : QStringView(word);
+    if (digits.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (const QChar c : digits) {
+        // Only ASCII digits: QString's own conversions take signs, blanks and other scripts' digits.
+        if (hex ? !isHexDigit(c) : (c < u'0' || c > u'9'))
+            return std::nullopt;
+        value = value * (hex ? 16 : 10) + quint64(hexDigitValue(c));
+        if (value > highest)
+            return std::nullopt;
+    }
+    return quint32(value);
+}
+
+std::optional<int> parseHexDigits(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits) {
+        if (!isHexDigit(c))
+            return std::nullopt;
+        value = value * 16 + hexDigitValue(c);
+    }
+    return digits.isEmpty() ? std::nullopt : std::optional<int>(value);
+}
 
 std::optional<OsVariant> parseOsVariant(const QString &word)
 {
@@ -67,12 +93,12 @@ QString osVariantTitle(OsVariant variant)
     return QLatin1String(variantWords[int(variant)].title);
 }
 
-std::optional<int> parseColour(const QString &word)
+std::optional<int> parseColour(const QString &word, int highestNumber)
 {
     if (word.compare(QLatin1String(noColourWord), Qt::CaseInsensitive) == 0)
         return NoItem;
-    if (const std::optional<int> number = parseNumber(word, C64ColourCount - 1))
-        return number;
+    if (const std::optional<quint32> number = parseNumber(word, quint32(highestNumber)))
+        return int(*number);
     for (int colour = 0; colour < C64ColourCount; ++colour) {
         if (word.compare(windowText(c64Palette[colour].name), Qt::CaseInsensitive) == 0
             || word.compare(QLatin1String(c64Palette[colour].name), Qt::CaseInsensitive) == 0)
@@ -95,7 +121,8 @@ QString colourName(int colour)
 
 std::optional<int> parseKeyCode(const QString &word)
 {
-    return parseNumber(word, KeyCodeCount - 1);
+    const std::optional<quint32> code = parseNumber(word, KeyCodeCount - 1);
+    return code ? std::optional<int>(int(*code)) : std::nullopt;
 }
 
 QString keyCodeTitle(int code)
@@ -105,11 +132,9 @@ QString keyCodeTitle(int code)
 
 std::optional<int> parseBankDigit(const QString &word)
 {
-    bool ok = false;
-    const int bank = word.toInt(&ok, 16);
-    if (word.size() != 1 || !ok || bank < 0 || bank >= MaxBanks)
+    if (word.size() != 1)
         return std::nullopt;
-    return bank;
+    return parseHexDigits(word); // one hex digit: 0 to F, the sixteen banks
 }
 
 std::optional<BankAssignment> splitBankAssignment(const QString &word)

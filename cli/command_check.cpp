@@ -75,12 +75,11 @@ quint32 seedFromOption(const QCommandLineParser &parser)
 {
     if (!parser.isSet(QLatin1String(seedOption)))
         return 0;
-    bool ok = false;
-    const quint32 seed = parser.value(QLatin1String(seedOption)).toUInt(&ok, 0);
-    if (!ok || seed == 0)
+    const std::optional<quint32> seed = parseNumber(parser.value(QLatin1String(seedOption)), 0xFFFFFFFFu);
+    if (!seed || *seed == 0)
         failUsage(cliText("bad value \"%1\" for --seed (expected a number from 1 to 4294967295)")
                       .arg(parser.value(QLatin1String(seedOption))));
-    return seed;
+    return *seed;
 }
 
 double runSecondsFromOption(const QCommandLineParser &parser)

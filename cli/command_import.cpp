@@ -1,5 +1,6 @@
 #include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/identification.h"
@@ -45,9 +46,9 @@ int runImport(const QStringList &arguments)
     CartridgeSettings settings;
     settings.variant = variantToRead(bytes, given, path);
     requireOsImage(bytes, settings.variant, path, parser.isSet(QLatin1String(forceOption)));
-    settings.menu = readMenuSettings(bytes, settings.layout());
+    settings.menu = readExactMenuSettings(bytes, settings.layout());
     const QString comment = cliText("Menu settings of %1\nIdentification: %2")
-                                .arg(path, identificationResult(bytes, settings.variant));
+                                .arg(printable(path), identificationResult(bytes, settings.variant));
     standardOutput() << formatSettingsFile(settings, comment);
     standardOutput().flush();
     return ExitSuccess;

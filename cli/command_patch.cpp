@@ -44,13 +44,12 @@ int runPatch(const QStringList &arguments)
     const QByteArray bytes = readInputFile(input, RomImageFileLimit);
     const OsVariant variant = variantToRead(bytes, changes.variant, input);
     requireOsImage(bytes, variant, input, parser.isSet(QLatin1String(forceOption)));
-    const SettingsInput own = imageSettings(variant, readMenuSettings(bytes, osImageLayout(variant)),
+    const SettingsInput own = imageSettings(variant, readExactMenuSettings(bytes, osImageLayout(variant)),
                                             cliText("in %1").arg(input));
     const CartridgeSettings settings = resolveSettings(QList<SettingsInput>{ own } + sources);
     if (changes.text)  // a text that stays as the image has it is not this command's to judge
         printFindings(menuTextFindings(settings.variant, settings.menu.text));
-    // The fields nobody changed keep their bytes: a colour byte of 16 or more, which reads as no
-    // colour, or a line feed in the text would not survive being read and written again.
+    // The fields nobody changed are not written at all, so they keep their bytes whatever they hold.
     // The one command that may replace its input: patching a file in place.
     writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields()) } },
                  input);

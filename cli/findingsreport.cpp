@@ -2,6 +2,7 @@
 
 #include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/commandline.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ constexpr char strictOption[] = "strict";
 void printFindings(const Findings &findings)
 {
     for (const Finding &finding : problemsFirst(findings))
-        standardError() << (finding.isProblem() ? cliText("warning: %1\n") : cliText("note: %1\n")).arg(finding.sentence);
+        standardError() << (finding.isProblem() ? cliText("warning: %1\n") : cliText("note: %1\n")).arg(printable(finding.sentence));
     standardError().flush();
 }
 

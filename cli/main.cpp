@@ -1,5 +1,6 @@
 #include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 
@@ -82,12 +83,12 @@ int main(int argc, char *argv[])
             return reportedStatus(word, command.run(QStringList{ arguments.first() } + arguments.mid(2)));
         } catch (const CliFailure &failure) {
             printedEverything();
-            standardError() << QStringLiteral("kelpabuild-cli %1: %2\n").arg(word, failure.message);
+            standardError() << QStringLiteral("kelpabuild-cli %1: %2\n").arg(word, printable(failure.message));
             standardError().flush();
             return failure.status;
         }
     }
     standardError() << (word.isEmpty() ? cliText("kelpabuild-cli: missing command; \"kelpabuild-cli --help\" lists them\n")
-                                       : cliText("kelpabuild-cli: unknown command \"%1\"; \"kelpabuild-cli --help\" lists them\n").arg(word));
+                                       : cliText("kelpabuild-cli: unknown command \"%1\"; \"kelpabuild-cli --help\" lists them\n").arg(printable(word)));
     return ExitUsage;
 }

@@ -6,6 +6,7 @@
 #include "cartridge/programkind.h"
 #include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/inputfiles.h"
 #include "check/settingvalues.h"
 
@@ -110,7 +111,7 @@ ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, Ba
 void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout)
 {
     for (int i = 0; i < programs.size(); ++i) {
-        out << programRowText(i + 1, programs[i]);
+        out << printable(programRowText(i + 1, programs[i]));
         if (programs[i].basicStartAdded)
             out << cliText(" (BASIC start added)");
         out << u'\n';
@@ -126,7 +127,7 @@ void printCartridgeListing(QTextStream &out, const ProgramList &programs, const 
             contents << cliText("rest of %1").arg(bars[bank].continued);
         out << cliText("Bank %1: %2 bytes used").arg(bankDigit(bank)).arg(bars[bank].used, 4);
         if (!contents.isEmpty())
-            out << QStringLiteral(" (") << contents.join(QStringLiteral(", ")) << u')';
+            out << QStringLiteral(" (") << printable(contents.join(QStringLiteral(", "))) << u')';
         out << u'\n';
     }
 }

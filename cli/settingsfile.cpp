@@ -2,8 +2,10 @@
 
 #include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/commandline.h"
 #include "check/settingvalues.h"
+#include "menuos/menuimage.h"
 
 #include <QStringList>
 
@@ -16,10 +18,14 @@ constexpr char textColourName[] = "text-colour";
 constexpr char keyPrefix[] = "key.";
 constexpr char textName[] = "text";
 
-// Characters a text editor or the shell would turn or hide: control codes and the C1 range.
-bool needsEscape(char16_t c)
+// The line break as the menu stores it (the C64's RETURN).
+constexpr char CarriageReturn = 0x0D;
+
+// Bytes that a text editor, the shell or a UTF-8 decoder would turn or hide: control codes, DEL and
+// everything above 0x7F, so that the file stays ASCII and says each byte as it is.
+bool needsEscape(quint8 byte)
 {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+    return byte < 0x20 || byte >= 0x7F;
 }
 
 [[noreturn]] void badLine(const QString &fileName, int lineNumber, const QString &problem)
@@ -43,65 +49,67 @@ QString settingsFileHelp()
         "Settings file (printed by `import`, read by --settings FILE): UTF-8, one name=value a line,\n"
         "'#' starts a comment line, blank lines are ignored:\n"
         "  os=vardo2.8           lumo, vardo2.8 or vardo2.16\n"
-        "  border=0              0 to 15, a colour name, or none (stored as 0xFF)\n"
+        "  border=0              0 to 15, a colour name, or none (stored as 0xFF);\n"
+        "                        16 to 255: a byte that names no colour, stored as it is\n"
         "  screen=8\n"
         "  text-colour=7\n"
         "  key.0=0x31            one line per bank 0 to F, code decimal or 0x hex\n"
-        "  text=LINE 1\\nLINE 2   everything after '=': \\n a line break, \\\\ a backslash,\n"
-        "                        \\xHH the character of Latin-1 code HH\n"
+        "  text=LINE 1\\nLINE 2   everything after '=': \\n a line break (0x0D), \\\\ a backslash,\n"
+        "                        \\xHH the byte HH; any other character its Latin-1 code\n"
+        "Values are taken as they stand: no blanks around numbers.\n"
         "Options on the command line override the file.\n")
         + colourListHelp();
 }
 
-QString escapeText(const QString &text)
+QString escapeTextBytes(const QByteArray &bytes)
 {
     // Spaces at the end of a line are easily lost in an editor: they are written as escapes.
     qsizetype trailingSpaces = 0;
-    while (trailingSpaces < text.size() && text[text.size() - 1 - trailingSpaces] == u' ')
+    while (trailingSpaces < bytes.size() && bytes[bytes.size() - 1 - trailingSpaces] == ' ')
         ++trailingSpaces;
     QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\\')
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const quint8 byte = quint8(bytes[i]);
+        if (byte == '\\')
             line += QStringLiteral("\\\\");
-        else if (c == u'\n')
+        else if (byte == CarriageReturn)
             line += QStringLiteral("\\n");
-        else if (needsEscape(c) || i >= text.size() - trailingSpaces)
-            line += QStringLiteral("\\x") + QStringLiteral("%1").arg(int(c), 2, 16, QLatin1Char('0')).toUpper();
+        else if (needsEscape(byte) || i >= bytes.size() - trailingSpaces)
+            line += hexEscape(byte);
         else
-            line += text[i];
+            line += QLatin1Char(char(byte));
     }
     return line;
 }
 
-std::optional<QString> unescapeText(const QString &line)
+std::optional<QByteArray> unescapeTextBytes(const QString &line)
 {
-    QString text;
+    QByteArray bytes;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i] != u'\\') {
-            text += line[i];
+            // As the window stores a character: its Latin-1 code, 0x00 above U+00FF.
+            bytes += encodeMenuText(QString(line[i]), 1);
             continue;
         }
         const QChar next = i + 1 < line.size() ? line[i + 1] : QChar();
         if (next == u'\\') {
-            text += u'\\';
+            bytes += '\\';
             ++i;
         } else if (next == u'n') {
-            text += u'\n';
+            bytes += CarriageReturn;
             ++i;
         } else if (next == u'x') {
-            bool ok = false;
             const QStringView digits = QStringView(line).mid(i + 2, 2);
-            const int code = digits.toInt(&ok, 16);
-            if (digits.size() != 2 || !ok)
+            const std::optional<int> code = digits.size() == 2 ? parseHexDigits(digits) : std::nullopt;
+            if (!code)
                 return std::nullopt;
-            text += QChar(char16_t(code));
+            bytes += char(*code);
             i += 3;
         } else {
             return std::nullopt;
         }
     }
-    return text;
+    return bytes;
 }
 
 SettingsInput parseSettingsFile(const QString &content, const QString &fileName)
@@ -120,8 +128,9 @@ SettingsInput parseSettingsFile(const QString &content, const QString &fileName)
         if (equals < 0)
             badLine(fileName, lineNumber, cliText("expected name=value, found \"%1\"").arg(line));
         const QString name = line.left(equals).trimmed();
+        // The value is taken as it stands: a blank or a NUL after a number is an error, not ignored.
         const QString rawValue = line.mid(equals + 1);
-        const QString value = rawValue.trimmed();
+        const QString &value = rawValue;
         const auto badValue = [&]() {
             badLine(fileName, lineNumber, cliText("bad value \"%1\" for %2").arg(value, name));
         };
@@ -136,7 +145,7 @@ SettingsInput parseSettingsFile(const QString &content, const QString &fileName)
                 badValue();
         } else if (name == QLatin1String(borderName) || name == QLatin1String(screenName)
                    || name == QLatin1String(textColourName)) {
-            const std::optional<int> colour = parseColour(value);
+            const std::optional<int> colour = parseColour(value, 0xFF);
             if (!colour)
                 badValue();
             (name == QLatin1String(borderName) ? input.borderColour
@@ -152,7 +161,7 @@ SettingsInput parseSettingsFile(const QString &content, const QString &fileName)
                 badValue();
             noteMenuSetting();
         } else if (name == QLatin1String(textName)) {
-            input.text = unescapeText(rawValue);
+            input.text = unescapeTextBytes(rawValue);
             if (!input.text)
                 badLine(fileName, lineNumber, cliText("bad escape in the text (\\n, \\\\ and \\xHH are known)"));
             noteMenuSetting();
@@ -182,6 +191,7 @@ QString formatSettingsFile(const CartridgeSettings &settings, const QString &com
         if (layout.keyOffsets[bank] != NoOffset)
             file += QLatin1String(keyPrefix) + bankDigit(bank) + u'=' + keyCodeWord(menu.keys[bank]) + u'\n';
     }
-    file += QLatin1String(textName) + u'=' + escapeText(menu.text) + u'\n';
+    const QByteArray text = menu.textBytes ? *menu.textBytes : encodeMenuText(menu.text, int(menu.text.size()));
+    file += QLatin1String(textName) + u'=' + escapeTextBytes(text) + u'\n';
     return file;
 }

@@ -1,6 +1,7 @@
 #include "cli/settingsinput.h"
 
 #include "cli/clifailure.h"
+#include "menuos/menuimage.h"
 #include "check/clitext.h"
 #include "check/settingvalues.h"
 
@@ -59,7 +60,7 @@ SettingsInput imageSettings(OsVariant variant, const MenuSettings &menu, const Q
         if (layout.keyOffsets[bank] != NoOffset)
             input.keys[bank] = menu.keys[bank];
     }
-    input.text = menu.text;
+    input.text = menu.textBytes;
     return input;
 }
 
@@ -90,6 +91,10 @@ CartridgeSettings resolveSettings(const QList<SettingsInput> &sources)
     menu.textColour = merged.textColour.value_or(menu.textColour);
     for (int bank = 0; bank < MaxBanks; ++bank)
         menu.keys[bank] = merged.keys[bank].value_or(menu.keys[bank]);
-    menu.text = merged.text.value_or(menu.text);
+    if (merged.text) {
+        // Stored byte for byte; the findings about the text read it as the window would show it.
+        menu.textBytes = merged.text;
+        menu.text = decodeMenuText(*merged.text);
+    }
     return settings;
 }

@@ -17,7 +17,7 @@ struct SettingsInput {
     std::optional<int> backgroundColour;
     std::optional<int> textColour;
     std::array<std::optional<int>, MaxBanks> keys;
-    std::optional<QString> text;
+    std::optional<QByteArray> text; // the text area's bytes (MenuSettings::textBytes)
 
     QString source;           // "on the command line" or "in FILE", for messages
     QString firstMenuSetting; // how the first menu setting was given ("--border", "key.3"); empty if none

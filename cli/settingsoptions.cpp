@@ -5,6 +5,7 @@
 #include "cli/inputfiles.h"
 #include "cli/settingsfile.h"
 #include "check/settingvalues.h"
+#include "menuos/menuimage.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ SettingsInput commandLineSettings(const QCommandLineParser &parser)
             input.firstMenuSetting = optionName(keyOption);
     }
     if (parser.isSet(QLatin1String(textOption))) {
-        input.text = readTextFile(parser.value(QLatin1String(textOption)));
+        // A text file holds the editor's text: its line breaks are stored as the window stores them.
+        const QString text = readTextFile(parser.value(QLatin1String(textOption)));
+        input.text = encodeMenuText(text, int(text.size()));
         if (input.firstMenuSetting.isEmpty())
             input.firstMenuSetting = optionName(textOption);
     }

@@ -31,6 +31,38 @@ int colourItem(quint8 byte)
     return byte < C64ColourCount ? byte : NoItem;
 }
 
+// 0xFF is what a list without a current item stores; every other byte is kept as the number it is.
+int storedColour(quint8 byte)
+{
+    return byte == 0xFF ? NoItem : byte;
+}
+
+QByteArray textArea(const QByteArray &image, const OsImageLayout &layout)
+{
+    QByteArray area(layout.textRoom, '\0');
+    for (int i = 0; i < layout.textRoom; ++i)
+        area[i] = char(byteAt(image, layout.textOffset + i));
+    return area;
+}
+
+// The settings of the first image-size bytes, each colour byte read by `colourOf`.
+MenuSettings settingsOfImage(const QByteArray &fileBytes, const OsImageLayout &layout, int (*colourOf)(quint8))
+{
+    MenuSettings settings;
+    if (!layout.hasMenu())
+        return settings;
+    const QByteArray image = fileBytes.left(layout.imageSize);
+    settings.borderColour = colourOf(byteAt(image, layout.borderColourOffset));
+    settings.backgroundColour = colourOf(byteAt(image, layout.backgroundColourOffset));
+    settings.textColour = colourOf(byteAt(image, layout.textColourOffset));
+    for (int bank = 0; bank < MaxBanks; ++bank) {
+        if (layout.keyOffsets[bank] != NoOffset)
+            settings.keys[bank] = byteAt(image, layout.keyOffsets[bank]);
+    }
+    settings.text = decodeMenuText(textArea(image, layout));
+    return settings;
+}
+
 } // namespace
 
 char settingByte(int index)
@@ -50,6 +82,11 @@ QByteArray encodeMenuText(const QString &text, int room)
             area[i] = c <= 0xFF ? char(c) : '\0';
     }
     return area;
+}
+
+QByteArray fittedMenuTextBytes(const QByteArray &bytes, int room)
+{
+    return bytes.left(room).leftJustified(room, ' ');
 }
 
 QString decodeMenuText(const QByteArray &area)
@@ -79,7 +116,9 @@ void writeMenuSettings(QByteArray &bytes, const OsImageLayout &layout, const Men
             putByte(bytes, layout.keyOffsets[bank], settingByte(settings.keys[bank]));
     }
     if (fields.text)
-        putBytes(bytes, layout.textOffset, encodeMenuText(settings.text, layout.textRoom));
+        putBytes(bytes, layout.textOffset,
+                 settings.textBytes ? fittedMenuTextBytes(*settings.textBytes, layout.textRoom)
+                                    : encodeMenuText(settings.text, layout.textRoom));
 }
 
 QByteArray configuredOsImage(const QByteArray &base, const OsImageLayout &layout, const MenuSettings &settings)
@@ -115,21 +154,18 @@ std::optional<OsVariant> recognisedVariant(const QByteArray &fileBytes)
 
 MenuSettings readMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout)
 {
-    MenuSettings settings;
+    return settingsOfImage(fileBytes, layout, colourItem);
+}
+
+MenuSettings readExactMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout)
+{
+    MenuSettings settings = settingsOfImage(fileBytes, layout, storedColour);
     if (!layout.hasMenu())
         return settings;
-    const QByteArray image = fileBytes.left(layout.imageSize);
-    settings.borderColour = colourItem(byteAt(image, layout.borderColourOffset));
-    settings.backgroundColour = colourItem(byteAt(image, layout.backgroundColourOffset));
-    settings.textColour = colourItem(byteAt(image, layout.textColourOffset));
-    for (int bank = 0; bank < MaxBanks; ++bank) {
-        if (layout.keyOffsets[bank] != NoOffset)
-            settings.keys[bank] = byteAt(image, layout.keyOffsets[bank]);
-    }
-    QByteArray area(layout.textRoom, '\0');
-    for (int i = 0; i < layout.textRoom; ++i)
-        area[i] = char(byteAt(image, layout.textOffset + i));
-    settings.text = decodeMenuText(area);
+    QByteArray area = textArea(fileBytes.left(layout.imageSize), layout);
+    while (area.endsWith(' '))
+        area.chop(1);
+    settings.textBytes = area;
     return settings;
 }
 

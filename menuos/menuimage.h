@@ -38,6 +38,9 @@ struct MenuFields {
     }
 };
 
+// Text area bytes cut to the room and padded with spaces, as they are stored.
+QByteArray fittedMenuTextBytes(const QByteArray &bytes, int room);
+
 // Writes the settings at the layout's offsets into `bytes`: the three colour bytes, the key byte of
 // each bank the variant has, and the text area, or those of them that `fields` names. Nothing else
 // changes; bytes that are too short grow with 0x00 to end with the last byte written.
@@ -61,6 +64,11 @@ std::optional<OsVariant> recognisedVariant(const QByteArray &fileBytes);
 // The settings of a menu image file, read from its first image-size bytes (a missing byte counts as
 // 0x00). A colour byte of 16 or more gives NoItem; keys of banks without a key byte keep their start values.
 MenuSettings readMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout);
+
+// The settings of a menu image file exactly as its bytes hold them, so that writing them back changes
+// no byte: a colour byte of 16 or more stays that number (0xFF: NoItem), and the text comes as
+// `textBytes`, without the spaces at its end.
+MenuSettings readExactMenuSettings(const QByteArray &fileBytes, const OsImageLayout &layout);
 
 // The carried menu image of a variant, read from the resource bundle.
 QByteArray builtInOsImage(OsVariant variant);

@@ -2,9 +2,11 @@
 
 #include "menuos/osimagelayout.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // What the user configures of a Vardo menu: three colours, one key per bank and the text.
 // Colours and keys are the current indexes of their lists: the C64 colour number and the
@@ -15,6 +17,9 @@ struct MenuSettings {
     int textColour = 7;         // yellow
     std::array<int, MaxBanks> keys = startKeys();
     QString text;
+    // The text area byte for byte, for sources that carry every byte (a settings file); when set it is
+    // stored in place of `text`, which cannot say every byte: a line feed there is the line break 0x0D.
+    std::optional<QByteArray> textBytes;
 
     // The keys 1 to 9, 0 and A to F: what the menu answers to before the user changes anything.
     static constexpr std::array<int, MaxBanks> startKeys()

@@ -43,6 +43,20 @@ const OsImageLayout layouts[OsVariantCount] = {
 
 } // namespace
 
+std::vector<int> OsImageLayout::settingOffsets() const
+{
+    if (!hasMenu())
+        return {};
+    std::vector<int> offsets = { borderColourOffset, backgroundColourOffset, textColourOffset };
+    for (int offset : keyOffsets) {
+        if (offset != NoOffset)
+            offsets.push_back(offset);
+    }
+    for (int i = 0; i < textRoom; ++i)
+        offsets.push_back(textOffset + i);
+    return offsets;
+}
+
 int OsImageLayout::keyBankCount() const
 {
     int count = 0;

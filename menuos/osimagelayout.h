@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The three menu OS images that the tool carries, and every fixed fact about their bytes.
 // An image is the cartridge's content from $8000 up: file offset = C64 address - $8000.
@@ -51,6 +52,7 @@ struct OsImageLayout {
     std::uint16_t firstProgramAddress() const { return std::uint16_t(CartridgeBase + imageSize); }
     std::uint16_t textAddress() const { return std::uint16_t(CartridgeBase + textOffset); }
     int keyBankCount() const;      // banks that have a key byte
+    std::vector<int> settingOffsets() const;  // every offset the menu settings own: colours, keys, text area
     int menuTextLimit() const { return textRoom + 1; }  // the editor's count includes the end of the document
     int cartridgeSize() const { return bankCount * BankSize; }
 };

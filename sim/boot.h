@@ -92,7 +92,8 @@ struct BootResult
     ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown
     bool menuShown = false;       // whether GETIN was called at all
     ScreenState finalScreen;      // at the end of the run, or at $A7AE as `ram`
-    std::vector<CartridgeWrite> cartridgeWrites; // every write to $DE00-$DFFF in order
+    std::vector<CartridgeWrite> cartridgeWrites; // the first writes to $DE00-$DFFF in order (Cartridge::keptWrites)
+    uint64_t cartridgeWriteCount = 0;            // all writes to $DE00-$DFFF
     uint32_t seed = 0;            // the seed used, to repeat a run exactly
     // Set when the program's first line "SYS n" led back to the statement loop within the options'
     // sysRunCycles; the result's other fields are those of the first arrival. A SYS program that goes

@@ -12,7 +12,9 @@ Cartridge::Cartridge(const std::vector<uint8_t> &image, CartridgeMode mode)
 
 void Cartridge::write(uint16_t address, uint8_t value, uint64_t cycle)
 {
-    writes_.push_back({cycle, address, value});
+    ++writeCount_;
+    if (writes_.size() < keptWrites)
+        writes_.push_back({cycle, address, value});
     switch (mode_) {
     case CartridgeMode::Counting:
         if (address == bankSwitchRegister)

@@ -40,10 +40,15 @@ public:
     bool romVisible() const { return romVisible_; }
 
     uint8_t read(uint16_t address) const { return data_[bank_ * bankSize + (address & (bankSize - 1))]; }
-    // A write to $DE00-$DFFF; every one is recorded.
+    // A program may write $DE00 in a tight loop for the whole run: keeping every write would take
+    // gigabytes, so the first `keptWrites` are kept and the rest only counted.
+    static constexpr std::size_t keptWrites = 512;
+
+    // A write to $DE00-$DFFF; it is counted, and kept while fewer than `keptWrites` are.
     void write(uint16_t address, uint8_t value, uint64_t cycle);
 
-    const std::vector<CartridgeWrite> &writes() const { return writes_; }
+    const std::vector<CartridgeWrite> &writes() const { return writes_; } // the first ones, in order
+    uint64_t writeCount() const { return writeCount_; }
 
 private:
     std::vector<uint8_t> data_;
@@ -52,6 +57,7 @@ private:
     std::size_t bank_ = 0;
     bool romVisible_ = true;
     std::vector<CartridgeWrite> writes_;
+    uint64_t writeCount_ = 0;
 };
 
 } // namespace kelpasim

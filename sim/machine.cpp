@@ -139,6 +139,7 @@ void Machine::captureEnd()
     result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
     result_.finalScreen = screen_.capture();
     result_.cartridgeWrites = cartridge_.writes();
+    result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;
 }
 

@@ -8,6 +8,8 @@ packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass"
 # The package: dpkg-shlibdeps finds its Depends, file tells CPack which files are programs; the checks
 # validate the menu entry, the AppStream data and the manual pages, and run lintian.
 packages="$packages dpkg-dev file gzip desktop-file-utils appstream man-db lintian"
+# The sanitizer build and the fuzz targets of .ci/run: clang with its sanitizer and libFuzzer runtimes.
+packages="$packages clang libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do

@@ -410,8 +410,10 @@ void TestCliFiles::importedSettingsBuildTheSameMenu_data()
     QByteArray oddColours = start28;
     oddColours[vardo28.borderColourOffset] = char(0x20);
     oddColours[vardo28.textOffset + 3] = '\0';
-    QTest::newRow("a colour byte of 16 or more is no colour, stored as 0xFF; a 0x00 in the text stays")
-        << OsVariant::Vardo28 << oddColours << QStringList() << QStringList() << readMenuSettings(oddColours, vardo28)
+    MenuSettings oddColoursKept = readMenuSettings(oddColours, vardo28);
+    oddColoursKept.borderColour = 0x20; // the settings file carries the byte, so that nothing is lost
+    QTest::newRow("a colour byte of 16 or more is carried as its number; a 0x00 in the text stays")
+        << OsVariant::Vardo28 << oddColours << QStringList() << QStringList() << oddColoursKept
         << QStringLiteral("looks like a Vardo 2.8 image");
 
     ProgramList programs{ ProgramEntry{ programBytes(20000, 3), 0, QString() } };

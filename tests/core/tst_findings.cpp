@@ -150,7 +150,7 @@ void TestFindings::findings_data()
         << QStringList{};
 
     // A BASIC program whose first statement is PRINT: 10 PRINT "HI".
-    const QByteArray basic("\x0B\x08\x0A\x00\x99\x22" "HI" "\x22\x00\x00\x00", 14);
+    const QByteArray basic("\x0B\x08\x0A\x00\x99\x22" "HI" "\x22\x00\x00\x00", 12);
     QTest::newRow("a program that is not BASIC")
         << v28 << TablePrograms{ { QStringLiteral("/c64/code.prg"), QByteArray(500, char(0xA9)) } } << keysWith({}, 1)
         << QString()

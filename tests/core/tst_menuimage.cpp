@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(OsVariant)
 
 namespace {
@@ -14,18 +16,6 @@ QString variantName(OsVariant variant)
     return variant == OsVariant::Vardo28 ? QStringLiteral("Vardo 2.8") : QStringLiteral("Vardo 2.16");
 }
 
-// Every offset that the menu settings own in the variant's image.
-QList<int> settingOffsets(const OsImageLayout &layout)
-{
-    QList<int> offsets = { layout.borderColourOffset, layout.backgroundColourOffset, layout.textColourOffset };
-    for (int offset : layout.keyOffsets) {
-        if (offset != NoOffset)
-            offsets << offset;
-    }
-    for (int i = 0; i < layout.textRoom; ++i)
-        offsets << layout.textOffset + i;
-    return offsets;
-}
 
 MenuSettings unusualSettings()
 {
@@ -136,9 +126,9 @@ void TestMenuImage::configuredImageChangesOnlySettingBytes()
     const QByteArray image = configuredOsImage(base, layout, settings);
 
     QCOMPARE(image.size(), layout.imageSize);
-    const QList<int> owned = settingOffsets(layout);
+    const std::vector<int> owned = layout.settingOffsets();
     for (int i = 0; i < image.size(); ++i) {
-        if (!owned.contains(i))
+        if (std::find(owned.begin(), owned.end(), i) == owned.end())
             QVERIFY2(image[i] == base[i], qPrintable(QStringLiteral("byte %1 changed").arg(i)));
     }
     QCOMPARE(quint8(image[layout.borderColourOffset]), quint8(14));
@@ -298,9 +288,9 @@ void TestMenuImage::patchOfWholeRomImageChangesOnlyMenuBytes()
         rom.append(char(i * 7));
     const QByteArray patched = patchedOsImage(rom, layout, unusualSettings());
     QCOMPARE(patched.size(), rom.size());
-    const QList<int> owned = settingOffsets(layout);
+    const std::vector<int> owned = layout.settingOffsets();
     for (int i = 0; i < rom.size(); ++i) {
-        if (!owned.contains(i))
+        if (std::find(owned.begin(), owned.end(), i) == owned.end())
             QVERIFY2(patched[i] == rom[i], qPrintable(QStringLiteral("byte %1 changed").arg(i)));
     }
     QCOMPARE(readMenuSettings(patched, layout), asStored(unusualSettings(), layout));
@@ -326,9 +316,9 @@ void TestMenuImage::patchOfShortFileGrows()
     const QByteArray patched = patchedOsImage(file, layout, unusualSettings());
     QCOMPARE(patched.size(), patchedSize);
     QCOMPARE(patched[patchedSize - 1], ' ');   // the last byte of the text area, no terminator behind it
-    const QList<int> owned = settingOffsets(layout);
+    const std::vector<int> owned = layout.settingOffsets();
     for (int i = 0; i < patched.size(); ++i) {
-        if (owned.contains(i))
+        if (std::find(owned.begin(), owned.end(), i) != owned.end())
             continue;
         const char expected = i < fileSize ? char(0x77) : '\0';
         QVERIFY2(patched[i] == expected, qPrintable(QStringLiteral("byte %1").arg(i)));

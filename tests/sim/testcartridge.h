@@ -22,6 +22,8 @@ public:
         return *this;
     }
     TestCartridge &withWord(int opcode, uint16_t address) { return bytes({opcode, address & 0xFF, address >> 8}); }
+    // A relative branch (BNE, BEQ, ...) to `target`: the offset counts from the instruction after it.
+    TestCartridge &branch(int opcode, uint16_t target) { return bytes({opcode, uint8_t(target - (here() + 2))}); }
     TestCartridge &jsr(uint16_t address) { return withWord(0x20, address); }
     TestCartridge &jmp(uint16_t address) { return withWord(0x4C, address); }
     TestCartridge &storeA(uint16_t address) { return withWord(0x8D, address); }
@@ -65,7 +67,7 @@ public:
     {
         const uint16_t loop = here();
         jsr(0xFFE4);
-        return bytes({0xF0, uint8_t(loop - (here() + 2))});
+        return branch(0xF0, loop); // BEQ
     }
 
     // A, X, Y and P (as PHP pushes it) to four bytes from `address`.

@@ -492,9 +492,31 @@ private slots:
         QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $034B"));
         QCOMPARE(hex(result.ram[results]), hex(seenAt8000));
         QCOMPARE(result.cartridgeWrites.size(), std::size_t(1));
+        QCOMPARE(result.cartridgeWriteCount, uint64_t(1));
         QCOMPARE(hex(result.cartridgeWrites[0].address), hex(0xDE00));
         QCOMPARE(hex(result.cartridgeWrites[0].value), hex(value));
         QVERIFY(result.cartridgeWrites[0].cycle > 0 && result.cartridgeWrites[0].cycle < result.cycles);
+    }
+
+    // A program that keeps writing the bank register (a tight loop of STX $DE00) must not make the
+    // run keep every write: the count is exact, the first writes are kept in order.
+    void manyCartridgeWritesAreCountedAndTheFirstKept()
+    {
+        // $0340: LDY #8; LDX #0; STX $DE00; INX; BNE -6; DEY; BNE -11; stop: 8 x 256 writes of 0..255.
+        const std::vector<uint8_t> routine = {0xA0, 0x08, 0xA2, 0x00, 0x8E, 0x00, 0xDE, 0xE8,
+                                              0xD0, 0xFA, 0x88, 0xD0, 0xF5, 0x02};
+        TestCartridge cartridge;
+        cartridge.kernalSetup().runInRam(routine);
+        cartridge.image.resize(2 * 8192, 0xB1);
+        const BootResult result = run(cartridge);
+        QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $034D"));
+        QCOMPARE(result.cartridgeWriteCount, uint64_t(8 * 256));
+        QCOMPARE(result.cartridgeWrites.size(), Cartridge::keptWrites);
+        for (std::size_t i = 0; i < result.cartridgeWrites.size(); ++i) {
+            QCOMPARE(hex(result.cartridgeWrites[i].address), hex(0xDE00));
+            QCOMPARE(hex(result.cartridgeWrites[i].value), hex(i & 0xFF));
+        }
+        QVERIFY(result.cartridgeWrites.front().cycle < result.cartridgeWrites.back().cycle);
     }
 
     // Registers that ROM routines leave undefined change from seed to seed; a sound boot does not notice.
