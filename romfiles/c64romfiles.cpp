@@ -1,15 +1,19 @@
 #include "romfiles/c64romfiles.h"
 
+#include "cartridge/inputfiles.h"
 #include "romfiles/crc32.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
 
 namespace {
+
+// Far more than the largest of the C64's ROMs (8 KB): a wrong file of any plausible size is still read
+// and named with its size.
+constexpr qint64 romFileReadLimit = 1024 * 1024;
 
 QString romText(const char *text)
 {
@@ -87,15 +91,16 @@ qsizetype c64RomSize(C64RomKind kind)
 
 void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        set.errors << romText("the %1 file %2 cannot be read: %3").arg(c64RomTitle(kind), path, file.errorString());
+    // A FIFO or /dev/zero is read no further than the limit, never until the memory runs out.
+    InputFile file = readBoundedFile(path, romFileReadLimit);
+    if (!file.error.isEmpty()) {
+        set.errors << romText("the %1 file %2 cannot be read: %3").arg(c64RomTitle(kind), path, file.error);
         return;
     }
     C64RomFile rom;
     rom.kind = kind;
     rom.path = path;
-    rom.bytes = file.readAll();
+    rom.bytes = file.bytes;
     if (rom.bytes.size() != c64RomSize(kind)) {
         set.errors << romText("the %1 file %2 has %3 bytes; a %1 has %4")
                           .arg(c64RomTitle(kind), path)

@@ -2,6 +2,7 @@
 #include "romfiles/crc32.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -160,6 +161,33 @@ private slots:
         QCOMPARE(set.kernal->version, QStringLiteral("901227-03"));
         QCOMPARE(set.errors.size(), 1);
         QVERIFY2(set.errors.first().contains("missing.rom"), qPrintable(set.errors.first()));
+    }
+
+    void aFileThatIsNoRomIsRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("path");        // "" for a folder made here
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("an endless device") << QStringLiteral("/dev/zero") << QStringLiteral("longer than");
+        QTest::newRow("a folder") << QString() << QStringLiteral("directory");
+    }
+
+    // `check --kernal /dev/zero` or a folder given as a ROM file: an error naming the file, read no
+    // further than far past any ROM's size, never read until the memory runs out.
+    void aFileThatIsNoRomIsRefusedUnread()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        if (path.isEmpty())
+            path = dir.path();
+        if (!QFileInfo::exists(path))
+            QSKIP("this system has no such device");
+        C64RomSet set;
+        addC64RomFile(set, C64RomKind::Kernal, path);
+        QVERIFY(!set.kernal);
+        QCOMPARE(set.errors.size(), 1);
+        QVERIFY2(set.errors.first().contains(path) && set.errors.first().contains(reason), qPrintable(set.errors.first()));
     }
 };
 
