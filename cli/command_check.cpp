@@ -13,6 +13,8 @@
 #include "check/simulatorroms.h"
 #include "romfiles/c64romfiles.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr CommandSyntax syntax = {
@@ -86,9 +88,13 @@ double runSecondsFromOption(const QCommandLineParser &parser)
 {
     if (!parser.isSet(QLatin1String(runTimeOption)))
         return double(kelpasim::defaultRunSeconds);
-    bool ok = false;
-    const double seconds = parser.value(QLatin1String(runTimeOption)).toDouble(&ok);
-    if (!ok || !(seconds >= 0.0) || seconds > longestRunSeconds)
+    // Digits with an optional fraction, as every number of the command line is written: no sign, no
+    // blank, no exponent.
+    static const QRegularExpression plainSeconds(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    const QString value = parser.value(QLatin1String(runTimeOption));
+    bool ok = plainSeconds.match(value).hasMatch();
+    const double seconds = ok ? value.toDouble(&ok) : 0.0;
+    if (!ok || seconds > longestRunSeconds)
         failUsage(cliText("bad value \"%1\" for --run-time (expected seconds from 0 to %2)")
                       .arg(parser.value(QLatin1String(runTimeOption)))
                       .arg(longestRunSeconds));

@@ -100,6 +100,12 @@ private slots:
         QTest::newRow("a run time without ROMs") << QStringList{ "--run-time", "2" } << 2 << "--run-time needs the C64's ROMs";
         QTest::newRow("a negative run time")
             << QStringList{ "--roms", "roms", "--run-time", "-1" } << 2 << "bad value \"-1\" for --run-time";
+        QTest::newRow("a run time behind a space")
+            << QStringList{ "--roms", "roms", "--run-time", " 1" } << 2 << "bad value \" 1\" for --run-time";
+        QTest::newRow("a run time with a sign")
+            << QStringList{ "--roms", "roms", "--run-time", "+1" } << 2 << "bad value \"+1\" for --run-time";
+        QTest::newRow("a run time in another notation")
+            << QStringList{ "--roms", "roms", "--run-time", "1e0" } << 2 << "bad value \"1e0\" for --run-time";
         QTest::newRow("a BASIC file of the wrong size")
             << QStringList{ "--roms", "roms", "--basic-rom", "program.prg" } << 1 << "has 17 bytes; a BASIC has 8192";
         QTest::newRow("a folder without the ROMs")
