@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "app/userdialogs.h"
+
 #include "cartridge/banklayout.h"
 #include "cartridge/programrows.h"
 #include "ui/mainwindowui.h"
@@ -68,9 +70,20 @@ void MainWindow::followMovedRows()
     }
     if (!moved)
         return;
+    layoutPrograms(programs, state.osImageSize);
+    if (!endsWithinCartridge(programs, state.maxPrograms)) {
+        // The rows go back to the order that fits; no program leaves its bank.
+        refreshProgramView();
+        const ProgramEntry &last = programs.last();
+        dialogs().warn(this, tr("Not moving!"),
+                       tr("Not moving! In this order the programs do not fit on the cartridge."),
+                       tr("%1 would end in bank %2; the cartridge has %n bank(s).", nullptr, state.maxPrograms)
+                           .arg(QFileInfo(last.path).fileName())
+                           .arg(bankOf(last.offset + last.length() - 1)));
+        return;
+    }
     const int current = ui->programy->currentRow();
     state.programList = programs;
-    layoutPrograms(state.programList, state.osImageSize);
     refreshProgramView();
     ui->programy->setCurrentRow(current);
 }
