@@ -77,9 +77,10 @@ void MainWindow::followMovedRows()
         const ProgramEntry &last = programs.last();
         dialogs().warn(this, tr("Not moving!"),
                        tr("Not moving! In this order the programs do not fit on the cartridge."),
-                       tr("%1 would end in bank %2; the cartridge has %n bank(s).", nullptr, state.maxPrograms)
+                       tr("In the new order, %1 would end %2 bytes past the end of the cartridge (%3 bytes).")
                            .arg(QFileInfo(last.path).fileName())
-                           .arg(bankOf(last.offset + last.length() - 1)));
+                           .arg(last.offset + last.length() - qint64(state.maxPrograms) * BankSize)
+                           .arg(qint64(state.maxPrograms) * BankSize));
         return;
     }
     const int current = ui->programy->currentRow();

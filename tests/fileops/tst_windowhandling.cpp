@@ -252,13 +252,16 @@ void TestWindowHandling::reorderPastTheCartridgeIsRefused_data()
     QTest::addColumn<QList<int>>("lengths");   // program lengths that fill the cartridge to its last byte
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("pastTheEnd");   // the warning's detail
 
     // The first program shares bank 0 with the menu image; moved to the front, a program of whole banks
     // takes one bank more, and the last program would lie past the cartridge's last bank.
     QTest::newRow("Vardo 2.8: 7 full banks moved in front of the one beside the menu")
-        << OsVariant::Vardo28 << QList<int>{ 8192 - 483, 7 * 8192 } << 1 << 0;
+        << OsVariant::Vardo28 << QList<int>{ 8192 - 483, 7 * 8192 } << 1 << 0
+        << "In the new order, p0.prg would end 7709 bytes past the end of the cartridge (65536 bytes).";
     QTest::newRow("Vardo 2.16: the last bank's program moved to the front")
-        << OsVariant::Vardo216 << QList<int>{ 8192 - 640, 7 * 8192, 7 * 8192, 8192 } << 3 << 0;
+        << OsVariant::Vardo216 << QList<int>{ 8192 - 640, 7 * 8192, 7 * 8192, 8192 } << 3 << 0
+        << "In the new order, p2.prg would end 8192 bytes past the end of the cartridge (131072 bytes).";
 }
 
 void TestWindowHandling::reorderPastTheCartridgeIsRefused()
@@ -267,6 +270,7 @@ void TestWindowHandling::reorderPastTheCartridgeIsRefused()
     QFETCH(QList<int>, lengths);
     QFETCH(int, from);
     QFETCH(int, before);
+    QFETCH(QString, pastTheEnd);
 
     Fixture f;
     f.selectVariant(variant);
@@ -293,6 +297,7 @@ void TestWindowHandling::reorderPastTheCartridgeIsRefused()
     QCOMPARE(rowTexts(list), rowsBefore);
     QCOMPARE(f.dialogs->calls.size(), callsBefore + 1);
     QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("warning"));
+    QCOMPARE(f.dialogs->calls.last().informative, pastTheEnd);
     f.dialogs->fileAnswers << f.path(QStringLiteral("after.bin"));
     f.dialogs->yesNoAnswers << true;
     f.window.btnGenerateSingleClicked();
