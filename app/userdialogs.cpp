@@ -46,6 +46,11 @@ QStringList StandardDialogs::openFileNames(QWidget *parent, const QString &capti
     return QFileDialog::getOpenFileNames(parent, caption, directory, filter);
 }
 
+QString StandardDialogs::existingFolder(QWidget *parent, const QString &caption, const QString &directory)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, directory);
+}
+
 QString StandardDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &directory,
                                       const QString &filter, const QString &defaultSuffix)
 {

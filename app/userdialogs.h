@@ -24,6 +24,8 @@ public:
     // Several files at once, in the order chosen; an empty list: cancelled.
     virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &directory,
                                       const QString &filter) = 0;
+    // A folder that exists; an empty string: cancelled.
+    virtual QString existingFolder(QWidget *parent, const QString &caption, const QString &directory) = 0;
 
     // Which button Return presses in a question; None leaves it to the platform.
     enum class DefaultAnswer { None, Yes, No };
@@ -54,6 +56,7 @@ public:
                          const QString &filter, const QString &defaultSuffix) override;
     QStringList openFileNames(QWidget *parent, const QString &caption, const QString &directory,
                               const QString &filter) override;
+    QString existingFolder(QWidget *parent, const QString &caption, const QString &directory) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText,
                   DefaultAnswer defaultAnswer) override;
     void warn(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override;

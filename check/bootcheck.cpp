@@ -78,6 +78,8 @@ public:
 
 private:
     const kelpasim::BootResult &bootWith(std::optional<int> code);
+    C64RomRun romRun() const { return C64RomRun{ check_.roms, check_.runCycles }; }
+    void checkRunAfterStart(const QString &what, const kelpasim::BootResult &result);
     void bootAhead(const QList<int> &codes);
     void passed(const QString &line) { ++checks_; out_ << line << u'\n'; }
     void failed(const QString &line)
@@ -112,8 +114,36 @@ const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
     const int slot = code.value_or(-1);
     auto found = boots_.find(slot);
     if (found == boots_.end())
-        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_).boot);
+        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_, romRun()).boot);
     return *found;
+}
+
+// On the real ROMs: what the program did in the time after its start. Back in BASIC's direct mode
+// (an error, END, a BRK) or a crash is a failure, shown with the screen.
+void CheckRun::checkRunAfterStart(const QString &what, const kelpasim::BootResult &result)
+{
+    const kelpasim::ProgramRun &run = result.afterStart;
+    const QString time = cliText("%1 s").arg(double(run.cycles) / PalCyclesPerSecond, 0, 'f', 2);
+    switch (run.outcome) {
+    case kelpasim::AfterStart::Running:
+        passed(cliText("%1: the program still runs after %2, at %3 in %4%5")
+                   .arg(what, time, hex4(run.address), QString::fromStdString(run.area),
+                        run.askingForKey ? cliText(", waiting for a key") : QString()));
+        return;
+    case kelpasim::AfterStart::DirectMode:
+        failed(cliText("%1: BASIC is back in direct mode after %2%3")
+                   .arg(what, time, run.message.empty() ? QString()
+                                                        : QStringLiteral(": ") + QString::fromStdString(run.message)));
+        break;
+    case kelpasim::AfterStart::Crashed:
+        failed(cliText("%1: the program crashed after %2: %3").arg(what, time, QString::fromStdString(run.message)));
+        break;
+    case kelpasim::AfterStart::NotRun:
+        return;
+    }
+    out_ << cliText("The screen %1 after the start:\n").arg(time);
+    for (const QString &line : screenLines(result.finalScreen))
+        out_ << line << u'\n';
 }
 
 // The boots of `codes` side by side: each key's boot is a C64 of its own, and a program that hangs
@@ -129,7 +159,8 @@ void CheckRun::bootAhead(const QList<int> &codes)
     std::atomic<qsizetype> next = 0;
     const auto work = [&]() {
         for (qsizetype index = next++; index < missing.size(); index = next++)
-            results[std::size_t(index)] = startWithKey(check_.image, check_.variant, check_.mode, missing[index], seed_).boot;
+            results[std::size_t(index)] = startWithKey(check_.image, check_.variant, check_.mode, missing[index], seed_,
+                                                       romRun()).boot;
     };
     const qsizetype threads = std::min<qsizetype>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;
@@ -192,7 +223,7 @@ void CheckRun::checkKey(int code)
         failed(cliText("%1 should start bank %2, but %3").arg(keyTitle(code), bankDigit(*expected), endReason(result)));
         return;
     }
-    const std::optional<int> started = bankAtBasicStart(result.ram, check_.image, layout_, expected);
+    const std::optional<int> started = bankAtBasicStart(ramAtStart(result), check_.image, layout_, expected);
     if (started != expected) {
         const QString found = started ? cliText("bank %1's bytes are at $0801").arg(bankDigit(*started))
                                       : cliText("no bank's bytes are at $0801");
@@ -200,6 +231,7 @@ void CheckRun::checkKey(int code)
         return;
     }
     passed(cliText("%1: bank %2 started after %3").arg(keyTitle(code), bankDigit(*started), bootTime(result.startCycles)));
+    checkRunAfterStart(keyTitle(code), result);
 }
 
 void CheckRun::checkExpectation(const ExpectedProgram &expected)
@@ -228,12 +260,13 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         failed(cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(expected.data.size()));
         return;
     }
-    if (const std::optional<qsizetype> at = firstDifference(result.ram, expected.data, 0, expected.data.size())) {
-        const std::optional<int> started = bankAtBasicStart(result.ram, check_.image, layout_, expected.bank);
+    const std::vector<uint8_t> &ram = ramAtStart(result);
+    if (const std::optional<qsizetype> at = firstDifference(ram, expected.data, 0, expected.data.size())) {
+        const std::optional<int> started = bankAtBasicStart(ram, check_.image, layout_, expected.bank);
         const QString startedText = started ? cliText("bank %1 started").arg(bankDigit(*started))
                                             : cliText("no bank's bytes are at $0801");
         failed(cliText("%1: not at $0801: %2 holds %3 where the program has %4 (%5: %6)")
-                   .arg(what, hex4(int(BasicStart + *at)), hex2(result.ram[BasicStart + *at]),
+                   .arg(what, hex4(int(BasicStart + *at)), hex2(ram[BasicStart + *at]),
                         hex2(quint8(expected.data[*at])), keyTitle(code), startedText));
         return;
     }
@@ -321,6 +354,13 @@ QString CheckRun::run()
                 .arg(printable(check_.imageName), check_.identification)
                 .arg(check_.image.size())
                 .arg(cliText(modeText));
+    if (check_.roms) {
+        out_ << cliText("On the C64's own ROMs, each program run for %1 s after its start (the VIC-II's bad lines "
+                        "and sprites are not modelled: cycles are the CPU's own):\n")
+                    .arg(double(check_.runCycles) / PalCyclesPerSecond, 0, 'f', 2);
+        for (const QString &line : check_.romDescriptions)
+            out_ << QStringLiteral("  ") << line << u'\n';
+    }
     if (check_.image.size() < layout_.cartridgeSize())
         failed(cliText("the image is %1 bytes, a %2 cartridge image %3 bytes")
                    .arg(check_.image.size())
@@ -340,9 +380,10 @@ QString CheckRun::run()
                 checkKey(code);
         } else {
             const kelpasim::BootResult &result = bootWith(std::nullopt);
-            if (result.end == kelpasim::BootEnd::ProgramStarted && bankCopied(result.ram, check_.image, layout_, 0))
+            if (result.end == kelpasim::BootEnd::ProgramStarted && bankCopied(ramAtStart(result), check_.image, layout_, 0)) {
                 passed(cliText("Bank 0 started after %1").arg(bootTime(result.startCycles)));
-            else
+                checkRunAfterStart(cliText("Bank 0"), result);
+            } else
                 failed(cliText("bank 0 should start, but %1").arg(result.end == kelpasim::BootEnd::ProgramStarted
                                                                        ? cliText("its bytes are not at $0801")
                                                                        : endReason(result)));

@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
+#include <memory>
 #include <optional>
 
 // The check before burning: switch a C64 on with the image in the cartridge (in the simulator), look at
@@ -29,10 +31,15 @@ struct BootCheck {
     std::optional<QList<int>> keys;    // none given: every bank's configured key
     QList<ExpectedProgram> expectations;
     quint32 seed = 0;                  // 0: a fresh seed for each boot
+    // The user's own C64 ROMs: the real KERNAL and BASIC boot the image, and each started program runs
+    // on for `runCycles`; none: the simulator's stand-ins, which stop at the start.
+    std::shared_ptr<const kelpasim::C64Roms> roms;
+    QStringList romDescriptions;       // what the ROMs are, for the report
+    quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
 };
 
 // Prints the report to `out`; the first failure's reason, or an empty string when every check passed.
 QString runBootCheck(const BootCheck &check, QTextStream &out);
 
 // The PAL C64's clock, to tell boot times in seconds.
-inline constexpr double PalCyclesPerSecond = 985248.0;
+inline constexpr double PalCyclesPerSecond = double(kelpasim::palCyclesPerSecond);

@@ -4,13 +4,32 @@
 #include "cartridge/banklayout.h"
 #include "check/startedbank.h"
 #include "menuos/menukeys.h"
+#include "sim/keyboard.h"
 
 #include <algorithm>
 
 namespace {
 
-// The key is pressed at once; the keyboard scan hands it over as soon as the menu takes keys.
+// With the stand-ins the key is pressed at once; their keyboard scan hands it over as soon as the menu
+// takes keys. On the real ROMs a key goes down on the matrix, and only a scan while it is down sees it.
 constexpr int keyPressFrame = 0;
+
+kelpasim::BootOptions bootOptions(kelpasim::CartridgeMode mode, quint32 seed, const C64RomRun &machine)
+{
+    kelpasim::BootOptions options;
+    options.mode = mode;
+    options.seed = seed;
+    options.roms = machine.roms;
+    options.runCycles = machine.runCycles;
+    return options;
+}
+
+// The frame after the one in which the menu first asks GETIN for a key, from a boot without one.
+int menuFrame(const std::vector<uint8_t> &rom, kelpasim::CartridgeMode mode, quint32 seed, const C64RomRun &machine)
+{
+    const kelpasim::BootResult menu = kelpasim::boot(rom, bootOptions(mode, seed, machine));
+    return int(menu.menuCycle / kelpasim::Keyboard::frameCycles) + 1;
+}
 
 } // namespace
 
@@ -22,23 +41,23 @@ quint64 KeyStart::keyToStartCycles() const
 }
 
 KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::CartridgeMode mode,
-                      std::optional<int> code, quint32 seed)
+                      std::optional<int> code, quint32 seed, const C64RomRun &machine)
 {
     const OsImageLayout &layout = osImageLayout(variant);
+    const std::vector<uint8_t> rom(image.cbegin(), image.cend());
     KeyStart start;
     start.code = code;
-    kelpasim::BootOptions options;
-    options.mode = mode;
-    options.seed = seed;
+    kelpasim::BootOptions options = bootOptions(mode, seed, machine);
     if (code) {
         start.chosenBank = bankForKey(image, layout, *code);
-        options.keys.push_back({ keyPressFrame, uint8_t(*code) });
+        const int frame = machine.roms ? menuFrame(rom, mode, seed, machine) : keyPressFrame;
+        options.keys.push_back({ frame, uint8_t(*code) });
     } else if (!layout.hasMenu()) {
         start.chosenBank = 0;   // Lumo goes on as if bank 0's key had been pressed
     }
-    start.boot = kelpasim::boot(std::vector<uint8_t>(image.cbegin(), image.cend()), options);
+    start.boot = kelpasim::boot(rom, options);
     if (start.started())
-        start.startedBank = bankAtBasicStart(start.boot.ram, image, layout, start.chosenBank);
+        start.startedBank = bankAtBasicStart(kelpasim::ramAtStart(start.boot), image, layout, start.chosenBank);
     return start;
 }
 

@@ -6,10 +6,11 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
 // One boot of a cartridge image as the user makes it: switch the C64 on, and press one key (or none)
-// as soon as the menu takes keys. Told in the cartridge's terms: the bank the menu's key bytes choose,
+// as soon as the menu takes keys (on the real ROMs: in the 1/60 s after the menu first asks for one). Told in the cartridge's terms: the bank the menu's key bytes choose,
 // the bank whose bytes the copy left at $0801, and the time it took.
 
 struct KeyStart {
@@ -26,8 +27,15 @@ struct KeyStart {
     quint64 keyToStartCycles() const;
 };
 
+// The machine a boot runs on: the user's own C64 ROMs, with the run going on for `runCycles` past the
+// program's start; without ROMs the simulator's stand-ins, which stop at the start.
+struct C64RomRun {
+    std::shared_ptr<const kelpasim::C64Roms> roms;
+    quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
+};
+
 KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::CartridgeMode mode,
-                      std::optional<int> code, quint32 seed = 0);
+                      std::optional<int> code, quint32 seed = 0, const C64RomRun &machine = {});
 
 // The queued program that holds a bank's bytes: the one starting there, or the one the bank lies inside.
 struct ProgramInBank {

@@ -10,6 +10,8 @@
 #include "cli/settingsoptions.h"
 #include "check/settingvalues.h"
 #include "menuos/menuimage.h"
+#include "check/simulatorroms.h"
+#include "romfiles/c64romfiles.h"
 
 namespace {
 
@@ -22,12 +24,22 @@ constexpr CommandSyntax syntax = {
                       "variant is recognised from byte 72 unless --os is given. A .crt file (Magic Desk, type 19) "
                       "is booted with the bank selected by the value written to $DE00, a plain image with one "
                       "bank further on each write, as on the Kelpa. Given NAME.even or NAME.odd, the two halves "
-                      "of a split image are put together again. Exit status 0 only when every check passed."),
+                      "of a split image are put together again. With the C64's own ROM files (--roms, or --kernal "
+                      "and --basic-rom) the real KERNAL and BASIC run instead of the simulator's stand-ins, and each "
+                      "started program runs on for --run-time seconds: a BASIC error, a return to direct mode or "
+                      "a crash in that time fails the check, shown with the screen. Exit status 0 only when every "
+                      "check passed."),
 };
 
 constexpr char keyOption[] = "key";
 constexpr char expectOption[] = "expect";
 constexpr char seedOption[] = "seed";
+constexpr char romsOption[] = "roms";
+constexpr char kernalOption[] = "kernal";
+constexpr char basicRomOption[] = "basic-rom"; // --basic chooses the BASIC start of BASIC programs
+constexpr char chargenOption[] = "chargen";
+constexpr char runTimeOption[] = "run-time";
+constexpr double longestRunSeconds = 3600.0;
 
 struct ExpectationArgument {
     int bank;
@@ -70,6 +82,52 @@ quint32 seedFromOption(const QCommandLineParser &parser)
     return *seed;
 }
 
+double runSecondsFromOption(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QLatin1String(runTimeOption)))
+        return double(kelpasim::defaultRunSeconds);
+    bool ok = false;
+    const double seconds = parser.value(QLatin1String(runTimeOption)).toDouble(&ok);
+    if (!ok || !(seconds >= 0.0) || seconds > longestRunSeconds)
+        failUsage(cliText("bad value \"%1\" for --run-time (expected seconds from 0 to %2)")
+                      .arg(parser.value(QLatin1String(runTimeOption)))
+                      .arg(longestRunSeconds));
+    return seconds;
+}
+
+// The user's ROM files: a folder searched for the emulators' names, each file given on its own
+// taking the place of the folder's. None given: the simulator's stand-ins.
+std::optional<C64RomSet> romsFromOptions(const QCommandLineParser &parser)
+{
+    const bool folder = parser.isSet(QLatin1String(romsOption));
+    const bool kernal = parser.isSet(QLatin1String(kernalOption));
+    const bool basic = parser.isSet(QLatin1String(basicRomOption));
+    const bool chargen = parser.isSet(QLatin1String(chargenOption));
+    if (!folder && !kernal && !basic) {
+        if (chargen)
+            failUsage(cliText("--chargen needs the KERNAL and BASIC as well (--roms, or --kernal and --basic-rom)"));
+        if (parser.isSet(QLatin1String(runTimeOption)))
+            failUsage(cliText("--run-time needs the C64's ROMs (--roms, or --kernal and --basic-rom)"));
+        return std::nullopt;
+    }
+    if (!folder && kernal != basic)
+        failUsage(cliText("--kernal and --basic-rom go together (or give the folder with --roms)"));
+    const std::pair<const char *, C64RomKind> files[] = {
+        { kernalOption, C64RomKind::Kernal }, { basicRomOption, C64RomKind::Basic }, { chargenOption, C64RomKind::Characters },
+    };
+    C64RomSet set;
+    for (const auto &[option, kind] : files) {
+        if (parser.isSet(QLatin1String(option)))
+            addC64RomFile(set, kind, parser.value(QLatin1String(option)));
+        else if (folder)
+            findC64Rom(set, parser.value(QLatin1String(romsOption)), kind);
+    }
+    if (!set.usable())
+        fail(cliText("the C64's ROMs cannot be used: %1").arg(set.errors.join(QStringLiteral("; "))));
+    return set;
+}
+
+
 QString byteText(int value)
 {
     return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
@@ -89,6 +147,15 @@ int runCheck(const QStringList &arguments)
           cliText("BANK=PRG") },
         { QLatin1String(seedOption), cliText("Seed for what the C64 leaves undefined, to repeat a run (default: a fresh one)."),
           cliText("NUMBER") },
+        { QLatin1String(romsOption), cliText("Run the C64's own KERNAL, BASIC and character ROM, found in DIR by the names "
+                                             "emulators use (kernal, basic, chargen, with or without a suffix)."),
+          cliText("DIR") },
+        { QLatin1String(kernalOption), cliText("The KERNAL ROM file (8192 bytes)."), cliText("FILE") },
+        { QLatin1String(basicRomOption), cliText("The BASIC ROM file (8192 bytes)."), cliText("FILE") },
+        { QLatin1String(chargenOption), cliText("The character ROM file (4096 bytes), optional."), cliText("FILE") },
+        { QLatin1String(runTimeOption), cliText("On the C64's ROMs, run each program this long after its start "
+                                                "(default: %1).").arg(kelpasim::defaultRunSeconds),
+          cliText("SECONDS") },
     });
     addLoadAddressOption(parser);
     addBasicOption(parser);  // the expected bytes are those that `build` stored for the same choice
@@ -103,9 +170,16 @@ int runCheck(const QStringList &arguments)
     const BasicChoice basic = basicChoice(parser);
     const bool variantGiven = parser.isSet(QStringLiteral("os"));  // else recognised from the image
     const OsVariant givenVariant = variantFromOption(parser);
+    const double runSeconds = runSecondsFromOption(parser);
+    const std::optional<C64RomSet> romSet = romsFromOptions(parser);
 
     BootCheck check;
     check.seed = seedFromOption(parser);
+    if (romSet) {
+        check.roms = simulatorRoms(*romSet);
+        check.romDescriptions = c64RomDescriptions(*romSet) + romSet->notes;
+        check.runCycles = quint64(runSeconds * double(kelpasim::palCyclesPerSecond));
+    }
     const RomImageInput input = readRomImageInput(path);
     check.image = input.bytes;
     check.imageName = input.name;

@@ -2,6 +2,7 @@
 
 #include "sim/machine.h"
 #include "sim/random.h"
+#include "sim/rommachine.h"
 
 namespace kelpasim {
 
@@ -15,6 +16,8 @@ BootResult boot(const std::vector<uint8_t> &romImage, const BootOptions &options
         return result;
     }
     const uint32_t seed = options.seed != 0 ? options.seed : Random::freshSeed();
+    if (options.roms)
+        return RomMachine(romImage, options, seed).run();
     Machine machine(romImage, options, seed);
     return machine.run();
 }

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "sim/c64roms.h"
 #include "sim/cartridge.h"
 #include "sim/screenstate.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kelpasim {
+
+// The PAL C64's clock: cycles per second of C64 time.
+inline constexpr uint64_t palCyclesPerSecond = 985248;
+// How long a program runs after its start on the real ROMs unless told otherwise.
+inline constexpr uint64_t defaultRunSeconds = 3;
 
 // A key the user presses: the PETSCII code that GETIN returns for it, pressed once `frame`
 // 1/60 s frames have passed since reset.
@@ -27,6 +34,30 @@ struct BootOptions
     // How long a program whose first line is "SYS n" may run from its SYS until it hands a BASIC
     // program to BASIC's statement loop (a BASIC start). 0: the boot ends at the first arrival there.
     uint64_t sysRunCycles = 3'000'000;
+    // The C64's own ROMs (the user's files). With them the real KERNAL and BASIC run instead of the
+    // stand-ins, keys are pressed on the keyboard matrix, and the run goes on for `runCycles` past the
+    // program's start (see ProgramRun).
+    std::shared_ptr<const C64Roms> roms;
+    uint64_t runCycles = defaultRunSeconds * palCyclesPerSecond;
+};
+
+// What the program did after its start, on the real ROMs.
+enum class AfterStart {
+    NotRun,     // the stand-ins stop at the start, or the program never started
+    Running,    // still running when the time was up
+    DirectMode, // BASIC's input loop was reached: an error, an END, a BRK's warm start
+    Crashed,    // the CPU met an undocumented opcode
+};
+
+struct ProgramRun
+{
+    AfterStart outcome = AfterStart::NotRun;
+    uint64_t cycles = 0;       // C64 cycles from the start to the end of the run
+    uint16_t address = 0;      // where the CPU was at the end: still running, in the input loop, or crashed
+    std::string area;          // what the CPU saw there: "RAM", "BASIC ROM", "KERNAL ROM", "the cartridge", ...
+    int basicError = 0;        // the number BASIC's error routine was entered with (1 to 30), 0: none
+    std::string message;       // the error line on the screen ("?SYNTAX  ERROR IN 10") or the crash
+    bool askingForKey = false; // GETIN was called in the run's last 1/60 s
 };
 
 enum class BootEnd {
@@ -68,9 +99,24 @@ struct BootResult
     // sysRunCycles; the result's other fields are those of the first arrival. A SYS program that goes
     // on with its own code, hangs, crashes or waits for a key leaves the first arrival's result alone.
     std::optional<BasicProgramStart> basicProgram;
+    // On the real ROMs only (the stand-ins stop at the start):
+    bool realRoms = false;
+    uint64_t menuCycle = 0;       // cycle of the first GETIN call
+    ScreenState startScreen;      // when the program started
+    std::vector<uint8_t> startRam; // the 65536 bytes of RAM when the program started
+    ProgramRun afterStart;
 };
 
-// Switches on a C64 with the cartridge image inserted and runs it until the boot ends.
+// RAM as the program found it at its start, what the menu copied: the RAM at the end with the
+// stand-ins, which stop there.
+inline const std::vector<uint8_t> &ramAtStart(const BootResult &result)
+{
+    return result.realRoms ? result.startRam : result.ram;
+}
+
+// Switches on a C64 with the cartridge image inserted and runs it until the boot ends. The screens
+// are the screen memory that the VIC-II shows: $0400 with the stand-ins; on the real ROMs the video
+// matrix that $D018 and CIA 2's port A select.
 // The image holds 1 to 64 banks of 8192 bytes; a shorter last bank is padded with $FF.
 BootResult boot(const std::vector<uint8_t> &romImage, const BootOptions &options = {});
 

@@ -78,6 +78,14 @@ void C64Bus::write(uint16_t address, uint8_t value)
 
 uint8_t C64Bus::readRom(uint16_t address) const
 {
+    if (roms_) {
+        switch (map_[address >> 12]) {
+        case Area::Basic: return roms_->basic[address - C64Roms::basicStart];
+        case Area::Kernal: return roms_->kernal[address - C64Roms::kernalStart];
+        default:
+            return roms_->characters.empty() ? romFiller : roms_->characters[address - C64Roms::characterStart];
+        }
+    }
     switch (address) {
     case 0xFFFA: return uint8_t(kernalNmiEntry);
     case 0xFFFB: return uint8_t(kernalNmiEntry >> 8);
@@ -91,6 +99,8 @@ uint8_t C64Bus::readRom(uint16_t address) const
 
 uint8_t C64Bus::readIo(uint16_t address)
 {
+    if (uint8_t value; chips_ && chips_->read(address, value))
+        return value;
     if (address < vicEnd) {
         const uint16_t reg = address & vicRegisterMask;
         if (reg == (borderRegister & vicRegisterMask))
@@ -108,6 +118,8 @@ uint8_t C64Bus::readIo(uint16_t address)
 
 void C64Bus::writeIo(uint16_t address, uint8_t value)
 {
+    if (chips_ && chips_->write(address, value))
+        return;
     if (address < vicEnd) {
         const uint16_t reg = address & vicRegisterMask;
         if (reg == (borderRegister & vicRegisterMask))

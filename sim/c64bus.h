@@ -1,7 +1,9 @@
 #pragma once
 
 #include "sim/bus.h"
+#include "sim/c64roms.h"
 #include "sim/cartridge.h"
+#include "sim/iochips.h"
 #include "sim/random.h"
 
 #include <array>
@@ -11,8 +13,9 @@ namespace kelpasim {
 
 // The C64's address space as the 6510 sees it with an 8 KB cartridge inserted: 64 KB of RAM, the
 // processor port at $00/$01 choosing what lies over the RAM, the cartridge bank at $8000, BASIC and
-// KERNAL ROM, and the I/O area. There are no ROM contents here: ROM reads give a fixed filler except
-// the KERNAL's hardware vectors, and whatever runs in ROM is the business of the stand-ins.
+// KERNAL ROM, and the I/O area. Without ROM contents, ROM reads give a fixed filler except the
+// KERNAL's hardware vectors, and whatever runs in ROM is the business of the stand-ins; with the
+// user's ROMs and the chips attached, the real KERNAL and BASIC run on it.
 class C64Bus : public Bus
 {
 public:
@@ -35,6 +38,10 @@ public:
     // `clock` is the cycle count that cartridge writes are stamped with.
     C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock);
 
+    // Both stay owned by the caller and must outlive the bus.
+    void attachRoms(const C64Roms *roms) { roms_ = roms; }
+    void attachChips(IoChips *chips) { chips_ = chips; }
+
     uint8_t read(uint16_t address) override;
     void write(uint16_t address, uint8_t value) override;
 
@@ -47,6 +54,8 @@ public:
     const std::array<uint8_t, 65536> &ram() const { return ram_; }
     uint8_t border() const { return border_; }
     uint8_t background() const { return background_; }
+    // What a register of the I/O area holds when no chip model claims it (CIA 2's port A, $D018, ...).
+    uint8_t ioLatch(uint16_t address) const { return ioLatches_[address & 0x0FFF]; }
     void setBorder(uint8_t colour) { border_ = colour & 0x0F; }
     void setBackground(uint8_t colour) { background_ = colour & 0x0F; }
     uint8_t colour(int index) const { return colourRam_[index]; }
@@ -69,6 +78,8 @@ private:
     uint8_t border_ = 0, background_ = 0;
     std::array<uint8_t, colourRamSize> colourRam_{};
     std::array<uint8_t, 0x1000> ioLatches_{}; // registers without a model read back what was written
+    const C64Roms *roms_ = nullptr;
+    IoChips *chips_ = nullptr;
 };
 
 } // namespace kelpasim

@@ -55,6 +55,9 @@ public:
     // (as a CIA holds its interrupt line until served). NMI is taken before the next instruction.
     void irq() { irqPending_ = true; }
     void nmi() { nmiPending_ = true; }
+    // The IRQ line as the chips drive it, level-triggered: held low, the IRQ is taken again after RTI
+    // until the handler has served its source.
+    void setIrqLine(bool asserted) { irqPending_ = asserted; }
     bool irqPending() const { return irqPending_; }
 
     // Stack helpers for code that stands in for ROM routines: they move S exactly as PHA/PLA do.

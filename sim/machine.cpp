@@ -1,5 +1,6 @@
 #include "sim/machine.h"
 
+#include "sim/poweron.h"
 #include "sim/standins.h"
 
 #include <cstdio>
@@ -144,13 +145,7 @@ void Machine::captureEnd()
 
 BootResult Machine::run()
 {
-    // Power-on leaves the registers undefined; the reset sequence only sets I and loads the vector.
-    cpu_.setA(random_.byte());
-    cpu_.setX(random_.byte());
-    cpu_.setY(random_.byte());
-    cpu_.setS(random_.byte());
-    cpu_.setP(random_.byte());
-    cpu_.reset();
+    powerOn(cpu_, random_);
     cycles_ += 7;
 
     while (!finished_) {

@@ -20,8 +20,10 @@ QPoint cellOrigin(int column, int row)
     return { ScreenBorderLeftRight + column * CellPixels, ScreenBorderTopBottom + row * CellPixels };
 }
 
-QImage c64ScreenImage(const kelpasim::ScreenState &screen)
+QImage c64ScreenImage(const kelpasim::ScreenState &screen, const QByteArray &characterRom)
 {
+    constexpr qsizetype characterRomSize = 4096;
+    const bool fromRom = characterRom.size() == characterRomSize;
     using kelpasim::ScreenState;
     QImage image(ScreenImageWidth, ScreenImageHeight, QImage::Format_RGB32);
     image.fill(paletteColour(screen.border));
@@ -31,7 +33,14 @@ QImage c64ScreenImage(const kelpasim::ScreenState &screen)
         for (int column = 0; column < ScreenState::columns; ++column) {
             const int cell = row * ScreenState::columns + column;
             const QRgb ink = paletteColour(screen.colourRam[cell]);
-            const GlyphRows glyph = charset.glyph(screen.screenCodes[cell]);
+            const quint8 code = screen.screenCodes[cell];
+            GlyphRows glyph{};
+            if (fromRom) {
+                for (int y = 0; y < CellPixels; ++y)
+                    glyph[y] = quint8(characterRom[code * CellPixels + y]);
+            } else {
+                glyph = charset.glyph(code);
+            }
             const QPoint origin = cellOrigin(column, row);
             for (int y = 0; y < CellPixels; ++y) {
                 auto *line = reinterpret_cast<QRgb *>(image.scanLine(origin.y() + y)) + origin.x();

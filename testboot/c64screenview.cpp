@@ -13,8 +13,14 @@ C64ScreenView::C64ScreenView(QWidget *parent)
 void C64ScreenView::showScreen(const kelpasim::ScreenState &screen)
 {
     screen_ = screen;
-    image_ = c64ScreenImage(screen);
+    image_ = c64ScreenImage(screen, characterRom_);
     update();
+}
+
+void C64ScreenView::setCharacterRom(const QByteArray &characterRom)
+{
+    characterRom_ = characterRom;
+    showScreen(screen_);
 }
 
 void C64ScreenView::setScale(int scale)

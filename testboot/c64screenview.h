@@ -17,6 +17,8 @@ public:
     explicit C64ScreenView(QWidget *parent = nullptr);
 
     void showScreen(const kelpasim::ScreenState &screen);
+    // The user's character ROM to draw the glyphs from; empty: the window's C64 font.
+    void setCharacterRom(const QByteArray &characterRom);
     void setScale(int scale);
     int scale() const { return scale_; }
     const kelpasim::ScreenState &screen() const { return screen_; }
@@ -31,6 +33,7 @@ protected:
 
 private:
     kelpasim::ScreenState screen_;
+    QByteArray characterRom_;
     QImage image_;
     int scale_ = DefaultScale;
 };

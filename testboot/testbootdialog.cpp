@@ -1,8 +1,11 @@
 #include "testboot/testbootdialog.h"
 
 #include "check/bootcheck.h"
+#include "app/userdialogs.h"
 #include "check/settingvalues.h"
+#include "check/simulatorroms.h"
 #include "menuos/menukeys.h"
+#include "romfiles/c64romfiles.h"
 #include "sim/cartridge.h"
 #include "testboot/c64keys.h"
 #include "testboot/c64screenview.h"
@@ -15,6 +18,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -30,6 +35,22 @@ constexpr qsizetype simulatedBytes = qsizetype(kelpasim::Cartridge::maxBanks) * 
 
 constexpr int bankCodeRole = Qt::UserRole;
 
+// The machine choice's items.
+constexpr int standInsItem = 0;
+constexpr int romFilesItem = 1;
+
+// Where the choice of the user's ROM folder is remembered between runs.
+constexpr char settingsOrganisation[] = "KelpaBuild";
+constexpr char settingsApplication[] = "KelpaBuild";
+constexpr char romFolderKey[] = "testBoot/c64RomFolder";
+constexpr char useRomsKey[] = "testBoot/useC64Roms";
+
+QSettings rememberedChoices()
+{
+    return QSettings(QLatin1String(settingsOrganisation), QLatin1String(settingsApplication));
+}
+
+
 QString seconds(quint64 cycles)
 {
     return QString::number(double(cycles) / PalCyclesPerSecond, 'f', 3);
@@ -37,8 +58,8 @@ QString seconds(quint64 cycles)
 
 } // namespace
 
-TestBootDialog::TestBootDialog(TestBootCartridge cartridge, QWidget *parent)
-    : QDialog(parent), cartridge_(std::move(cartridge)), booted_(cartridge_.image.left(simulatedBytes))
+TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), cartridge_(std::move(cartridge)), dialogs_(dialogs), booted_(cartridge_.image.left(simulatedBytes))
 {
     setObjectName(QStringLiteral("TestBootDialog"));
     setWindowTitle(tr("Test boot"));
@@ -52,6 +73,16 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, QWidget *parent)
     cartridgeChoice_->setObjectName(QStringLiteral("cbCartridge"));
     cartridgeChoice_->addItems({ tr("Kelpa (bank counter)"), tr("Magic Desk (.crt)") });
     cartridgeChoice_->setFocusPolicy(Qt::NoFocus);
+
+    machineChoice_ = new QComboBox(this);
+    machineChoice_->setObjectName(QStringLiteral("cbMachine"));
+    machineChoice_->addItems({ tr("KERNAL and BASIC stand-ins"), tr("C64 ROM files…") });
+    machineChoice_->setFocusPolicy(Qt::NoFocus);
+
+    romsText_ = new QLabel(this);
+    romsText_->setObjectName(QStringLiteral("lbC64Roms"));
+    romsText_->setWordWrap(true);
+    romsText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     bankList_ = new QListWidget(this);
     bankList_->setObjectName(QStringLiteral("bankList"));
@@ -85,6 +116,9 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, QWidget *parent)
     auto *side = new QVBoxLayout();
     side->addWidget(new QLabel(tr("Cartridge:"), this));
     side->addWidget(cartridgeChoice_);
+    side->addWidget(new QLabel(tr("KERNAL and BASIC:"), this));
+    side->addWidget(machineChoice_);
+    side->addWidget(romsText_);
     side->addWidget(new QLabel(tr("Banks with a key (click to press it):"), this));
     side->addWidget(bankList_, 1);
     side->addWidget(outcome_);
@@ -99,8 +133,75 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, QWidget *parent)
     fillBankList();
     connect(bankList_, &QListWidget::itemClicked, this, &TestBootDialog::bankClicked);
     connect(cartridgeChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::bootWithoutKey);
-    bootWithoutKey();
+
+    QSettings remembered = rememberedChoices();
+    romFolder_ = remembered.value(QLatin1String(romFolderKey)).toString();
+    if (remembered.value(QLatin1String(useRomsKey), false).toBool() && !romFolder_.isEmpty())
+        useRomFolder(romFolder_, false); // falls back to the stand-ins, with the reason, itself
+    else
+        useStandIns({});
+    connect(machineChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::machineChosen);
     screen_->setFocus();
+}
+
+void TestBootDialog::machineChosen(int index)
+{
+    if (index == standInsItem) {
+        useStandIns({});
+        rememberedChoices().setValue(QLatin1String(useRomsKey), false);
+        return;
+    }
+    const QString folder = dialogs_.existingFolder(this, tr("C64 ROM files"), romFolder_);
+    if (folder.isEmpty() || !useRomFolder(folder, true)) {
+        const QSignalBlocker blocker(machineChoice_);
+        machineChoice_->setCurrentIndex(machine_.roms ? romFilesItem : standInsItem);
+    }
+}
+
+// The user's KERNAL, BASIC and character ROM from `folder`, as the emulators name them. A folder that
+// cannot be used leaves the stand-ins and says why: in a box when just chosen, beside the choice when
+// it was remembered from an earlier run.
+bool TestBootDialog::useRomFolder(const QString &folder, bool chosenNow)
+{
+    const C64RomSet set = findC64Roms(folder);
+    if (!set.usable()) {
+        if (chosenNow)
+            dialogs_.reportError(this, tr("C64 ROM files"), tr("The C64's ROM files in this folder cannot be used."),
+                                 set.errors.join(u'\n'));
+        else
+            useStandIns(tr("The ROM files of the last test boot cannot be used: %1").arg(set.errors.join(u' ')));
+        return false;
+    }
+    romFolder_ = folder;
+    machine_.roms = simulatorRoms(set);
+    screen_->setCharacterRom(set.characters ? set.characters->bytes : QByteArray());
+    romsText_->setText((c64RomDescriptions(set) + set.notes
+                        + QStringList{ tr("The VIC-II's bad lines and sprites are not modelled: the times count "
+                                          "the CPU's own cycles.") })
+                           .join(u'\n'));
+    {
+        const QSignalBlocker blocker(machineChoice_);
+        machineChoice_->setCurrentIndex(romFilesItem);
+    }
+    QSettings remembered = rememberedChoices();
+    remembered.setValue(QLatin1String(romFolderKey), folder);
+    remembered.setValue(QLatin1String(useRomsKey), true);
+    bootWithoutKey();
+    return true;
+}
+
+void TestBootDialog::useStandIns(const QString &why)
+{
+    machine_ = C64RomRun{};
+    screen_->setCharacterRom({});
+    {
+        const QSignalBlocker blocker(machineChoice_);
+        machineChoice_->setCurrentIndex(standInsItem);
+    }
+    romsText_->setText(why.isEmpty() ? tr("The simulator's stand-ins for the KERNAL and BASIC routines that a boot "
+                                          "calls: the boot ends at the program's start.")
+                                     : why);
+    bootWithoutKey();
 }
 
 kelpasim::CartridgeMode TestBootDialog::cartridgeMode() const
@@ -133,12 +234,12 @@ void TestBootDialog::fillBankList()
 
 void TestBootDialog::bootWithoutKey()
 {
-    const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt);
+    const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt, 0, machine_);
     const bool menu = osImageLayout(cartridge_.variant).hasMenu();
     // Lumo shows no menu: the screen is what the C64 shows when its program starts.
     screen_->showScreen(menu && start.boot.menuShown ? start.boot.menuScreen : start.boot.finalScreen);
     if (!menu) {
-        startText_ = startLines(start).join(u'\n');
+        startText_ = (startLines(start) + runLines(start)).join(u'\n');
         outcome_->setText(startText_);
     } else if (start.boot.end == kelpasim::BootEnd::WaitingForKey) {
         outcome_->setText(tr("The menu waits for a key: press one, or click a bank."));
@@ -153,7 +254,7 @@ void TestBootDialog::pressC64Key(int code)
         outcome_->setText(tr("Lumo has no menu and takes no key.") + u'\n' + startText_);
         return;
     }
-    showStart(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code));
+    showStart(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, 0, machine_));
 }
 
 void TestBootDialog::bankClicked(QListWidgetItem *item)
@@ -163,7 +264,34 @@ void TestBootDialog::bankClicked(QListWidgetItem *item)
 
 void TestBootDialog::showStart(const KeyStart &start)
 {
-    outcome_->setText(startLines(start).join(u'\n'));
+    // On the real ROMs the screen is the program's at the end of its run.
+    if (start.boot.realRoms && start.started())
+        screen_->showScreen(start.boot.finalScreen);
+    outcome_->setText((startLines(start) + runLines(start)).join(u'\n'));
+}
+
+// What the program did in the time after its start, on the real ROMs.
+QStringList TestBootDialog::runLines(const KeyStart &start) const
+{
+    const kelpasim::ProgramRun &run = start.boot.afterStart;
+    const QString time = seconds(run.cycles);
+    switch (run.outcome) {
+    case kelpasim::AfterStart::Running:
+        return { tr("%1 s after its start the program still runs, at $%2 in %3%4.")
+                     .arg(time, QStringLiteral("%1").arg(run.address, 4, 16, QLatin1Char('0')).toUpper(),
+                          QString::fromStdString(run.area),
+                          run.askingForKey ? tr(", waiting for a key") : QString()) };
+    case kelpasim::AfterStart::DirectMode:
+        return { run.message.empty()
+                     ? tr("FAILED: BASIC is back in direct mode %1 s after the start.").arg(time)
+                     : tr("FAILED: BASIC is back in direct mode %1 s after the start: %2")
+                           .arg(time, QString::fromStdString(run.message)) };
+    case kelpasim::AfterStart::Crashed:
+        return { tr("FAILED: the program crashed %1 s after its start: %2").arg(time, QString::fromStdString(run.message)) };
+    case kelpasim::AfterStart::NotRun:
+        break;
+    }
+    return {};
 }
 
 QStringList TestBootDialog::startLines(const KeyStart &start) const
@@ -191,7 +319,7 @@ QStringList TestBootDialog::startLines(const KeyStart &start) const
         const ProgramEntry &entry = cartridge_.programs[program->index];
         if (program->startsThere) {
             lines << tr("Bank %1 starts %2.").arg(bankDigit(bank), programName(program->index));
-            lines << (programAtBasicStart(start.boot.ram, entry)
+            lines << (programAtBasicStart(kelpasim::ramAtStart(start.boot), entry)
                           ? tr("Its %1 bytes lie at $0801 as laid out.").arg(entry.length())
                           : tr("FAILED: its bytes do not lie at $0801 as laid out."));
             if (entry.basicStartAdded) {

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class C64ScreenView;
+class UserDialogs;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -24,13 +25,17 @@ struct TestBootCartridge {
 
 // The cartridge booted on the simulated C64: the screen as the menu shows it, and for a key (typed on
 // the PC keyboard or clicked in the list of banks) which bank and program start, whether the program's
-// bytes lie at $0801 as laid out, and how long the start takes on a PAL C64.
+// bytes lie at $0801 as laid out, and how long the start takes on a PAL C64. With the user's own C64
+// ROM files (the choice "C64 ROM files…", remembered) the real KERNAL and BASIC boot it, the screen is
+// drawn with the character ROM's glyphs, and after a key the screen is the program's 3 s after its
+// start, with what it did.
 class TestBootDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TestBootDialog(TestBootCartridge cartridge, QWidget *parent = nullptr);
+    // `dialogs` asks for the ROM folder and tells why one cannot be used.
+    TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs, QWidget *parent = nullptr);
 
     // Boots the cartridge again with the key of this PETSCII code pressed.
     void pressC64Key(int code);
@@ -43,6 +48,10 @@ protected:
 
 private:
     void bootWithoutKey();
+    void machineChosen(int index);
+    bool useRomFolder(const QString &folder, bool chosenNow);
+    void useStandIns(const QString &why);
+    QStringList runLines(const KeyStart &start) const;
     void bankClicked(QListWidgetItem *item);
     void fillBankList();
     void showStart(const KeyStart &start);
@@ -51,10 +60,15 @@ private:
     kelpasim::CartridgeMode cartridgeMode() const;
 
     TestBootCartridge cartridge_;
+    UserDialogs &dialogs_;
+    C64RomRun machine_;          // no ROMs: the simulator's stand-ins
+    QString romFolder_;
     QByteArray booted_;
     QString startText_;   // Lumo: its start without a key
     C64ScreenView *screen_ = nullptr;
     QComboBox *cartridgeChoice_ = nullptr;
+    QComboBox *machineChoice_ = nullptr;
+    QLabel *romsText_ = nullptr;
     QListWidget *bankList_ = nullptr;
     QLabel *outcome_ = nullptr;
     QListWidget *findingList_ = nullptr;

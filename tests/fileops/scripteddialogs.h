@@ -11,7 +11,7 @@
 class ScriptedDialogs : public UserDialogs {
 public:
     struct Call {
-        QString kind;      // "open", "save", "question", "warning", "critical"
+        QString kind;      // "open", "save", "open several", "folder", "question", "warning", "critical"
         QWidget *parent;
         QString caption;   // dialog caption or box title
         QString detail;    // start directory and filter, or the box's text
@@ -20,7 +20,7 @@ public:
         QString defaultSuffix = {};  // what a save dialog appends to a name typed without a suffix
     };
 
-    QStringList fileAnswers;    // one per file dialog, in order; "" cancels
+    QStringList fileAnswers;    // one per file or folder dialog, in order; "" cancels
     QList<QStringList> multiFileAnswers;  // one per several-files dialog; an empty list cancels
     QList<bool> yesNoAnswers;   // one per question
     QList<Call> calls;
@@ -44,6 +44,11 @@ public:
     {
         calls << Call{ QStringLiteral("open several"), parent, caption, directory + u'|' + filter };
         return multiFileAnswers.isEmpty() ? QStringList() : multiFileAnswers.takeFirst();
+    }
+    QString existingFolder(QWidget *parent, const QString &caption, const QString &directory) override
+    {
+        calls << Call{ QStringLiteral("folder"), parent, caption, directory };
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     bool askYesNo(QWidget *parent, const QString &title, const QString &text, const QString &informativeText,
                   DefaultAnswer defaultAnswer) override

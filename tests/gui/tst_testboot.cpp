@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,13 +88,156 @@ QString screenRow(const kelpasim::ScreenState &screen, int row)
     return QString::fromStdString(screen.line(row));
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A character ROM of the user's, here a pattern that no font draws: screen code c's row y is c ^ (y * 37).
+QByteArray patternCharacterRom()
+{
+    QByteArray rom(4096, 0);
+    for (int i = 0; i < rom.size(); ++i)
+        rom[i] = char((i / 8) ^ ((i % 8) * 37));
+    return rom;
+}
+
+// A folder as an emulator keeps the C64's ROM files, with the project's test KERNAL and BASIC.
+bool writeRomFolder(const QString &folder)
+{
+    return writeBytes(folder + QStringLiteral("/kernal"), fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testkernal.bin")))
+        && writeBytes(folder + QStringLiteral("/basic"), fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testbasic.bin")))
+        && writeBytes(folder + QStringLiteral("/chargen"), patternCharacterRom());
+}
+
+QComboBox *machineChoice(TestBootDialog *dialog)
+{
+    return dialog->findChild<QComboBox *>(QStringLiteral("cbMachine"));
+}
+
 } // namespace
 
 class TestBootTest : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir settingsFolder;
+
 private slots:
+    // The choice of the C64's ROM files is remembered in QSettings: here in a folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(settingsFolder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    }
+
+    // "C64 ROM files…" asks for the folder, boots on the real KERNAL and BASIC found there (here the
+    // project's test ROMs), draws the screen with the character ROM's own glyphs, and after a key shows
+    // the program's screen at the end of its run with what it did. The test BASIC runs a line's SYS only:
+    // a program of bytes $01 (line 257, statement $01) is a syntax error, on the screen as BASIC prints it.
+    void romFilesBootTheRealMachine()
+    {
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path()));
+        Window w;
+        w.queue({ 100 });
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        QCOMPARE(machineChoice(dialog)->currentIndex(), 0);
+
+        w.dialogs->fileAnswers << roms.path();
+        machineChoice(dialog)->setCurrentIndex(1);
+        QCOMPARE(w.dialogs->calls.last().kind, QStringLiteral("folder"));
+        QCOMPARE(machineChoice(dialog)->itemText(1), QStringLiteral("C64 ROM files…"));
+        QCOMPARE(machineChoice(dialog)->currentIndex(), 1);
+        const QString romsText = dialog->findChild<QLabel *>(QStringLiteral("lbC64Roms"))->text();
+        QVERIFY2(romsText.contains(QStringLiteral("KERNAL: ")) && romsText.contains(QStringLiteral("character ROM: ")),
+                 qPrintable(romsText));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("waits for a key")), qPrintable(outcome(dialog)));
+
+        // Cell (0, 0) of the empty menu is a space, screen code $20: drawn from the ROM's eight bytes.
+        const QImage image = screenOf(dialog)->screenImage();
+        const kelpasim::ScreenState &menu = screenOf(dialog)->screen();
+        QCOMPARE(int(menu.screenCodes[0]), 0x20);
+        const QRgb ink = paletteRgb(menu.colourRam[0]), paper = paletteRgb(menu.background);
+        const QByteArray characters = patternCharacterRom();
+        for (int y = 0; y < CellPixels; ++y) {
+            for (int x = 0; x < CellPixels; ++x) {
+                const bool set = quint8(characters[0x20 * 8 + y]) & (0x80 >> x);
+                QCOMPARE(image.pixel(cellOrigin(0, 0) + QPoint(x, y)), set ? ink : paper);
+            }
+        }
+
+        QTest::keyClick(dialog, Qt::Key_1);
+        const QString said = outcome(dialog);
+        QVERIFY2(said.contains(QStringLiteral("Key 0x31 (1) chose bank 0.")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("FAILED: BASIC is back in direct mode "))
+                     && said.contains(QStringLiteral(" s after the start: ?SYNTAX  ERROR IN 257")),
+                 qPrintable(said));
+        bool errorShown = false;
+        for (int row = 0; row < kelpasim::ScreenState::rows; ++row)
+            errorShown = errorShown || screenRow(screenOf(dialog)->screen(), row).startsWith("?SYNTAX  ERROR IN 257");
+        QVERIFY(errorShown);
+    }
+
+    // The folder chosen once is used by the next test boot without asking; the stand-ins chosen again
+    // are remembered as well.
+    void romFolderIsRemembered()
+    {
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path()));
+        {
+            Window w;
+            w.queue({ 100 });
+            TestBootDialog *dialog = w.openTestBoot();
+            w.dialogs->fileAnswers << roms.path();
+            machineChoice(dialog)->setCurrentIndex(1);
+        }
+        {
+            Window w;
+            w.queue({ 100 });
+            TestBootDialog *dialog = w.openTestBoot();
+            QCOMPARE(machineChoice(dialog)->currentIndex(), 1);
+            QVERIFY(w.dialogs->calls.isEmpty());
+            machineChoice(dialog)->setCurrentIndex(0);
+        }
+        Window w;
+        w.queue({ 100 });
+        QCOMPARE(machineChoice(w.openTestBoot())->currentIndex(), 0);
+    }
+
+    void romFolderThatCannotBeUsed_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("the folder dialog cancelled") << true;
+        QTest::newRow("a folder without the ROM files") << false;
+    }
+
+    void romFolderThatCannotBeUsed()
+    {
+        QFETCH(bool, cancelled);
+        QTemporaryDir empty;
+        Window w;
+        w.queue({ 100 });
+        TestBootDialog *dialog = w.openTestBoot();
+        w.dialogs->fileAnswers << (cancelled ? QString() : empty.path());
+        machineChoice(dialog)->setCurrentIndex(1);
+        QCOMPARE(machineChoice(dialog)->currentIndex(), 0);
+        QCOMPARE(w.dialogs->calls.last().kind, cancelled ? QStringLiteral("folder") : QStringLiteral("critical"));
+        if (!cancelled)
+            QVERIFY2(w.dialogs->calls.last().informative.contains(QStringLiteral("no KERNAL file")),
+                     qPrintable(w.dialogs->calls.last().informative));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("waits for a key")), qPrintable(outcome(dialog)));
+    }
+
     // The character ROM's bytes for these characters (bit 7 the leftmost pixel), drawn from the font.
     void glyphsAreTheC64Characters_data()
     {

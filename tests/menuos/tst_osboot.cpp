@@ -3,6 +3,7 @@
 // Every boot takes a fresh seed for what the C64 leaves undefined; a failing test names it, and
 // KELPA_SIM_SEED repeats it.
 
+#include "bootrows.h"
 #include "cartridgefixture.h"
 #include "variantname.h"
 
@@ -37,28 +38,7 @@ const char *modeName(CartridgeMode mode)
     return mode == CartridgeMode::Counting ? "counting cartridge" : "value-selected cartridge";
 }
 
-constexpr CartridgeMode bothModes[] = {CartridgeMode::Counting, CartridgeMode::ValueSelected};
-constexpr OsVariant menuVariants[] = {OsVariant::Vardo28, OsVariant::Vardo216};
 constexpr OsVariant allVariants[] = {OsVariant::Lumo, OsVariant::Vardo28, OsVariant::Vardo216};
-
-// Keys a user might give the banks instead of 1-9, 0, A-F: function keys, SPACE, RETURN, letters,
-// punctuation, RUN/STOP, shifted codes.
-MenuSettings userChosenKeys()
-{
-    MenuSettings settings;
-    settings.keys = {0x85, 0x86, 0x87, 0x88, 0x20, 0x0D, 0x51, 0x5A,
-                     0x2A, 0x40, 0x2B, 0x2D, 0x5E, 0x8D, 0x03, 0xFF};
-    return settings;
-}
-
-// One program starting in every bank: tiny ones, one ending exactly at bank 0's end, whole banks,
-// odd sizes in between.
-QList<int> oneProgramPerBank(OsVariant variant)
-{
-    const QList<int> lengths = {restOfBank0(variant), 1, BankSize, 2, 255, 256, 4097, BankSize - 1,
-                                100, 8000, 3, 511, 1000, 7777, 6, BankSize};
-    return lengths.first(osImageLayout(variant).bankCount);
-}
 
 // Programs longer than a bank: the first one behind the menu longer than the rest of bank 0, then
 // programs over two and three banks, and whole banks exactly.

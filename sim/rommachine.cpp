@@ -1,0 +1,307 @@
+#include "sim/rommachine.h"
+
+#include "sim/keyboard.h"
+#include "sim/poweron.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kelpasim {
+
+namespace {
+
+// Documented entry points and work areas of the C64's KERNAL and BASIC that the run watches.
+constexpr uint16_t getinEntry = 0xFFE4;         // GETIN in the KERNAL's jump table
+constexpr uint16_t statementLoop = 0xA7AE;      // BASIC's NEWSTT: the menu starts the program here
+constexpr uint16_t errorVector = 0x0300;        // IERROR: BASIC's error routine, error number in X
+constexpr uint16_t mainLoopVector = 0x0302;     // IMAIN: BASIC's direct-mode input loop
+constexpr uint16_t keyCount = 0x00C6;           // NDX: keys in the keyboard buffer
+constexpr uint16_t basicProgramStart = 0x002B;  // TXTTAB
+constexpr uint16_t basicVariablesStart = 0x002D; // VARTAB
+constexpr uint16_t basicMemoryTop = 0x0037;     // MEMSIZ
+constexpr int highestErrorNumber = 0x7F;        // X with bit 7 set is READY without an error
+
+// A key is held long enough for the KERNAL's scan in the 1/60 s interrupt to see it at least twice,
+// then released as long, so that the next key is a new press.
+constexpr uint64_t keyHoldCycles = 3 * Keyboard::frameCycles;
+constexpr uint64_t keyGapCycles = 3 * Keyboard::frameCycles;
+// A boot that asks GETIN this long with every key typed is waiting for the user.
+constexpr uint64_t waitingForKeyCycles = 3 * Keyboard::frameCycles;
+
+// CIA 2's port A bits 0-1 choose the VIC's 16 KB bank, inverted; $D018 bits 4-7 the 1 KB of it that
+// holds the screen.
+constexpr uint16_t cia2PortA = 0xDD00, cia2DirectionA = 0xDD02, vicMemoryPointers = 0xD018;
+
+const char *areaName(C64Bus::Area area)
+{
+    switch (area) {
+    case C64Bus::Area::Ram: return "RAM";
+    case C64Bus::Area::Cartridge: return "the cartridge";
+    case C64Bus::Area::Basic: return "BASIC ROM";
+    case C64Bus::Area::Kernal: return "KERNAL ROM";
+    case C64Bus::Area::CharacterRom: return "the character ROM";
+    case C64Bus::Area::Io: return "the I/O area";
+    }
+    return "RAM";
+}
+
+std::string hexText(const char *pattern, unsigned value)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+} // namespace
+
+RomMachine::RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &options, uint32_t seed)
+    : random_(seed)
+    , seed_(seed)
+    , cartridge_(romImage, options.mode)
+    , roms_(options.roms)
+    , bus_(cartridge_, random_, cycles_)
+    , cpu_(bus_)
+    , cia1_(matrix_)
+    , cycleLimit_(options.cycleLimit)
+    , runCycles_(options.runCycles)
+{
+    result_.realRoms = true;
+    bus_.attachRoms(roms_.get());
+    bus_.attachChips(this);
+    if (!roms_->complete()) {
+        finish(BootEnd::Error, "the ROM images must be 8192 bytes (KERNAL, BASIC) and 4096 (character ROM)");
+        return;
+    }
+    if (options.keys.empty())
+        return;
+    std::string error;
+    const std::optional<KeyDecodeTables> tables = KeyDecodeTables::find(roms_->kernal, error);
+    if (!tables) {
+        finish(BootEnd::Error, error);
+        return;
+    }
+    for (const KeyPress &press : options.keys) {
+        const std::optional<MatrixKey> key = tables->keyFor(press.code);
+        if (!key) {
+            finish(BootEnd::Error, hexText("no key of the keyboard gives the code $%02X in this KERNAL's tables", press.code));
+            return;
+        }
+        keys_.push_back({uint64_t(std::max(press.frame, 0)) * Keyboard::frameCycles, *key});
+    }
+}
+
+bool RomMachine::read(uint16_t address, uint8_t &value)
+{
+    if (address < Vic::end)
+        return vic_.read(address, value);
+    if (address >= Cia::start && address < Cia::end) {
+        value = cia1_.read(address);
+        return true;
+    }
+    return false;
+}
+
+bool RomMachine::write(uint16_t address, uint8_t value)
+{
+    if (address < Vic::end)
+        return vic_.write(address, value);
+    if (address >= Cia::start && address < Cia::end) {
+        cia1_.write(address, value);
+        return true;
+    }
+    return false;
+}
+
+uint16_t RomMachine::ramWord(uint16_t address) const
+{
+    return uint16_t(bus_.ram()[address] | (bus_.ram()[uint16_t(address + 1)] << 8));
+}
+
+ScreenState RomMachine::capture() const
+{
+    const uint8_t direction = bus_.ioLatch(cia2DirectionA);
+    const uint8_t port = uint8_t((bus_.ioLatch(cia2PortA) & direction) | ~direction);
+    const uint16_t screen = uint16_t((3 - (port & 3)) * 0x4000 + (bus_.ioLatch(vicMemoryPointers) >> 4) * 0x0400);
+    ScreenState state;
+    for (std::size_t i = 0; i < state.screenCodes.size(); ++i)
+        state.screenCodes[i] = bus_.ram()[uint16_t(screen + i)];
+    state.colourRam = bus_.colourRam();
+    state.border = bus_.border();
+    state.background = bus_.background();
+    return state;
+}
+
+std::string RomMachine::errorLine(const ScreenState &screen) const
+{
+    for (int row = ScreenState::rows - 1; row >= 0; --row) {
+        std::string line = screen.line(row);
+        if (line.find("ERROR") == std::string::npos)
+            continue;
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    }
+    return {};
+}
+
+void RomMachine::advance(int cycles)
+{
+    cycles_ += unsigned(cycles);
+    vic_.advance(cycles);
+    cia1_.advance(cycles);
+    cpu_.setIrqLine(vic_.irq() || cia1_.irq());
+    updateKeys();
+}
+
+void RomMachine::updateKeys()
+{
+    if (cycles_ < keyChangeCycle_)
+        return;
+    if (keyDown_) {
+        matrix_.releaseAll();
+        keyDown_ = false;
+        keyChangeCycle_ = cycles_ + keyGapCycles;
+        return;
+    }
+    if (nextKey_ == keys_.size() || cycles_ < keys_[nextKey_].cycle)
+        return;
+    const MatrixKey &key = keys_[nextKey_++].key;
+    matrix_.press(key.position);
+    if (key.modifier)
+        matrix_.press(*key.modifier);
+    keyDown_ = true;
+    keyChangeCycle_ = cycles_ + keyHoldCycles;
+    if (result_.firstKeyCycle == 0)
+        result_.firstKeyCycle = cycles_;
+}
+
+bool RomMachine::scriptDone() const
+{
+    return nextKey_ == keys_.size() && !keyDown_ && cycles_ >= keyChangeCycle_;
+}
+
+void RomMachine::atGetin()
+{
+    lastGetin_ = cycles_;
+    if (!result_.menuShown) {
+        result_.menuShown = true;
+        result_.menuScreen = capture();
+        result_.menuCycle = cycles_;
+    }
+    if (started_)
+        return;
+    if (!scriptDone() || bus_.ram()[keyCount] != 0) {
+        emptyPollsSince_.reset();
+        return;
+    }
+    if (!emptyPollsSince_)
+        emptyPollsSince_ = cycles_;
+    else if (cycles_ - *emptyPollsSince_ >= waitingForKeyCycles)
+        finish(BootEnd::WaitingForKey, "waiting for a key");
+}
+
+void RomMachine::atProgramStart()
+{
+    started_ = true;
+    result_.end = BootEnd::ProgramStarted;
+    result_.message = "program started";
+    result_.startCycles = cycles_;
+    result_.interruptsEnabledAtStart = !cpu_.flag(Cpu6502::InterruptDisable);
+    result_.startScreen = capture();
+    result_.startRam.assign(bus_.ram().begin(), bus_.ram().end());
+    result_.afterStart.outcome = AfterStart::Running;
+}
+
+// The statement loop again: the first line's SYS has handed a BASIC program (or the rest of its own
+// line) to BASIC, as a BASIC start does.
+void RomMachine::atSecondStatement()
+{
+    BasicProgramStart start;
+    start.cycles = cycles_;
+    start.interruptsEnabled = !cpu_.flag(Cpu6502::InterruptDisable);
+    start.programStart = ramWord(basicProgramStart);
+    start.variablesStart = ramWord(basicVariablesStart);
+    start.memoryTop = ramWord(basicMemoryTop);
+    start.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    result_.basicProgram = std::move(start);
+}
+
+void RomMachine::afterStart(uint16_t pc)
+{
+    if (pc == ramWord(errorVector) && cpu_.x() >= 1 && cpu_.x() <= highestErrorNumber)
+        result_.afterStart.basicError = cpu_.x();
+    if (pc == ramWord(mainLoopVector))
+        finishRun(AfterStart::DirectMode, errorLine(capture()));
+}
+
+void RomMachine::finish(BootEnd end, std::string message, uint16_t address)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    result_.end = end;
+    result_.message = std::move(message);
+    result_.errorAddress = address;
+}
+
+void RomMachine::finishRun(AfterStart outcome, std::string message)
+{
+    finished_ = true;
+    result_.afterStart.outcome = outcome;
+    result_.afterStart.message = std::move(message);
+}
+
+BootResult RomMachine::run()
+{
+    powerOn(cpu_, random_);
+    if (!finished_)
+        advance(7);
+
+    while (!finished_) {
+        const uint16_t pc = cpu_.pc();
+        if (started_) {
+            if (cycles_ - result_.startCycles >= runCycles_)
+                break;
+            afterStart(pc);
+            if (finished_)
+                break;
+        } else if (cycles_ >= cycleLimit_) {
+            finish(BootEnd::CycleLimit, hexText("cycle limit reached at $%04X", pc), pc);
+            break;
+        }
+        if (pc == getinEntry && bus_.areaAt(pc) == C64Bus::Area::Kernal) {
+            atGetin();
+            if (finished_)
+                break;
+        }
+        if (pc == statementLoop && bus_.areaAt(pc) == C64Bus::Area::Basic) {
+            if (!started_)
+                atProgramStart();
+            else if (!result_.basicProgram)
+                atSecondStatement();
+        }
+        const int cycles = cpu_.step();
+        if (cpu_.halted()) {
+            if (started_)
+                finishRun(AfterStart::Crashed, cpu_.error());
+            else
+                finish(BootEnd::Error, cpu_.error(), cpu_.errorAddress());
+            break;
+        }
+        advance(cycles);
+    }
+
+    if (started_) {
+        result_.afterStart.cycles = cycles_ - result_.startCycles;
+        result_.afterStart.address = cpu_.pc();
+        result_.afterStart.area = areaName(bus_.areaAt(cpu_.pc()));
+        result_.afterStart.askingForKey = lastGetin_ && cycles_ - *lastGetin_ < Keyboard::frameCycles;
+    }
+    result_.cycles = cycles_;
+    result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    result_.finalScreen = capture();
+    result_.cartridgeWrites = cartridge_.writes();
+    result_.seed = seed_;
+    return std::move(result_);
+}
+
+} // namespace kelpasim

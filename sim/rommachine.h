@@ -1,0 +1,79 @@
+#pragma once
+
+#include "sim/boot.h"
+#include "sim/c64bus.h"
+#include "sim/cartridge.h"
+#include "sim/cia.h"
+#include "sim/cpu6502.h"
+#include "sim/iochips.h"
+#include "sim/keydecode.h"
+#include "sim/keymatrix.h"
+#include "sim/random.h"
+#include "sim/vic.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelpasim {
+
+// A PAL C64 with the cartridge inserted and the user's own KERNAL and BASIC: the CPU runs every byte
+// of ROM code as it is, on a VIC-II raster, CIA 1 with its timers and the keyboard matrix, and CIA 2
+// as plain registers. The boot ends at the program's start like the stand-in machine's; the run then
+// goes on for the given time and says what the program did.
+class RomMachine : private IoChips
+{
+public:
+    RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &options, uint32_t seed);
+
+    BootResult run();
+
+private:
+    struct ScheduledKey
+    {
+        uint64_t cycle = 0; // not before this cycle
+        MatrixKey key;
+    };
+
+    bool read(uint16_t address, uint8_t &value) override;
+    bool write(uint16_t address, uint8_t value) override;
+
+    void advance(int cycles);
+    void updateKeys();
+    bool scriptDone() const;
+    void atGetin();
+    void atProgramStart();
+    void atSecondStatement();
+    void afterStart(uint16_t pc);
+    void finish(BootEnd end, std::string message, uint16_t address = 0);
+    void finishRun(AfterStart outcome, std::string message);
+    uint16_t ramWord(uint16_t address) const;
+    ScreenState capture() const;
+    std::string errorLine(const ScreenState &screen) const;
+
+    Random random_;
+    uint32_t seed_;
+    Cartridge cartridge_;
+    uint64_t cycles_ = 0;
+    std::shared_ptr<const C64Roms> roms_;
+    C64Bus bus_;
+    Cpu6502 cpu_;
+    Vic vic_;
+    KeyMatrix matrix_;
+    Cia cia1_;
+    uint64_t cycleLimit_;
+    uint64_t runCycles_;
+
+    std::vector<ScheduledKey> keys_;
+    std::size_t nextKey_ = 0;
+    bool keyDown_ = false;
+    uint64_t keyChangeCycle_ = 0; // when the key down is released, or when the next may be pressed
+    std::optional<uint64_t> emptyPollsSince_;
+    std::optional<uint64_t> lastGetin_;
+
+    bool started_ = false;
+    bool finished_ = false;
+    BootResult result_;
+};
+
+} // namespace kelpasim

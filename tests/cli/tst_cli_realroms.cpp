@@ -1,0 +1,126 @@
+#include "clirunner.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray testRom(const char *name)
+{
+    return readFile(QStringLiteral(KELPA_TEST_ROM_DIR "/") + QLatin1String(name));
+}
+
+// A .PRG of the BASIC line "10 SYS 2061" and the machine code at 2061 ($080D) behind it; with another
+// statement token, a line the test BASIC cannot run.
+QByteArray sysProgram(const QByteArray &code, char statement = char(0x9E))
+{
+    QByteArray line("\x0B\x08\x0A\x00", 4);
+    line += statement;
+    line += QByteArray("2061\0\0\0", 7);
+    return basicPrgFile(line + code);
+}
+
+// The test ROMs under the names an emulator's folder has them.
+void writeRomFolder(const QDir &dir)
+{
+    QVERIFY(dir.mkpath(QStringLiteral("roms")));
+    writeFile(dir.filePath("roms/kernal-901227-03.bin"), testRom("testkernal.bin"));
+    writeFile(dir.filePath("roms/BASIC"), testRom("testbasic.bin"));
+}
+
+} // namespace
+
+class TestCliRealRoms : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The menu starts the program at BASIC's statement loop; on the (test) ROMs it runs on: a loop
+    // still runs when the time is up, BASIC's error routine prints its message and READY., BRK goes
+    // through the KERNAL's BRK handler to BASIC's warm start and READY., an undocumented opcode stops
+    // the 6510.
+    void programRunsPastItsStart_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("output");   // parts of what the check prints
+
+        const QByteArray loop = sysProgram(QByteArray("\x4C\x0D\x08", 3));
+        QTest::newRow("a program that loops is reported as running")
+            << "vardo2.8" << loop << QStringList{ "--roms", "roms" } << 0
+            << QStringList{ "Key 0x31 (1): bank 0 started", "Key 0x31 (1): the program still runs after 3.00 s, at $080D in RAM",
+                            "KERNAL: roms/kernal-901227-03.bin, unknown version" };
+        QTest::newRow("Lumo's program, run for half a second, from the ROM files given one by one")
+            << "lumo" << loop
+            << QStringList{ "--kernal", "roms/kernal-901227-03.bin", "--basic-rom", "roms/BASIC", "--run-time", "0.5" } << 0
+            << QStringList{ "Bank 0: the program still runs after 0.50 s, at $080D in RAM" };
+        QTest::newRow("a BRK into the ROM's error path is a failure, shown with the screen")
+            << "vardo2.8" << sysProgram(QByteArray("\x00\x00", 2)) << QStringList{ "--roms", "roms" } << 1
+            << QStringList{ "FAILED: Key 0x31 (1): BASIC is back in direct mode after 0.00 s", "|READY." };
+        QTest::newRow("a BASIC error is a failure with its message")
+            << "vardo2.16" << sysProgram(QByteArray(), char(0x99)) << QStringList{ "--roms", "roms" } << 1
+            << QStringList{ "FAILED: Key 0x31 (1): BASIC is back in direct mode after 0.00 s: ?SYNTAX  ERROR IN 10",
+                            "|?SYNTAX  ERROR IN 10" };
+        QTest::newRow("an undocumented opcode is a crash")
+            << "vardo2.8" << sysProgram(QByteArray("\x02", 1)) << QStringList{ "--roms", "roms" } << 1
+            << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.00 s: undocumented opcode $02 at $080D" };
+    }
+
+    void programRunsPastItsStart()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QByteArray, program);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, output);
+        QTemporaryDir dir;
+        writeRomFolder(QDir(dir.path()));
+        writeFile(dir.filePath("program.prg"), program);
+        // Stored as it is: the test BASIC runs only a first line's SYS, not the BASIC start's relinking.
+        const CliRun built = runCli(dir.path(), { "build", "--os", variant, "--basic", "keep", "-o", "rom.bin", "program.prg" });
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+
+        QStringList arguments{ "check", "rom.bin" };
+        if (variant != QLatin1String("lumo"))
+            arguments << "--key" << "0x31"; // only bank 0 holds a program
+        const CliRun run = runCli(dir.path(), arguments + options);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+        for (const QString &part : output)
+            QVERIFY2(run.out.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + run.out));
+    }
+
+    void romFilesThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("a KERNAL without BASIC")
+            << QStringList{ "--kernal", "roms/kernal-901227-03.bin" } << 2 << "--kernal and --basic-rom go together";
+        QTest::newRow("a run time without ROMs") << QStringList{ "--run-time", "2" } << 2 << "--run-time needs the C64's ROMs";
+        QTest::newRow("a negative run time")
+            << QStringList{ "--roms", "roms", "--run-time", "-1" } << 2 << "bad value \"-1\" for --run-time";
+        QTest::newRow("a BASIC file of the wrong size")
+            << QStringList{ "--roms", "roms", "--basic-rom", "program.prg" } << 1 << "has 17 bytes; a BASIC has 8192";
+        QTest::newRow("a folder without the ROMs")
+            << QStringList{ "--roms", "." } << 1 << "no KERNAL file";
+    }
+
+    void romFilesThatCannotBeUsed()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        writeRomFolder(QDir(dir.path()));
+        writeFile(dir.filePath("program.prg"), sysProgram(QByteArray("\x4C\x0D\x08", 3)));
+        const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "program.prg" });
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+        const CliRun run = runCli(dir.path(), QStringList{ "check", "rom.bin" } + options);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliRealRoms)
+#include "tst_cli_realroms.moc"
