@@ -34,6 +34,14 @@ bool hasRoomFor(const ProgramList &programs, qint64 length, int maxPrograms)
     return bankEndAfter(programs.last()) + length <= qint64(maxPrograms) * BankSize;
 }
 
+bool endsWithinCartridge(const ProgramList &programs, int maxPrograms)
+{
+    if (programs.isEmpty())
+        return true;
+    const ProgramEntry &last = programs.last();
+    return last.offset + last.length() <= qint64(maxPrograms) * BankSize;
+}
+
 const char *programRefusal(qint64 length)
 {
     if (length == 0)

@@ -21,6 +21,10 @@ void layoutPrograms(ProgramList &programs, int osImageSize);
 // bounds its length); an exact fit is accepted.
 bool hasRoomFor(const ProgramList &programs, qint64 length, int maxPrograms);
 
+// Whether the laid-out programs end within the `maxPrograms` banks of the cartridge. A new order can
+// fail it where the old one passed: the program beside the menu image in bank 0 may need a bank more.
+bool endsWithinCartridge(const ProgramList &programs, int maxPrograms);
+
 // What the user is told when a program has no room (translated in the context "MainWindow").
 inline constexpr char NoFreeSpaceText[] =
     QT_TRANSLATE_NOOP("MainWindow", "Not adding! No free space! Move programs not to waste so much or compress!");

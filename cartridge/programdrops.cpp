@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "app/userdialogs.h"
+
 #include "cartridge/banklayout.h"
 #include "cartridge/programrows.h"
 #include "ui/mainwindowui.h"
@@ -68,9 +70,21 @@ void MainWindow::followMovedRows()
     }
     if (!moved)
         return;
+    layoutPrograms(programs, state.osImageSize);
+    if (!endsWithinCartridge(programs, state.maxPrograms)) {
+        // The rows go back to the order that fits; no program leaves its bank.
+        refreshProgramView();
+        const ProgramEntry &last = programs.last();
+        dialogs().warn(this, tr("Not moving!"),
+                       tr("Not moving! In this order the programs do not fit on the cartridge."),
+                       tr("In the new order, %1 would end %2 bytes past the end of the cartridge (%3 bytes).")
+                           .arg(QFileInfo(last.path).fileName())
+                           .arg(last.offset + last.length() - qint64(state.maxPrograms) * BankSize)
+                           .arg(qint64(state.maxPrograms) * BankSize));
+        return;
+    }
     const int current = ui->programy->currentRow();
     state.programList = programs;
-    layoutPrograms(state.programList, state.osImageSize);
     refreshProgramView();
     ui->programy->setCurrentRow(current);
 }

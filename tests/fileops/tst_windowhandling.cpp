@@ -63,6 +63,8 @@ private slots:
     void droppedProgramFilesAreAdded();
     void draggedRowsReorderThePrograms_data();
     void draggedRowsReorderThePrograms();
+    void reorderPastTheCartridgeIsRefused_data();
+    void reorderPastTheCartridgeIsRefused();
     void deleteKeyRemovesTheSelectedProgram();
     void savedNamesTakeTheImageSuffix_data();
     void savedNamesTakeTheImageSuffix();
@@ -242,6 +244,65 @@ void TestWindowHandling::draggedRowsReorderThePrograms()
     }
     QCOMPARE(list->currentRow(), before > from ? before - 1 : before);   // the moved row stays selected
     QCOMPARE(f.combo("cbbank1Key")->currentIndex(), 0x32);   // the keys stay with their banks
+}
+
+void TestWindowHandling::reorderPastTheCartridgeIsRefused_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QList<int>>("lengths");   // program lengths that fill the cartridge to its last byte
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("pastTheEnd");   // the warning's detail
+
+    // The first program shares bank 0 with the menu image; moved to the front, a program of whole banks
+    // takes one bank more, and the last program would lie past the cartridge's last bank.
+    QTest::newRow("Vardo 2.8: 7 full banks moved in front of the one beside the menu")
+        << OsVariant::Vardo28 << QList<int>{ 8192 - 483, 7 * 8192 } << 1 << 0
+        << "In the new order, p0.prg would end 7709 bytes past the end of the cartridge (65536 bytes).";
+    QTest::newRow("Vardo 2.16: the last bank's program moved to the front")
+        << OsVariant::Vardo216 << QList<int>{ 8192 - 640, 7 * 8192, 7 * 8192, 8192 } << 3 << 0
+        << "In the new order, p2.prg would end 8192 bytes past the end of the cartridge (131072 bytes).";
+}
+
+void TestWindowHandling::reorderPastTheCartridgeIsRefused()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QList<int>, lengths);
+    QFETCH(int, from);
+    QFETCH(int, before);
+    QFETCH(QString, pastTheEnd);
+
+    Fixture f;
+    f.selectVariant(variant);
+    for (int i = 0; i < lengths.size(); ++i)
+        f.add(f.writeSysPrg(QStringLiteral("p%1.prg").arg(i), lengths[i]));
+    QCOMPARE(f.window.programList().size(), lengths.size());
+    auto *list = f.widget<QListWidget>("programy");
+    const QStringList rowsBefore = rowTexts(list);
+    const QStringList orderBefore = fileNames(f.window.programList());
+    const QByteArray imageBefore = [&] {
+        f.dialogs->fileAnswers << f.path(QStringLiteral("before.bin"));
+        f.dialogs->yesNoAnswers << true;   // the keys of the long program's later banks start its middle: write anyway
+        f.window.btnGenerateSingleClicked();
+        return contents(f.path(QStringLiteral("before.bin")));
+    }();
+    const qsizetype callsBefore = f.dialogs->calls.size();
+
+    list->setCurrentRow(from);
+    QVERIFY(list->model()->moveRow(QModelIndex(), from, QModelIndex(), before));
+    QCoreApplication::sendPostedEvents();
+
+    // Every program keeps its bank: the order, the rows and the written image are those before the move.
+    QCOMPARE(fileNames(f.window.programList()), orderBefore);
+    QCOMPARE(rowTexts(list), rowsBefore);
+    QCOMPARE(f.dialogs->calls.size(), callsBefore + 1);
+    QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("warning"));
+    QCOMPARE(f.dialogs->calls.last().informative, pastTheEnd);
+    f.dialogs->fileAnswers << f.path(QStringLiteral("after.bin"));
+    f.dialogs->yesNoAnswers << true;
+    f.window.btnGenerateSingleClicked();
+    QCOMPARE(contents(f.path(QStringLiteral("after.bin"))), imageBefore);
+    QCOMPARE(imageBefore.size(), qsizetype(osImageLayout(variant).bankCount) * 8192);
 }
 
 void TestWindowHandling::deleteKeyRemovesTheSelectedProgram()
