@@ -10,6 +10,8 @@
 #include "testboot/testbootdialog.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -53,6 +55,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The Test boot dialog remembers the user's C64 ROM files; this measurement is of the simulator's own
+    // stand-ins, so it reads the settings of an empty folder, whatever the user chose.
+    const QTemporaryDir noRememberedChoices;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, noRememberedChoices.path());
     MainWindow window;
     window.findChild<QComboBox *>(QStringLiteral("vardoSelect"))->setCurrentIndex(int(OsVariant::Vardo216));
     window.setProgramList(fullCartridge(window.osImageSize(), window.maxPrograms()));

@@ -9,6 +9,8 @@
 #include "testboot/testbootdialog.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,6 +40,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The Test boot dialog remembers the user's C64 ROM files; this picture is of the simulator's own
+    // stand-ins, so it reads the settings of an empty folder, whatever the user chose.
+    const QTemporaryDir noRememberedChoices;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, noRememberedChoices.path());
     MainWindow window;
     window.findChild<QPlainTextEdit *>(QStringLiteral("menuEditor"))
         ->setPlainText(QStringLiteral("\n        KELPA CARTRIDGE\n\n 1  ADVENTURE\n 2  ARCADE\n 3  MUSIC DEMO\n\n"
