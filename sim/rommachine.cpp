@@ -300,6 +300,7 @@ BootResult RomMachine::run()
     result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
     result_.finalScreen = capture();
     result_.cartridgeWrites = cartridge_.writes();
+    result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;
     return std::move(result_);
 }

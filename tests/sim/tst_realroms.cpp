@@ -118,6 +118,21 @@ private slots:
         QCOMPARE(hex(result.ram[results]), hex(0xFF));
     }
 
+    // A write to $DE00-$DFFF reaches the cartridge's bank register whichever ROMs run: the count of
+    // them all is reported as with the stand-ins, next to the first writes kept.
+    void cartridgeWritesAreCounted()
+    {
+        // $0340: LDY #2; LDX #0; STX $DE00; INX; BNE -6; DEY; BNE -11; stop: 2 x 256 writes of 0..255.
+        const std::vector<uint8_t> routine = {0xA0, 0x02, 0xA2, 0x00, 0x8E, 0x00, 0xDE, 0xE8,
+                                              0xD0, 0xFA, 0x88, 0xD0, 0xF5, 0x02};
+        TestCartridge cartridge;
+        cartridge.kernalSetup().runInRam(routine);
+        const BootResult result = run(cartridge);
+        QCOMPARE(text(result.message), QStringLiteral("undocumented opcode $02 at $034D"));
+        QCOMPARE(result.cartridgeWriteCount, uint64_t(2 * 256));
+        QCOMPARE(result.cartridgeWrites.size(), std::size_t(2 * 256));
+    }
+
     void withoutSignatureBasicStartsInDirectMode()
     {
         TestCartridge cartridge;
