@@ -79,7 +79,7 @@ public:
 private:
     const kelpasim::BootResult &bootWith(std::optional<int> code);
     C64RomRun romRun() const { return C64RomRun{ check_.roms, check_.runCycles }; }
-    void checkRunAfterStart(const QString &what, const kelpasim::BootResult &result);
+    void checkRunAfterStart(const QString &what, const kelpasim::BootResult &result, std::optional<int> fillBank = {});
     void bootAhead(const QList<int> &codes);
     void passed(const QString &line) { ++checks_; out_ << line << u'\n'; }
     void failed(const QString &line)
@@ -119,11 +119,13 @@ const kelpasim::BootResult &CheckRun::bootWith(std::optional<int> code)
 }
 
 // On the real ROMs: what the program did in the time after its start. Back in BASIC's direct mode
-// (an error, END, a BRK) or a crash is a failure, shown with the screen.
-void CheckRun::checkRunAfterStart(const QString &what, const kelpasim::BootResult &result)
+// (an error, END, a BRK) or a crash is a failure, shown with the screen. A key on `fillBank`, a bank of
+// fill bytes, starts no program, so what BASIC makes of the fill is a note, as the key itself is.
+void CheckRun::checkRunAfterStart(const QString &what, const kelpasim::BootResult &result, std::optional<int> fillBank)
 {
     const kelpasim::ProgramRun &run = result.afterStart;
     const QString time = cliText("%1 s").arg(double(run.cycles) / PalCyclesPerSecond, 0, 'f', 2);
+    QString failure;
     switch (run.outcome) {
     case kelpasim::AfterStart::Running:
         passed(cliText("%1: the program still runs after %2, at %3 in %4%5")
@@ -131,16 +133,21 @@ void CheckRun::checkRunAfterStart(const QString &what, const kelpasim::BootResul
                         run.askingForKey ? cliText(", waiting for a key") : QString()));
         return;
     case kelpasim::AfterStart::DirectMode:
-        failed(cliText("%1: BASIC is back in direct mode after %2%3")
-                   .arg(what, time, run.message.empty() ? QString()
-                                                        : QStringLiteral(": ") + QString::fromStdString(run.message)));
+        failure = cliText("%1: BASIC is back in direct mode after %2%3")
+                      .arg(what, time, run.message.empty() ? QString()
+                                                           : QStringLiteral(": ") + QString::fromStdString(run.message));
         break;
     case kelpasim::AfterStart::Crashed:
-        failed(cliText("%1: the program crashed after %2: %3").arg(what, time, QString::fromStdString(run.message)));
+        failure = cliText("%1: the program crashed after %2: %3").arg(what, time, QString::fromStdString(run.message));
         break;
     case kelpasim::AfterStart::NotRun:
         return;
     }
+    if (fillBank) {
+        out_ << cliText("note: %1 (bank %2 holds fill bytes only)\n").arg(failure, bankDigit(*fillBank));
+        return;
+    }
+    failed(failure);
     out_ << cliText("The screen %1 after the start:\n").arg(time);
     for (const QString &line : screenLines(result.finalScreen))
         out_ << line << u'\n';
@@ -231,7 +238,8 @@ void CheckRun::checkKey(int code)
         return;
     }
     passed(cliText("%1: bank %2 started after %3").arg(keyTitle(code), bankDigit(*started), bootTime(result.startCycles)));
-    checkRunAfterStart(keyTitle(code), result);
+    checkRunAfterStart(keyTitle(code), result,
+                       holdsFillOnly(check_.image, layout_, *started) ? started : std::nullopt);
 }
 
 void CheckRun::checkExpectation(const ExpectedProgram &expected)

@@ -89,6 +89,32 @@ private slots:
             QVERIFY2(run.out.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + run.out));
     }
 
+    // A key on a bank of fill bytes starts no program: the C64's BASIC finds no line it can run there
+    // ($FF bytes: a line of the token for pi, a syntax error; $00 bytes: the end of the program, READY.).
+    // That is worth a note, as the key itself is, not a failure of the cartridge's programs.
+    void keyOnAFillBankIsANote_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::newRow("banks of $FF, as an erased EPROM") << "ff";
+        QTest::newRow("banks of $00") << "00";
+    }
+
+    void keyOnAFillBankIsANote()
+    {
+        QFETCH(QString, fill);
+        QTemporaryDir dir;
+        writeRomFolder(QDir(dir.path()));
+        writeFile(dir.filePath("program.prg"), sysProgram(QByteArray("\x4C\x0D\x08", 3)));
+        const CliRun built = runCli(dir.path(), { "build", "--fill", fill, "-o", "rom.bin", "program.prg" });
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+        const CliRun run = runCli(dir.path(), { "check", "rom.bin", "--roms", "roms", "--run-time", "0.2" });
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains("Key 0x31 (1): the program still runs after 0.20 s"), qPrintable(run.out));
+        QVERIFY2(run.out.contains("note: Key 0x32 (2): BASIC is back in direct mode after 0.00 s"), qPrintable(run.out));
+        QVERIFY2(run.out.contains("(bank 1 holds fill bytes only)"), qPrintable(run.out));
+        QVERIFY2(!run.out.contains("FAILED"), qPrintable(run.out));
+    }
+
     void romFilesThatCannotBeUsed_data()
     {
         QTest::addColumn<QStringList>("options");
