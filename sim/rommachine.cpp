@@ -20,6 +20,7 @@ constexpr uint16_t basicProgramStart = 0x002B;  // TXTTAB
 constexpr uint16_t basicVariablesStart = 0x002D; // VARTAB
 constexpr uint16_t basicMemoryTop = 0x0037;     // MEMSIZ
 constexpr int highestErrorNumber = 0x7F;        // X with bit 7 set is READY without an error
+constexpr uint8_t jmpIndirect = 0x6C;           // JMP (vector)
 
 // A key is held long enough for the KERNAL's scan in the 1/60 s interrupt to see it at least twice,
 // then released as long, so that the next key is a new press.
@@ -225,11 +226,26 @@ void RomMachine::atSecondStatement()
     result_.basicProgram = std::move(start);
 }
 
+// BASIC goes into its error routine and into its direct-mode loop only through their vectors, with
+// JMP ($0300) and JMP ($0302). The address a vector holds proves nothing: a program that owns the
+// machine may keep its own bytes there and run at the address they form.
+bool RomMachine::jumpsThrough(uint16_t pc, uint16_t vector)
+{
+    const uint8_t instruction[3] = {jmpIndirect, uint8_t(vector), uint8_t(vector >> 8)};
+    for (uint16_t i = 0; i < 3; ++i) {
+        const uint16_t address = uint16_t(pc + i);
+        // A read of the I/O area may change a chip (CIA 1's interrupt flags): no BASIC code runs there.
+        if (bus_.areaAt(address) == C64Bus::Area::Io || bus_.read(address) != instruction[i])
+            return false;
+    }
+    return true;
+}
+
 void RomMachine::afterStart(uint16_t pc)
 {
-    if (pc == ramWord(errorVector) && cpu_.x() >= 1 && cpu_.x() <= highestErrorNumber)
+    if (jumpsThrough(pc, errorVector) && cpu_.x() >= 1 && cpu_.x() <= highestErrorNumber)
         result_.afterStart.basicError = cpu_.x();
-    if (pc == ramWord(mainLoopVector))
+    if (jumpsThrough(pc, mainLoopVector))
         finishRun(AfterStart::DirectMode, errorLine(capture()));
 }
 

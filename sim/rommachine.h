@@ -44,6 +44,7 @@ private:
     void atGetin();
     void atProgramStart();
     void atSecondStatement();
+    bool jumpsThrough(uint16_t pc, uint16_t vector);
     void afterStart(uint16_t pc);
     void finish(BootEnd end, std::string message, uint16_t address = 0);
     void finishRun(AfterStart outcome, std::string message);

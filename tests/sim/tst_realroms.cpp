@@ -379,6 +379,30 @@ private slots:
         }
     }
 
+    // BASIC enters its error routine through JMP ($0300) and its direct-mode loop through JMP ($0302).
+    // A program that has taken the vectors' bytes for its own data (as a game that owns the machine
+    // may) and runs at the address they happen to form is not BASIC: it still runs, without an error.
+    void programOverBasicsVectorsStillRuns_data()
+    {
+        QTest::addColumn<uint16_t>("vector");
+        QTest::newRow("IMAIN's bytes, $0302") << uint16_t(0x0302);
+        QTest::newRow("IERROR's bytes, $0300, with X an error number") << uint16_t(0x0300);
+    }
+
+    void programOverBasicsVectorsStillRuns()
+    {
+        QFETCH(uint16_t, vector);
+        // $080D: LDX #11; LDA #$19; STA vector; LDA #$08; STA vector+1; $0819: JMP $0819.
+        const std::vector<uint8_t> code = {0xA2, 0x0B, 0xA9, 0x19, 0x8D, uint8_t(vector), uint8_t(vector >> 8),
+                                           0xA9, 0x08, 0x8D, uint8_t(vector + 1), uint8_t(vector >> 8),
+                                           0x4C, 0x19, 0x08};
+        const BootResult result = runProgram(basicProgram(code), palCyclesPerSecond / 10);
+        QCOMPARE(result.end, BootEnd::ProgramStarted);
+        QCOMPARE(result.afterStart.outcome, AfterStart::Running);
+        QCOMPARE(result.afterStart.basicError, 0);
+        QCOMPARE(hex(result.afterStart.address), hex(0x0819));
+    }
+
     // The processor port's CHAREN (bit 2) clear puts the character ROM at $D000-$DFFF in place of the
     // I/O area; set, the I/O area is back. Without a character ROM file it reads $00.
     void characterRomUnderCharen_data()
