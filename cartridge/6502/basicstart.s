@@ -108,7 +108,8 @@ moved
         ; Top of memory: a cartridge bank that still shows at $8000 hides the RAM there, and strings
         ; stored from $9fff down would read back ROM. The RAM byte is kept in X (read while all is RAM),
         ; its complement written (a write always reaches RAM) and read back with the cartridge as the
-        ; boot left it; then the RAM byte goes back, since the program itself may lie there.
+        ; boot left it, then the RAM byte itself written back and read back. The bank's byte may equal
+        ; either value, never both: only RAM reads back both, as in the KERNAL's test with $55 and $aa.
         ldx CARTRIDGE_WINDOW
         lda #PORT_STANDARD
         sta PORT
@@ -118,7 +119,10 @@ moved
         ldy #>BASIC_ROM
         cmp CARTRIDGE_WINDOW
         stx CARTRIDGE_WINDOW
+        bne cartridgeShows
+        cpx CARTRIDGE_WINDOW
         beq topFound            ; RAM: BASIC may use it up to $9fff
+cartridgeShows
         ldy #>CARTRIDGE_WINDOW
 topFound
         sty MEMSIZ+1

@@ -146,6 +146,50 @@ private slots:
         QCOMPARE(bytesAt(result.ram, BasicStart, int(wrapped->size())), *wrapped);
     }
 
+    void memoryTopIsFoundWhateverTheBytesUnderTheBank_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        for (OsVariant variant : {OsVariant::Lumo, OsVariant::Vardo28, OsVariant::Vardo216})
+            QTest::addRow("%s, counting cartridge", variantName(variant)) << variant;
+    }
+
+    // The KERNAL's RAM test writes two patterns ($55 and $AA) into each byte, since one ROM byte may
+    // happen to equal any one value written. Here the RAM under the bank that still shows at $8000
+    // holds the complement of that bank's first byte: a test that writes only the complement reads it
+    // back from the ROM and takes the cartridge for RAM. BASIC would then keep strings under the ROM.
+    void memoryTopIsFoundWhateverTheBytesUnderTheBank()
+    {
+        QFETCH(OsVariant, variant);
+        const std::optional<QByteArray> wrapped = withBasicStart(oneLineBasicProgram());
+        QVERIFY(wrapped);
+        CartridgeFixture fixture = buildCartridgeOf(variant, {*wrapped});
+        const BootResult first = bootCartridge(fixture, CartridgeMode::Counting, 0);
+        QVERIFY2(first.basicProgram, first.message.c_str());
+
+        // A counting cartridge shows one bank further on for each write to $DE00 since reset.
+        std::size_t switches = 0;
+        for (const CartridgeWrite &write : first.cartridgeWrites)
+            switches += write.address == Cartridge::bankSwitchRegister;
+        QVERIFY(first.cartridgeWrites.size() == first.cartridgeWriteCount);
+        const std::size_t banks = (fixture.rom.size() + BankSize - 1) / BankSize;
+        const std::size_t shownBank = switches % banks;
+        const uint8_t shownByte = fixture.rom[shownBank * BankSize];
+
+        // The menu copies the cartridge's bytes from the first program on, without a gap and from
+        // bank 0 again after the last, up into page $FF: the byte that lands at $8000 lies $8000 - $0801
+        // bytes behind the program's start.
+        const std::size_t underBank =
+            (std::size_t(fixture.programs[0].offset) + 0x8000 - BasicStart) % fixture.rom.size();
+        QVERIFY(underBank % BankSize != 0);
+        QVERIFY(underBank >= std::size_t(fixture.programs[0].offset + wrapped->size()));
+        fixture.rom[underBank] = uint8_t(~shownByte);
+
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, 0);
+        QVERIFY2(result.basicProgram, result.message.c_str());
+        QCOMPARE(result.basicProgram->ram[0x8000], uint8_t(~shownByte));
+        QCOMPARE(result.basicProgram->memoryTop, uint16_t(0x8000));
+    }
+
     void sysProgramKeepsTheMenusStart_data()
     {
         QTest::addColumn<QByteArray>("code");
