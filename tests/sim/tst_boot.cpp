@@ -364,34 +364,38 @@ private slots:
         QVERIFY(result.cycles < result.startCycles + options.sysRunCycles + 100);
     }
 
+    void linkprgRelinksTheLines_data()
+    {
+        QTest::addColumn<std::vector<uint8_t>>("program");
+        QTest::addColumn<std::vector<uint16_t>>("links");
+        QTest::newRow("two lines") << std::vector<uint8_t>{0x01, 0x01, 10, 0, 0x99, 'A', 0, // 10 PRINTA
+                                                           0x01, 0x01, 20, 0, 0x80, 0,      // 20 END
+                                                           0x00, 0x00}
+                                   << std::vector<uint16_t>{0x0808, 0x080E, 0x0000};
+        // The scan starts at a line's sixth byte (LDY #4, INY, LDA ($22),Y): a line with nothing behind
+        // its number ends not at its fifth byte but at the next 0 byte, here line 20's number.
+        QTest::newRow("a line with nothing behind its number") << std::vector<uint8_t>{0x06, 0x08, 10, 0, 0, // 10
+                                                                                       0x01, 0x01, 20, 0, 0x80, 0,
+                                                                                       0x00, 0x00}
+                                                               << std::vector<uint16_t>{0x080A};
+    }
+
     // LINKPRG ($A533), as LOAD calls it: every line's link becomes the address behind its 0 byte, up
     // to the link whose high byte is 0.
     void linkprgRelinksTheLines()
     {
+        QFETCH(std::vector<uint8_t>, program);
+        QFETCH(std::vector<uint16_t>, links);
         TestCartridge cartridge;
-        cartridge.kernalSetup().pokeBytes(0x0801, {0x01, 0x01, 10, 0, 0x99, 'A', 0,     // 10 PRINTA
-                                                   0x01, 0x01, 20, 0, 0x80, 0,          // 20 END
-                                                   0x00, 0x00});
+        cartridge.kernalSetup().pokeBytes(0x0801, program);
         cartridge.jsr(0xA533).stop();
         const BootResult result = run(cartridge);
         verifyStoppedAt(result, cartridge);
-        QCOMPARE(hex(word(result, 0x0801)), hex(0x0808));
-        QCOMPARE(hex(word(result, 0x0808)), hex(0x080E));
-        QCOMPARE(hex(word(result, 0x080E)), hex(0x0000));
-    }
-
-    // LINKPRG's scan starts at a line's sixth byte (LDY #4, INY, LDA ($22),Y): a line with nothing
-    // behind its number does not end at its fifth byte but at the next 0 byte, here line 20's number.
-    void linkprgReadsALinesTextFromItsSixthByte()
-    {
-        TestCartridge cartridge;
-        cartridge.kernalSetup().pokeBytes(0x0801, {0x06, 0x08, 10, 0, 0,            // 10, empty
-                                                   0x01, 0x01, 20, 0, 0x80, 0,      // 20 END
-                                                   0x00, 0x00});
-        cartridge.jsr(0xA533).stop();
-        const BootResult result = run(cartridge);
-        verifyStoppedAt(result, cartridge);
-        QCOMPARE(hex(word(result, 0x0801)), hex(0x080A));
+        uint16_t line = 0x0801;
+        for (const uint16_t link : links) {
+            QCOMPARE(hex(word(result, line)), hex(link));
+            line = link;
+        }
     }
 
     void linkprgIndexWrapsInALongLine_data()
