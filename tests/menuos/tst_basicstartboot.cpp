@@ -43,6 +43,11 @@ QByteArray bytesAt(const std::vector<uint8_t> &ram, int address, int length)
     return QByteArray(reinterpret_cast<const char *>(ram.data()) + address, length);
 }
 
+uint16_t wordAt(const std::vector<uint8_t> &ram, int address)
+{
+    return uint16_t(ram[address] | (ram[address + 1] << 8));
+}
+
 // The KERNAL's RAM test stops at the first byte that does not read back what was written: at $8000
 // when a cartridge bank shows there, else at BASIC ROM ($A000). The Kelpa counts writes to $DE00 and
 // always shows a bank; a value-selected cartridge switches its ROM off only when the boot's last write
@@ -138,8 +143,16 @@ private slots:
         QCOMPARE(start.programStart, BasicStart);
         QCOMPARE(bytesAt(start.ram, BasicStart, int(program.size())), program);
         QCOMPARE(int(start.variablesStart), BasicStart + int(program.size()));
-        // BASIC's strings lie below MEMSIZ: where the KERNAL's RAM test would have put it.
+        // BASIC's strings lie below MEMSIZ: where the KERNAL's RAM test would have put it. The test
+        // sets the KERNAL's own top of memory at $0283/$0284, which MEMTOP ($FF99) returns and below
+        // which the KERNAL puts RS-232 buffers, and BASIC copies it into MEMSIZ.
         QCOMPARE(start.memoryTop, memoryTopAfterBoot(variant, mode));
+        QCOMPARE(wordAt(start.ram, 0x0283), memoryTopAfterBoot(variant, mode));
+        // RUN's CLR: no arrays and no strings yet, arrays ($2F/$30) and their end ($31/$32) at the
+        // start of variables, the strings' bottom ($33/$34) at the top of memory.
+        QCOMPARE(wordAt(start.ram, 0x2F), start.variablesStart);
+        QCOMPARE(wordAt(start.ram, 0x31), start.variablesStart);
+        QCOMPARE(wordAt(start.ram, 0x33), start.memoryTop);
         // RUN leaves the timer interrupt on: keyboard, TI and RUN/STOP work.
         QVERIFY(start.interruptsEnabled);
         // The menu itself still started the wrapped program: that is the result the check compares.
