@@ -9,8 +9,9 @@
 // The menu runs every program through BASIC's statement loop with BASIC's pointers as NEW leaves them:
 // the start of variables is $0803, so a BASIC program's first variable would be stored over its own
 // first line. Wrapped, the program's first line is "0 SYS n"; the routine at n, behind the program's
-// bytes, moves the program down to $0801, sets the start of variables to its end, BASIC's top of
-// memory as the KERNAL's RAM test would find it, relinks the lines and runs it as RUN does.
+// bytes, moves the program down to $0801, sets the start of variables to its end, BASIC's and the
+// KERNAL's top of memory as the KERNAL's RAM test would find it, relinks the lines and runs it as RUN
+// does.
 
 // The bytes that the start adds to a program: the start line and the routine.
 qsizetype basicStartSize();

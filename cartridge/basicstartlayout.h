@@ -16,10 +16,10 @@ inline constexpr int SysDigitsCount = 5;
 // Fields of the routine, as offsets in the resource (start line included).
 inline constexpr int WholePagesOffset = 35;     // the program's length, high byte: pages to move
 inline constexpr int LastPageBytesOffset = 53;  // the program's length, low byte: bytes of the last page
-inline constexpr int EndLowOffset = 97;         // $0801 + length: BASIC's start of variables
-inline constexpr int EndHighOffset = 101;
+inline constexpr int EndLowOffset = 108;         // $0801 + length: BASIC's start of variables
+inline constexpr int EndHighOffset = 112;
 
-inline constexpr int ResourceSize = 113;        // the start line and the routine
+inline constexpr int ResourceSize = 124;        // the start line and the routine
 
 // The routine is entered through a SYS, with the cartridge possibly still showing a bank at $8000-$9FFF
 // and BASIC ROM at $A000: it must lie wholly in the RAM below $8000.

@@ -66,6 +66,9 @@ constexpr uint16_t sysReturn = 0xE147;
 constexpr int sysStatementCycles = 2000;
 constexpr int linkCyclesPerByte = 10;
 constexpr int linkCyclesPerLine = 50;
+// LINKPRG finds a line's end through LDA (zp),Y with Y counting up from 5: the 0 byte must lie at most
+// 254 bytes behind the line's start, so that Y + 1 is the next line's offset.
+constexpr uint16_t longestLinkedLine = 255;
 
 std::string format(const char *pattern, unsigned value)
 {
@@ -222,13 +225,16 @@ void runSetup(Machine &m)
 
 // $A533 LINKPRG: from the program's start on, each line's link is set to the byte behind the line's 0
 // byte, until a link whose high byte is 0 ends the text. BASIC reads the text as the CPU sees it, so a
-// line under a cartridge bank is read from the cartridge.
+// line under a cartridge bank is read from the cartridge. The ROM's scan (LDY #4, then INY before each
+// LDA (zp),Y) starts at the line's sixth byte, so a line with nothing behind its number takes the next
+// 0 byte as its end; and its index is one byte, so a line whose 0 byte lies 255 or more bytes behind
+// its start gets a link that does not lead behind it.
 void relinkLines(Machine &m)
 {
     uint16_t line = m.ramWord(basicStart);
     uint64_t cost = 0;
     while (m.bus().read(uint16_t(line + 1)) != 0) {
-        uint16_t end = uint16_t(line + 4);
+        uint16_t end = uint16_t(line + 5);
         while (m.bus().read(end) != 0) {
             if (end == 0xFFFF) {
                 m.finish(BootEnd::Error, format("LINKPRG finds no end of the line at $%04X before the end of memory", line),
@@ -236,6 +242,12 @@ void relinkLines(Machine &m)
                 return;
             }
             ++end;
+        }
+        if (uint16_t(end - line) >= longestLinkedLine) {
+            m.finish(BootEnd::Error,
+                     format("LINKPRG's one-byte index wraps in the line at $%04X, which is longer than 255 bytes", line),
+                     0xA533);
+            return;
         }
         cost += linkCyclesPerLine + linkCyclesPerByte * uint64_t(end - line);
         const uint16_t next = uint16_t(end + 1);

@@ -29,6 +29,9 @@ src             = $22           ; $22/$23: next byte of the program to move
 dst             = $24           ; $24/$25: where it goes
 VARTAB          = $2d           ; $2d/$2e: start of variables, the end of the program
 MEMSIZ          = $37           ; $37/$38: BASIC's top of memory; strings are kept below it
+; $0283/$0284: the KERNAL's top of memory, set by its RAM test and copied by BASIC into MEMSIZ. MEMTOP
+; ($ff99) returns it, and the KERNAL's RS-232 OPEN puts its buffers below it.
+MEMTOP          = $0283
 
 START_LINE_ADDRESS = BASIC_START
 PROGRAM_ADDRESS = BASIC_START + START_LINE_SIZE ; where the program's own bytes lie behind the start line
@@ -62,7 +65,7 @@ endOfText
 ; basicStart: entered by BASIC's SYS, with BASIC's return address on the stack.
 ;   Moves the program's bytes down from PROGRAM_ADDRESS to $0801 (forward: the destination lies below the
 ;   source, the routine above both), sets the start of variables to $0801 + length as LOAD does,
-;   BASIC's top of memory as the KERNAL's RAM test would have found it, relinks the lines and runs
+;   BASIC's and the KERNAL's top of memory as the RAM test would have found it, relinks the lines and runs
 ;   the program as RUN does.
 ; In:    the program's bytes at PROGRAM_ADDRESS; length and end patched into the code.
 ; Out:   does not return: BASIC's statement loop runs the program at $0801, interrupts on. $a659's CLR
@@ -108,7 +111,8 @@ moved
         ; Top of memory: a cartridge bank that still shows at $8000 hides the RAM there, and strings
         ; stored from $9fff down would read back ROM. The RAM byte is kept in X (read while all is RAM),
         ; its complement written (a write always reaches RAM) and read back with the cartridge as the
-        ; boot left it; then the RAM byte goes back, since the program itself may lie there.
+        ; boot left it, then the RAM byte itself written back and read back. The bank's byte may equal
+        ; either value, never both: only RAM reads back both, as in the KERNAL's test with $55 and $aa.
         ldx CARTRIDGE_WINDOW
         lda #PORT_STANDARD
         sta PORT
@@ -118,12 +122,17 @@ moved
         ldy #>BASIC_ROM
         cmp CARTRIDGE_WINDOW
         stx CARTRIDGE_WINDOW
+        bne cartridgeShows
+        cpx CARTRIDGE_WINDOW
         beq topFound            ; RAM: BASIC may use it up to $9fff
+cartridgeShows
         ldy #>CARTRIDGE_WINDOW
 topFound
         sty MEMSIZ+1
+        sty MEMTOP+1
         lda #0
         sta MEMSIZ
+        sta MEMTOP
         cli                     ; the KERNAL is back: its interrupt keeps the clock and the keyboard
 endLow = * + 1
         lda #<BASIC_START       ; $0801 + length, low byte

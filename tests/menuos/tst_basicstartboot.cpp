@@ -43,6 +43,11 @@ QByteArray bytesAt(const std::vector<uint8_t> &ram, int address, int length)
     return QByteArray(reinterpret_cast<const char *>(ram.data()) + address, length);
 }
 
+uint16_t wordAt(const std::vector<uint8_t> &ram, int address)
+{
+    return uint16_t(ram[address] | (ram[address + 1] << 8));
+}
+
 // The KERNAL's RAM test stops at the first byte that does not read back what was written: at $8000
 // when a cartridge bank shows there, else at BASIC ROM ($A000). The Kelpa counts writes to $DE00 and
 // always shows a bank; a value-selected cartridge switches its ROM off only when the boot's last write
@@ -138,12 +143,64 @@ private slots:
         QCOMPARE(start.programStart, BasicStart);
         QCOMPARE(bytesAt(start.ram, BasicStart, int(program.size())), program);
         QCOMPARE(int(start.variablesStart), BasicStart + int(program.size()));
-        // BASIC's strings lie below MEMSIZ: where the KERNAL's RAM test would have put it.
+        // BASIC's strings lie below MEMSIZ: where the KERNAL's RAM test would have put it. The test
+        // sets the KERNAL's own top of memory at $0283/$0284, which MEMTOP ($FF99) returns and below
+        // which the KERNAL puts RS-232 buffers, and BASIC copies it into MEMSIZ.
         QCOMPARE(start.memoryTop, memoryTopAfterBoot(variant, mode));
+        QCOMPARE(wordAt(start.ram, 0x0283), memoryTopAfterBoot(variant, mode));
+        // RUN's CLR: no arrays and no strings yet, arrays ($2F/$30) and their end ($31/$32) at the
+        // start of variables, the strings' bottom ($33/$34) at the top of memory.
+        QCOMPARE(wordAt(start.ram, 0x2F), start.variablesStart);
+        QCOMPARE(wordAt(start.ram, 0x31), start.variablesStart);
+        QCOMPARE(wordAt(start.ram, 0x33), start.memoryTop);
         // RUN leaves the timer interrupt on: keyboard, TI and RUN/STOP work.
         QVERIFY(start.interruptsEnabled);
         // The menu itself still started the wrapped program: that is the result the check compares.
         QCOMPARE(bytesAt(result.ram, BasicStart, int(wrapped->size())), *wrapped);
+    }
+
+    void memoryTopIsFoundWhateverTheBytesUnderTheBank_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        for (OsVariant variant : {OsVariant::Lumo, OsVariant::Vardo28, OsVariant::Vardo216})
+            QTest::addRow("%s, counting cartridge", variantName(variant)) << variant;
+    }
+
+    // The KERNAL's RAM test writes two patterns ($55 and $AA) into each byte, since one ROM byte may
+    // happen to equal any one value written. Here the RAM under the bank that still shows at $8000
+    // holds the complement of that bank's first byte: a test that writes only the complement reads it
+    // back from the ROM and takes the cartridge for RAM. BASIC would then keep strings under the ROM.
+    void memoryTopIsFoundWhateverTheBytesUnderTheBank()
+    {
+        QFETCH(OsVariant, variant);
+        const std::optional<QByteArray> wrapped = withBasicStart(oneLineBasicProgram());
+        QVERIFY(wrapped);
+        CartridgeFixture fixture = buildCartridgeOf(variant, {*wrapped});
+        const BootResult first = bootCartridge(fixture, CartridgeMode::Counting, 0);
+        QVERIFY2(first.basicProgram, first.message.c_str());
+
+        // A counting cartridge shows one bank further on for each write to $DE00 since reset.
+        std::size_t switches = 0;
+        for (const CartridgeWrite &write : first.cartridgeWrites)
+            switches += write.address == Cartridge::bankSwitchRegister;
+        QVERIFY(first.cartridgeWrites.size() == first.cartridgeWriteCount);
+        const std::size_t banks = (fixture.rom.size() + BankSize - 1) / BankSize;
+        const std::size_t shownBank = switches % banks;
+        const uint8_t shownByte = fixture.rom[shownBank * BankSize];
+
+        // The menu copies the cartridge's bytes from the first program on, without a gap and from
+        // bank 0 again after the last, up into page $FF: the byte that lands at $8000 lies $8000 - $0801
+        // bytes behind the program's start.
+        const std::size_t underBank =
+            (std::size_t(fixture.programs[0].offset) + 0x8000 - BasicStart) % fixture.rom.size();
+        QVERIFY(underBank % BankSize != 0);
+        QVERIFY(underBank >= std::size_t(fixture.programs[0].offset + wrapped->size()));
+        fixture.rom[underBank] = uint8_t(~shownByte);
+
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, 0);
+        QVERIFY2(result.basicProgram, result.message.c_str());
+        QCOMPARE(result.basicProgram->ram[0x8000], uint8_t(~shownByte));
+        QCOMPARE(result.basicProgram->memoryTop, uint16_t(0x8000));
     }
 
     void sysProgramKeepsTheMenusStart_data()

@@ -364,20 +364,69 @@ private slots:
         QVERIFY(result.cycles < result.startCycles + options.sysRunCycles + 100);
     }
 
+    void linkprgRelinksTheLines_data()
+    {
+        QTest::addColumn<std::vector<uint8_t>>("program");
+        QTest::addColumn<std::vector<uint16_t>>("links");
+        QTest::newRow("two lines") << std::vector<uint8_t>{0x01, 0x01, 10, 0, 0x99, 'A', 0, // 10 PRINTA
+                                                           0x01, 0x01, 20, 0, 0x80, 0,      // 20 END
+                                                           0x00, 0x00}
+                                   << std::vector<uint16_t>{0x0808, 0x080E, 0x0000};
+        // The scan starts at a line's sixth byte (LDY #4, INY, LDA ($22),Y): a line with nothing behind
+        // its number ends not at its fifth byte but at the next 0 byte, here line 20's number.
+        QTest::newRow("a line with nothing behind its number") << std::vector<uint8_t>{0x06, 0x08, 10, 0, 0, // 10
+                                                                                       0x01, 0x01, 20, 0, 0x80, 0,
+                                                                                       0x00, 0x00}
+                                                               << std::vector<uint16_t>{0x080A};
+    }
+
     // LINKPRG ($A533), as LOAD calls it: every line's link becomes the address behind its 0 byte, up
     // to the link whose high byte is 0.
     void linkprgRelinksTheLines()
     {
+        QFETCH(std::vector<uint8_t>, program);
+        QFETCH(std::vector<uint16_t>, links);
         TestCartridge cartridge;
-        cartridge.kernalSetup().pokeBytes(0x0801, {0x01, 0x01, 10, 0, 0x99, 'A', 0,     // 10 PRINTA
-                                                   0x01, 0x01, 20, 0, 0x80, 0,          // 20 END
-                                                   0x00, 0x00});
+        cartridge.kernalSetup().pokeBytes(0x0801, program);
         cartridge.jsr(0xA533).stop();
         const BootResult result = run(cartridge);
         verifyStoppedAt(result, cartridge);
-        QCOMPARE(hex(word(result, 0x0801)), hex(0x0808));
-        QCOMPARE(hex(word(result, 0x0808)), hex(0x080E));
-        QCOMPARE(hex(word(result, 0x080E)), hex(0x0000));
+        uint16_t line = 0x0801;
+        for (const uint16_t link : links) {
+            QCOMPARE(hex(word(result, line)), hex(link));
+            line = link;
+        }
+    }
+
+    void linkprgIndexWrapsInALongLine_data()
+    {
+        QTest::addColumn<int>("textLength");
+        QTest::addColumn<bool>("linked");
+        // The 0 byte at offset 4 + textLength: LINKPRG's Y reaches it and steps past it while Y <= 255.
+        QTest::newRow("0 byte 254 bytes behind the line's start") << 250 << true;
+        QTest::newRow("0 byte 255 bytes behind the line's start") << 251 << false;
+        QTest::newRow("a line of 300 bytes") << 296 << false;
+    }
+
+    void linkprgIndexWrapsInALongLine()
+    {
+        QFETCH(int, textLength);
+        QFETCH(bool, linked);
+        const uint16_t next = uint16_t(0x0801 + 4 + textLength + 1);
+        std::vector<uint8_t> line = {uint8_t(next), uint8_t(next >> 8), 10, 0};
+        line.insert(line.end(), std::size_t(textLength), uint8_t('A'));
+        line.insert(line.end(), {0, 0, 0});
+        TestCartridge cartridge;
+        cartridge.kernalSetup().pokeBytes(0x0801, line);
+        cartridge.jsr(0xA533).stop();
+        const BootResult result = run(cartridge);
+        if (linked) {
+            verifyStoppedAt(result, cartridge);
+            QCOMPARE(hex(word(result, 0x0801)), hex(next));
+        } else {
+            QCOMPARE(result.end, BootEnd::Error);
+            QCOMPARE(text(result), QStringLiteral("LINKPRG's one-byte index wraps in the line at $0801, which is longer than 255 bytes"));
+        }
     }
 
     // RUN's set-up ($A659): the text pointer in front of the program, READ back at the first DATA, and
