@@ -270,11 +270,14 @@ void TestBootDialog::showStart(const KeyStart &start)
     outcome_->setText((startLines(start) + runLines(start)).join(u'\n'));
 }
 
-// What the program did in the time after its start, on the real ROMs.
+// What the program did in the time after its start, on the real ROMs. A key on a bank of fill bytes
+// starts no program, so what BASIC makes of the fill is a note, as the boot check says it too.
 QStringList TestBootDialog::runLines(const KeyStart &start) const
 {
     const kelpasim::ProgramRun &run = start.boot.afterStart;
     const QString time = seconds(run.cycles);
+    const bool fillOnly = start.startedBank && !programInBank(cartridge_.programs, *start.startedBank);
+    const QString verdict = fillOnly ? tr("Note (the bank holds fill bytes only): ") : tr("FAILED: ");
     switch (run.outcome) {
     case kelpasim::AfterStart::Running:
         return { tr("%1 s after its start the program still runs, at $%2 in %3%4.")
@@ -282,12 +285,13 @@ QStringList TestBootDialog::runLines(const KeyStart &start) const
                           QString::fromStdString(run.area),
                           run.askingForKey ? tr(", waiting for a key") : QString()) };
     case kelpasim::AfterStart::DirectMode:
-        return { run.message.empty()
-                     ? tr("FAILED: BASIC is back in direct mode %1 s after the start.").arg(time)
-                     : tr("FAILED: BASIC is back in direct mode %1 s after the start: %2")
-                           .arg(time, QString::fromStdString(run.message)) };
+        return { verdict
+                 + (run.message.empty() ? tr("BASIC is back in direct mode %1 s after the start.").arg(time)
+                                        : tr("BASIC is back in direct mode %1 s after the start: %2")
+                                              .arg(time, QString::fromStdString(run.message))) };
     case kelpasim::AfterStart::Crashed:
-        return { tr("FAILED: the program crashed %1 s after its start: %2").arg(time, QString::fromStdString(run.message)) };
+        return { verdict
+                 + tr("the program crashed %1 s after its start: %2").arg(time, QString::fromStdString(run.message)) };
     case kelpasim::AfterStart::NotRun:
         break;
     }

@@ -186,6 +186,15 @@ private slots:
         for (int row = 0; row < kelpasim::ScreenState::rows; ++row)
             errorShown = errorShown || screenRow(screenOf(dialog)->screen(), row).startsWith("?SYNTAX  ERROR IN 257");
         QVERIFY(errorShown);
+
+        // Bank 1 holds only fill: what BASIC makes of $FF bytes is no fault of a program, and the boot
+        // check calls it a note too.
+        QTest::keyClick(dialog, Qt::Key_2);
+        const QString fill = outcome(dialog);
+        QVERIFY2(fill.contains(QStringLiteral("Bank 1 holds no program, only fill."))
+                     && fill.contains(QStringLiteral("Note (the bank holds fill bytes only): "))
+                     && !fill.contains(QStringLiteral("FAILED")),
+                 qPrintable(fill));
     }
 
     // The folder chosen once is used by the next test boot without asking; the stand-ins chosen again
