@@ -3,6 +3,7 @@
 #include "menuos/menuimage.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -32,24 +33,116 @@ QString lineList(const QList<int> &lines)
     return words.join(QStringLiteral(", "));
 }
 
-// The rows the printed bytes reach. The screen editor moves to the next row after the 40th column, and
-// a RETURN after that moves one row further, so a line of exactly 40 characters leaves an empty row.
-int lastRowReached(const QByteArray &printed)
+// What the printed bytes do on the C64's screen, as the KERNAL's screen editor (CHROUT) shows them: only
+// printable codes and cursor-right take a column; colour, reverse and character-set codes take none; the
+// cursor codes move it. Past column 39 a one-row logical line grows into the next row, and RETURN moves
+// below the whole logical line, so a line of exactly 40 characters leaves an empty row.
+struct PrintedScreen {
+    int rowsTaken = 1;                  // rows from the top of the screen (or the last clear screen) down
+    QList<int> wrappingLines;           // 1-based lines of the user's text that run past column 39
+    QList<int> lowerCaseGraphicsLines;  // lines whose a-z are printed while the upper-case set shows
+};
+
+PrintedScreen printedScreen(const QByteArray &printed, const QString &typed)
 {
-    int row = 0;
-    int column = 0;
-    int lastRow = 0;
-    for (char byte : printed) {
-        if (byte == CarriageReturn) {
-            ++row;
-            column = 0;
-        } else if (++column == ScreenColumns) {
-            ++row;
-            column = 0;
+    enum : char {
+        LowerCaseSet = 0x0E,
+        CursorDown = 0x11,
+        Home = 0x13,
+        CursorRight = 0x1D,
+        UpperCaseSet = char(0x8E),
+        ShiftedReturn = char(0x8D),
+        CursorUp = char(0x91),
+        Clear = char(0x93),
+        CursorLeft = char(0x9D),
+    };
+    PrintedScreen screen;
+    // Rows are counted from the top of the screen as it was after the last clear; `top` is the first row
+    // still on screen once it has scrolled.
+    int row = 0, column = 0, top = 0, lowestRow = 0;
+    QSet<int> continuationRows;  // rows that are the second half of a logical line
+    bool upperCaseSet = true;    // the C64 starts with its upper-case character set
+    int line = 1;                // the user's line that the byte belongs to
+    int wrappedLine = 0;         // the user's line whose characters reached past column 39, if any
+
+    const auto toRow = [&](int next) {
+        row = next;
+        top = std::max(top, row - (ScreenRows - 1));
+        lowestRow = std::max(lowestRow, row);
+    };
+    const auto startRow = [&](int next, bool continuation) {
+        column = 0;
+        toRow(next);
+        if (continuation)
+            continuationRows.insert(row);
+        else
+            continuationRows.remove(row);
+    };
+    const auto advance = [&](bool typedByUser) {
+        if (++column < ScreenColumns)
+            return;
+        startRow(row + 1, !continuationRows.contains(row));
+        if (typedByUser)
+            wrappedLine = line;
+    };
+    const auto addOnce = [](QList<int> &lines, int line) {
+        if (lines.isEmpty() || lines.last() != line)
+            lines << line;
+    };
+
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        const char byte = printed[i];
+        const quint8 code = quint8(byte);
+        const bool typedByUser = i < typed.size();
+        const bool controlCode = code < 0x20 || (code >= 0x80 && code < 0xA0);
+        if (!controlCode) {
+            if (typedByUser && wrappedLine == line)
+                addOnce(screen.wrappingLines, line);
+            if (typedByUser && upperCaseSet && code >= 'a' && code <= 'z')
+                addOnce(screen.lowerCaseGraphicsLines, line);
+            advance(typedByUser);
+            continue;
         }
-        lastRow = std::max(lastRow, row);
+        switch (byte) {
+        case CarriageReturn:
+        case ShiftedReturn: {
+            int last = row;
+            while (continuationRows.contains(last + 1))
+                ++last;
+            startRow(last + 1, false);
+            wrappedLine = 0;
+            break;
+        }
+        case CursorRight: advance(typedByUser); break;
+        case CursorDown: toRow(row + 1); break;
+        case CursorUp: row = std::max(top, row - 1); break;
+        case CursorLeft:
+            if (column > 0)
+                --column;
+            else if (row > top) {
+                --row;
+                column = ScreenColumns - 1;
+            }
+            break;
+        case Home:
+            row = top;
+            column = 0;
+            break;
+        case Clear:
+            // What was printed before is gone; the screen starts afresh.
+            row = column = top = lowestRow = 0;
+            continuationRows.clear();
+            wrappedLine = 0;
+            break;
+        case LowerCaseSet: upperCaseSet = false; break;
+        case UpperCaseSet: upperCaseSet = true; break;
+        default: break;  // colours, reverse: no column
+        }
+        if (typedByUser && typed[i] == u'\n')
+            ++line;
     }
-    return lastRow;
+    screen.rowsTaken = lowestRow + 1;
+    return screen;
 }
 
 } // namespace
@@ -90,18 +183,11 @@ Findings menuTextFindings(OsVariant variant, const QString &text)
                                 findingText("The menu text is cut after %1 characters, all that the menu has room "
                                             "for: the last %2 are lost").arg(room).arg(text.size() - room));
 
-    // Only what the C64 prints counts from here on.
-    const QStringList lines = kept.left(end).split(u'\n');
-    QList<int> lowerCaseLines;
-    QList<int> longLines;
-    for (int index = 0; index < lines.size(); ++index) {
-        const QString &line = lines[index];
-        // The C64 starts with its upper-case character set, where the codes 0x61-0x7A are graphics.
-        if (std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c >= u'a' && c <= u'z'; }))
-            lowerCaseLines << index + 1;
-        if (line.size() > ScreenColumns)
-            longLines << index + 1;
-    }
+    // Only what the C64 prints counts from here on; the spaces that fill the text area behind the user's
+    // text are printed too.
+    const PrintedScreen screen = printedScreen(area.left(end), kept.left(end));
+    const QList<int> &lowerCaseLines = screen.lowerCaseGraphicsLines;
+    const QList<int> &longLines = screen.wrappingLines;
     if (!lowerCaseLines.isEmpty())
         findings << textFinding(FindingKind::TextHasLowerCase,
                                 (lowerCaseLines.size() == 1
@@ -117,8 +203,7 @@ Findings menuTextFindings(OsVariant variant, const QString &text)
                                      : findingText("Lines %1 are longer than 40 characters and wrap on the C64 screen"))
                                     .arg(lineList(longLines)));
 
-    // The spaces that fill the text area behind the user's text are printed too.
-    const int rows = lastRowReached(area.left(end)) + 1;
+    const int rows = screen.rowsTaken;
     if (rows > ScreenRows)
         findings << textFinding(FindingKind::TextScrolls,
                                 findingText("The menu text takes %1 rows of the C64 screen, which has 25: the "

@@ -203,6 +203,25 @@ void TestFindings::findings_data()
     QTest::newRow("25 lines that fill the text area exactly")
         << v28 << none << noKeys << lines(QStringLiteral("ABCDEF"), 24) + QStringLiteral("\nLAST LINE 123")
         << QStringList{};
+    // The screen editor's CHROUT takes no column for colour (0x05 white) and reverse (0x12, 0x92) codes.
+    QTest::newRow("colour and reverse codes in a line of 39 characters take no column")
+        << v28 << none << noKeys
+        << QStringLiteral("\u0012\u0005") + QString(39, u'X') + QStringLiteral("\u0092\nNEXT") << QStringList{};
+    // CHROUT's 0x93 clears the screen and puts the cursor home: what was printed before is gone.
+    QTest::newRow("a clear screen code starts the screen afresh")
+        << v28 << none << noKeys << lines(QStringLiteral("A"), 20) + QChar(0x93) + lines(QStringLiteral("B"), 10)
+        << QStringList{};
+    // CHROUT's 0x11 moves the cursor one row down without printing, and scrolls at the last row.
+    QTest::newRow("cursor down codes move the text down the screen")
+        << v216 << none << noKeys << QStringLiteral("TITLE") + QString(30, QChar(0x11)) + QStringLiteral("X")
+        << QStringList{ "problem: The menu text takes 36 rows of the C64 screen, which has 25: the screen scrolls and "
+                        "its first 11 rows are lost (the spaces that fill the rest of the text area count too)" };
+    // CHROUT's 0x0E switches to the lower-case character set ($D018 bit 1), where 0x61-0x7A are capitals.
+    QTest::newRow("letters a-z after the switch to the lower-case set show as capitals")
+        << v28 << none << noKeys << QChar(0x0E) + QStringLiteral("1 pONG\n2 tetris") << QStringList{};
+    QTest::newRow("letters a-z after the switch back to the upper-case set show as graphics")
+        << v28 << none << noKeys << QChar(0x0E) + QStringLiteral("1 pONG\n") + QChar(0x8E) + QStringLiteral("2 tetris")
+        << QStringList{ "problem: Line 2 has lower-case letters, which the C64 shows as graphics characters" };
     QTest::newRow("problems come before notes, text findings behind the keys'")
         << v28 << TablePrograms{ sys("a.prg", 100) } << keysWith({ { 1, 0x32 } }, 1) << QStringLiteral("\"")
         << QStringList{ "problem: The menu ends at the double quote in line 1: BASIC's string output stops there",
