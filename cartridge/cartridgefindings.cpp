@@ -114,6 +114,15 @@ void addKeyFindings(Findings &findings, const OsImageLayout &layout, const Progr
                                          .arg(programName(programs[starting]), bankDigit(bank)) };
             continue;
         }
+        if (!keyPressGives(code)) {
+            // The menu would match the byte, but GETIN never returns it: the bank's key is off as with 0x00.
+            if (starting != NoProgram)
+                findings << Finding{ FindingKind::ProgramCannotStart, FindingWeight::Problem, { bank }, { starting },
+                                     findingText("%1 (bank %2) cannot be started: its key is %3, which no key press "
+                                                 "gives")
+                                         .arg(programName(programs[starting]), bankDigit(bank), keyCodeWord(code)) };
+            continue;
+        }
         if (*winner != bank) {
             const QString other = bankDigit(*winner);
             if (starting != NoProgram)
@@ -190,7 +199,7 @@ std::optional<int> startKeyOf(OsVariant variant, const ProgramList &programs, co
     if (bank >= MaxBanks || layout.keyOffsets[bank] == NoOffset)
         return std::nullopt;
     const BankKeys stored = storedKeys(keys);
-    if (bankForKey(stored, layout, stored[bank]) != bank)
+    if (!keyPressGives(stored[bank]) || bankForKey(stored, layout, stored[bank]) != bank)
         return std::nullopt;
     return stored[bank];
 }

@@ -15,7 +15,8 @@
 enum class FindingKind {
     KeyStartsMiddleOfProgram,   // the key's bank holds the rest of a program that starts in an earlier bank
     KeysOnEmptyBanks,           // one finding for every key that starts a bank without program bytes
-    ProgramCannotStart,         // its first bank's key is 0x00, or an equal key of a bank compared first wins
+    ProgramCannotStart,         // its first bank's key is 0x00 or no key press gives it, or an equal key of a
+                                // bank compared first wins
     EqualKeyOnEmptyBank,        // two banks share a key, and the losing bank starts no program
     ProgramWillNotRun,          // not BASIC, or BASIC kept without its BASIC start
     TextEndsAtQuote,            // BASIC's string output ($AB1E) ends at a double quote
@@ -62,5 +63,5 @@ Findings problemsFirst(Findings findings);
 QString findingLines(const Findings &findings);
 
 // The key that starts the program at position `program` in the laid-out list, if any: its first bank's
-// key, when that key is not 0x00 and no bank compared before it has the same key.
+// key, when a key press gives that code and no bank compared before it has the same key.
 std::optional<int> startKeyOf(OsVariant variant, const ProgramList &programs, const BankKeys &keys, int program);

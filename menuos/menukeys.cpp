@@ -53,12 +53,16 @@ QString keyCodeWord(int code)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(code & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+bool keyPressGives(int code)
+{
+    return QLatin1String(petsciiKeyNames[code & 0xFF]) != QLatin1String(petsciiKeyNames[0]);   // "[none]"
+}
+
 QString keyWord(int code)
 {
-    const char *name = petsciiKeyNames[code & 0xFF];
-    if (QLatin1String(name) == QLatin1String(petsciiKeyNames[0]))
-        return keyCodeWord(code);   // "[none]": no key press gives this code
-    return QCoreApplication::translate("MainWindow", name);
+    if (!keyPressGives(code))
+        return keyCodeWord(code);
+    return QCoreApplication::translate("MainWindow", petsciiKeyNames[code & 0xFF]);
 }
 
 QString bankDigit(int bank)

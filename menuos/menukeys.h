@@ -28,6 +28,11 @@ BankKeys keyBytesOf(const QByteArray &image, const OsImageLayout &layout);
 std::optional<int> bankForKey(const BankKeys &keys, const OsImageLayout &layout, int code);
 std::optional<int> bankForKey(const QByteArray &image, const OsImageLayout &layout, int code);
 
+// Whether GETIN can return `code` for a key press: the KERNAL's keyboard decode tables hold no code
+// 0x00, none of 0x60-0x7F or 0xE0-0xFF and a few others ("[none]" in the key lists), so a key byte of
+// such a code is never matched.
+bool keyPressGives(int code);
+
 // A key code as the user reads it: "0x31".
 QString keyCodeWord(int code);
 

@@ -118,6 +118,16 @@ void TestFindings::findings_data()
     QTest::newRow("a first bank's key is 0x00")
         << v28 << two << keysWith({ { 1, 0 } }, 2) << QString()
         << QStringList{ "problem: second.prg (bank 1) cannot be started: its key is 0x00, which the menu never matches" };
+    // GETIN returns only the codes of the KERNAL's keyboard decode tables, which hold no 0x60-0x7F and
+    // no 0xFF: the menu would match such a key byte, but no key press ever gives it.
+    QTest::newRow("a first bank's key that no key press gives")
+        << v28 << two << keysWith({ { 1, 0x61 } }, 2) << QString()
+        << QStringList{ "problem: second.prg (bank 1) cannot be started: its key is 0x61, which no key press gives" };
+    QTest::newRow("a key list with no current item stores 0xFF, which no key press gives")
+        << v216 << two << keysWith({ { 0, -1 } }, 2) << QString()
+        << QStringList{ "problem: first.prg (bank 0) cannot be started: its key is 0xFF, which no key press gives" };
+    QTest::newRow("a key that no key press gives on an empty bank is off, as 0x00")
+        << v28 << TablePrograms{ sys("a.prg", 100) } << keysWith({ { 1, 0x7F } }, 1) << QString() << QStringList{};
     QTest::newRow("Vardo 2.8: of two equal keys the lower bank's wins")
         << v28 << two << keysWith({ { 1, 0x31 } }, 2) << QString()
         << QStringList{ "problem: second.prg (bank 1) cannot be started: key 0x31 is also bank 0's, which the menu "
@@ -268,6 +278,9 @@ void TestFindings::startKeyOfEachProgram()
     BankKeys equal = keys;
     equal[3] = 0x31;
     QCOMPARE(startKeyOf(OsVariant::Vardo28, programs, equal, 2), std::nullopt);
+    BankKeys unpressable = keys;
+    unpressable[3] = 0x61;
+    QCOMPARE(startKeyOf(OsVariant::Vardo28, programs, unpressable, 2), std::nullopt);
     QCOMPARE(startKeyOf(OsVariant::Lumo, programs, keys, 0), std::nullopt);
 }
 
