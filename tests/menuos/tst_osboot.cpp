@@ -283,6 +283,9 @@ private slots:
             row("26 short lines", numbered(26, 3));
             row("lines of exactly 40 characters", numbered(5, 40));
             row("lines of 39 characters", numbered(6, 39));
+            // CHROUT's 0x11 moves the cursor a row down without printing, and scrolls at the last row.
+            row("a first line and 19 cursor-down codes", QStringLiteral("L1\n") + QString(19, QChar(0x11)) + u'X');
+            row("a first line and 25 cursor-down codes", QStringLiteral("L1\n") + QString(25, QChar(0x11)) + u'X');
         }
     }
 
