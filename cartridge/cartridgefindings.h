@@ -22,6 +22,7 @@ enum class FindingKind {
     TextEndsAtQuote,            // BASIC's string output ($AB1E) ends at a double quote
     TextEndsAtZero,             // a 0x00 (typed, or a character above U+00FF) ends the printed text
     TextHasLowerCase,           // a-z are graphics characters on the C64's upper-case screen
+    TextShowsOtherwise,         // \ ^ _ ` { | } ~ and Latin-1 letters are other characters in PETSCII
     TextCut,                    // longer than the text area
     TextLineWraps,              // a line longer than the 40 columns of the screen
     TextScrolls,                // the printed text runs past the 25th row and the screen scrolls

@@ -41,7 +41,18 @@ struct PrintedScreen {
     int rowsTaken = 1;                  // rows from the top of the screen (or the last clear screen) down
     QList<int> wrappingLines;           // 1-based lines of the user's text that run past column 39
     QList<int> lowerCaseGraphicsLines;  // lines whose a-z are printed while the upper-case set shows
+    QList<int> otherCharacterLines;     // lines with other characters that PETSCII shows otherwise
+    QString otherCharacters;            // those characters, each once, in the order they come
 };
+
+// Characters that the editor shows as themselves but PETSCII's upper-case set does not: 0x5C is the
+// pound sign, 0x5E and 0x5F are arrows, 0x60 and 0x7B-0x7F are graphics, and so is every code from 0xA1
+// up (0xA0 is the shifted space, which looks like a space).
+bool showsOtherwise(quint8 code)
+{
+    return code == 0x5C || code == 0x5E || code == 0x5F || code == 0x60 || (code >= 0x7B && code <= 0x7F)
+        || code >= 0xA1;
+}
 
 PrintedScreen printedScreen(const QByteArray &printed, const QString &typed)
 {
@@ -100,6 +111,11 @@ PrintedScreen printedScreen(const QByteArray &printed, const QString &typed)
                 addOnce(screen.wrappingLines, line);
             if (typedByUser && upperCaseSet && code >= 'a' && code <= 'z')
                 addOnce(screen.lowerCaseGraphicsLines, line);
+            if (typedByUser && upperCaseSet && showsOtherwise(code)) {
+                addOnce(screen.otherCharacterLines, line);
+                if (!screen.otherCharacters.contains(typed[i]))
+                    screen.otherCharacters += typed[i];
+            }
             advance(typedByUser);
             continue;
         }
@@ -196,6 +212,16 @@ Findings menuTextFindings(OsVariant variant, const QString &text)
                                      : findingText("Lines %1 have lower-case letters, which the C64 shows as "
                                                    "graphics characters"))
                                     .arg(lineList(lowerCaseLines)));
+    if (!screen.otherCharacterLines.isEmpty()) {
+        QStringList shown;
+        for (QChar c : screen.otherCharacters)
+            shown << QStringLiteral("\"%1\"").arg(c);
+        findings << textFinding(FindingKind::TextShowsOtherwise,
+                                (screen.otherCharacterLines.size() == 1
+                                     ? findingText("Line %1 has characters that the C64 shows otherwise: %2")
+                                     : findingText("Lines %1 have characters that the C64 shows otherwise: %2"))
+                                    .arg(lineList(screen.otherCharacterLines), shown.join(QStringLiteral(", "))));
+    }
     if (!longLines.isEmpty())
         findings << textFinding(FindingKind::TextLineWraps,
                                 (longLines.size() == 1

@@ -187,6 +187,10 @@ void TestFindings::findings_data()
     QTest::newRow("lower-case letters show as graphics characters")
         << v28 << none << noKeys << QStringLiteral("1 Pong\n2 TETRIS\n3 intro")
         << QStringList{ "problem: Lines 1, 3 have lower-case letters, which the C64 shows as graphics characters" };
+    // PETSCII's upper-case set shows 0x5C as the pound sign, 0x5F as a left arrow and 0xDC as a graphic.
+    QTest::newRow("characters that PETSCII shows otherwise")
+        << v28 << none << noKeys << QStringLiteral("1 FUN_RUN\n2 SPIELE F\u00DCR ALLE\n3 C:\\GAMES_\n4 $@[]")
+        << QStringList{ "problem: Lines 1, 2, 3 have characters that the C64 shows otherwise: \"_\", \"\u00DC\", \"\\\"" };
     QTest::newRow("lower-case letters behind the end of the printed text do not show")
         << v28 << none << noKeys << QStringLiteral("1 PONG \"2 tetris")
         << QStringList{ "problem: The menu ends at the double quote in line 1: BASIC's string output stops there" };
