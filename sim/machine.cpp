@@ -23,9 +23,6 @@ bool isRom(C64Bus::Area area)
     return area == C64Bus::Area::Basic || area == C64Bus::Area::Kernal || area == C64Bus::Area::CharacterRom;
 }
 
-// A program that asks GETIN this long for a key that no script will press is waiting for the user.
-constexpr uint64_t waitingForKeyCycles = 3 * Keyboard::frameCycles;
-
 } // namespace
 
 Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &options, uint32_t seed)
@@ -82,13 +79,7 @@ void Machine::noteMenuShown()
 
 void Machine::noteGetin(uint8_t key)
 {
-    if (key != 0 || !keyboard_.scriptUsedUp()) {
-        emptyPollsSince_.reset();
-        return;
-    }
-    if (!emptyPollsSince_)
-        emptyPollsSince_ = cycles_;
-    else if (cycles_ - *emptyPollsSince_ >= waitingForKeyCycles)
+    if (keyWait_.waitingForUser(key == 0 && keyboard_.scriptUsedUp(), cycles_))
         finish(BootEnd::WaitingForKey, "waiting for a key");
 }
 

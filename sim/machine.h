@@ -5,6 +5,7 @@
 #include "sim/cartridge.h"
 #include "sim/cpu6502.h"
 #include "sim/keyboard.h"
+#include "sim/keywait.h"
 #include "sim/random.h"
 #include "sim/screeneditor.h"
 
@@ -66,7 +67,7 @@ private:
     uint64_t cycleLimit_;
     bool timerRunning_ = false;
     uint64_t nextTimerInterrupt_ = 0;
-    std::optional<uint64_t> emptyPollsSince_;
+    KeyWait keyWait_;
     bool finished_ = false;
     uint64_t sysRunCycles_;
     bool runningSys_ = false;

@@ -26,8 +26,6 @@ constexpr uint8_t jmpIndirect = 0x6C;           // JMP (vector)
 // then released as long, so that the next key is a new press.
 constexpr uint64_t keyHoldCycles = 3 * Keyboard::frameCycles;
 constexpr uint64_t keyGapCycles = 3 * Keyboard::frameCycles;
-// A boot that asks GETIN this long with every key typed is waiting for the user.
-constexpr uint64_t waitingForKeyCycles = 3 * Keyboard::frameCycles;
 
 // CIA 2's port A bits 0-1 choose the VIC's 16 KB bank, inverted; $D018 bits 4-7 the 1 KB of it that
 // holds the screen.
@@ -190,13 +188,7 @@ void RomMachine::atGetin()
     }
     if (started_)
         return;
-    if (!scriptDone() || bus_.ram()[keyCount] != 0) {
-        emptyPollsSince_.reset();
-        return;
-    }
-    if (!emptyPollsSince_)
-        emptyPollsSince_ = cycles_;
-    else if (cycles_ - *emptyPollsSince_ >= waitingForKeyCycles)
+    if (keyWait_.waitingForUser(scriptDone() && bus_.ram()[keyCount] == 0, cycles_))
         finish(BootEnd::WaitingForKey, "waiting for a key");
 }
 

@@ -7,6 +7,7 @@
 #include "sim/cpu6502.h"
 #include "sim/iochips.h"
 #include "sim/keydecode.h"
+#include "sim/keywait.h"
 #include "sim/keymatrix.h"
 #include "sim/random.h"
 #include "sim/vic.h"
@@ -69,7 +70,7 @@ private:
     std::size_t nextKey_ = 0;
     bool keyDown_ = false;
     uint64_t keyChangeCycle_ = 0; // when the key down is released, or when the next may be pressed
-    std::optional<uint64_t> emptyPollsSince_;
+    KeyWait keyWait_;
     std::optional<uint64_t> lastGetin_;
 
     bool started_ = false;

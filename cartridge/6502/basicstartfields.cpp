@@ -4,6 +4,7 @@
 // Usage: kelpa_basicstart_fields <output file>
 
 #include "cartridge/basicstartlayout.h"
+#include "menuos/6502/fieldsfile.h"
 #include "menuos/osimagelayout.h"
 
 #include <cstdio>
@@ -39,15 +40,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <output file>\n", argv[0]);
         return 2;
     }
-    // Written beside the target and renamed over it: a parallel build never lets the assembler read half.
-    const std::string target = argv[1];
-    const std::string part = target + ".part";
-    std::FILE *file = std::fopen(part.c_str(), "w");
-    const std::string text = fields();
-    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0
-        || std::rename(part.c_str(), target.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
-        return 1;
-    }
-    return 0;
+    return writeFieldsFile(argv[0], argv[1], fields());
 }

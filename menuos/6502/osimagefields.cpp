@@ -4,10 +4,9 @@
 //
 // Usage: kelpa_osimage_fields <lumo|vardo28|vardo216> <output file>
 
+#include "menuos/6502/fieldsfile.h"
 #include "menuos/menusettings.h"
 #include "menuos/osimagelayout.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,14 +113,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: no menu OS variant named %s\n", argv[0], argv[1]);
         return 2;
     }
-    // QSaveFile writes beside the target and renames over it: a build that writes the same file twice at
-    // once never lets the assembler read half of it.
-    QSaveFile file(QString::fromLocal8Bit(argv[2]));
-    const std::string text = fields(*layout);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
-        || !file.commit()) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
-        return 1;
-    }
-    return 0;
+    return writeFieldsFile(argv[0], argv[2], fields(*layout));
 }
