@@ -10,7 +10,7 @@
 #include "cartridgefixture.h"
 #include "variantname.h"
 
-#include "cartridge/basicstart.h"
+#include "core/cartridge/basicstart.h"
 
 #include <cstdio>
 

@@ -2,12 +2,12 @@
 // its drawing) and each key press (a boot from reset with that key), for a full 128 KB Vardo 2.16
 // cartridge, whose boots copy the most. A measurement, not a test: it prints the times and checks nothing.
 
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 #include "basictext.h"
-#include "cartridge/banklayout.h"
-#include "cartridge/basicstart.h"
-#include "menuos/menukeys.h"
-#include "testboot/testbootdialog.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/basicstart.h"
+#include "core/menuos/menukeys.h"
+#include "gui/testboot/testbootdialog.h"
 
 #include <QApplication>
 #include <QSettings>

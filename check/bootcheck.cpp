@@ -6,8 +6,8 @@
 #include "check/screentext.h"
 #include "check/settingvalues.h"
 #include "check/startedbank.h"
-#include "menuos/menuimage.h"
-#include "menuos/menukeys.h"
+#include "core/menuos/menuimage.h"
+#include "core/menuos/menukeys.h"
 
 #include <QFileInfo>
 #include <QMap>

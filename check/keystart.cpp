@@ -1,9 +1,9 @@
 #include "check/keystart.h"
 
-#include "cartridge/basicstart.h"
-#include "cartridge/banklayout.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/banklayout.h"
 #include "check/startedbank.h"
-#include "menuos/menukeys.h"
+#include "core/menuos/menukeys.h"
 #include "sim/keyboard.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "check/settingvalues.h"
 
 #include "check/clitext.h"
-#include "editor/c64palette.h"
-#include "menuos/menusettings.h"
-#include "ui/keynames.h"
+#include "core/c64/palette.h"
+#include "core/menuos/menusettings.h"
+#include "core/c64/keynames.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "menuos/menukeys.h"
-#include "menuos/menusettings.h"
-#include "menuos/osimagelayout.h"
+#include "core/menuos/menukeys.h"
+#include "core/menuos/menusettings.h"
+#include "core/menuos/osimagelayout.h"
 
 #include <QString>
 

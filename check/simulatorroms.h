@@ -1,6 +1,6 @@
 #pragma once
 
-#include "romfiles/c64romfiles.h"
+#include "core/romfiles/c64romfiles.h"
 #include "sim/c64roms.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cartridge/programentry.h"
+#include "core/cartridge/programentry.h"
 #include "cli/settingsinput.h"
 
 #include <QCommandLineParser>

@@ -1,5 +1,5 @@
-#include "cartridge/banklayout.h"
-#include "cartridge/romimage.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/romimage.h"
 #include "check/bootcheck.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"

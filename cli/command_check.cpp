@@ -9,9 +9,9 @@
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
 #include "check/settingvalues.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 #include "check/simulatorroms.h"
-#include "romfiles/c64romfiles.h"
+#include "core/romfiles/c64romfiles.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "cartridge/romimage.h"
+#include "core/cartridge/romimage.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
 #include "check/clitext.h"

@@ -9,7 +9,7 @@
 #include "cli/settingsfile.h"
 #include "cli/settingsoptions.h"
 #include "check/settingvalues.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "cli/menuimagefor.h"
 #include "cli/settingsfile.h"
 #include "cli/settingsoptions.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 namespace {
 

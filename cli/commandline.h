@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cartridge/outputfiles.h"
+#include "core/cartridge/outputfiles.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "cli/crtfile.h"
 
 #include "check/clitext.h"
-#include "menuos/osimagelayout.h"
+#include "core/menuos/osimagelayout.h"
 
 #include <QtEndian>
 

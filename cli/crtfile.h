@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cartridge/inputfiles.h"
+#include "core/cartridge/inputfiles.h"
 
 #include <QByteArray>
 #include <QString>

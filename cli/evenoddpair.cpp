@@ -1,6 +1,6 @@
 #include "cli/evenoddpair.h"
 
-#include "cartridge/romimage.h"
+#include "core/cartridge/romimage.h"
 #include "check/clitext.h"
 #include "cli/clifailure.h"
 #include "cli/crtfile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cartridge/cartridgefindings.h"
+#include "core/cartridge/cartridgefindings.h"
 
 #include <QCommandLineParser>
 

@@ -3,7 +3,7 @@
 #include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "check/settingvalues.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 namespace {
 

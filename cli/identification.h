@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menuos/osimagelayout.h"
+#include "core/menuos/osimagelayout.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "check/clitext.h"
 #include "cli/commandline.h"
 #include "check/settingvalues.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 QByteArray menuImageFor(const CartridgeSettings &settings)
 {

@@ -1,9 +1,9 @@
 #include "cli/programqueue.h"
 
-#include "cartridge/bankdisplay.h"
-#include "cartridge/banklayout.h"
-#include "cartridge/basicstart.h"
-#include "cartridge/programkind.h"
+#include "core/cartridge/bankdisplay.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/programkind.h"
 #include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "check/printabletext.h"

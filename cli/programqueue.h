@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cartridge/programentry.h"
-#include "menuos/osimagelayout.h"
+#include "core/cartridge/programentry.h"
+#include "core/menuos/osimagelayout.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

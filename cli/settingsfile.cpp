@@ -5,7 +5,7 @@
 #include "check/printabletext.h"
 #include "cli/commandline.h"
 #include "check/settingvalues.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 #include <QStringList>
 

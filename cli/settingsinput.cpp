@@ -1,7 +1,7 @@
 #include "cli/settingsinput.h"
 
 #include "cli/clifailure.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 #include "check/clitext.h"
 #include "check/settingvalues.h"
 

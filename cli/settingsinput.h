@@ -1,8 +1,8 @@
 #pragma once
 
-#include "menuos/menuimage.h"
-#include "menuos/menusettings.h"
-#include "menuos/osimagelayout.h"
+#include "core/menuos/menuimage.h"
+#include "core/menuos/menusettings.h"
+#include "core/menuos/osimagelayout.h"
 
 #include <QString>
 

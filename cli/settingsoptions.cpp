@@ -5,7 +5,7 @@
 #include "cli/inputfiles.h"
 #include "cli/settingsfile.h"
 #include "check/settingvalues.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "cli/identification.h"
 #include "cli/settingsfile.h"
 #include "fuzzcheck.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 #include <algorithm>
 #include <cstddef>

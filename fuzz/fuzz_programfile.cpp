@@ -1,7 +1,7 @@
 // A program file from outside: read with either answer to the load-address question, and its kind
 // told from its bytes at $0801.
-#include "cartridge/programentry.h"
-#include "cartridge/programkind.h"
+#include "core/cartridge/programentry.h"
+#include "core/cartridge/programkind.h"
 #include "fuzzcheck.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "cli/clifailure.h"
 #include "cli/settingsfile.h"
 #include "fuzzcheck.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 #include <cstddef>
 #include <cstdint>

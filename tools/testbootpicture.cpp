@@ -2,11 +2,11 @@
 // as the real dialog shows it on Qt's offscreen platform.
 // Run: cmake --build build --target kelpa_testbootpicture && ./build/tools/kelpa_testbootpicture docs/testboot.png
 
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 #include "basictext.h"
-#include "cartridge/banklayout.h"
-#include "cartridge/basicstart.h"
-#include "testboot/testbootdialog.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/basicstart.h"
+#include "gui/testboot/testbootdialog.h"
 
 #include <QApplication>
 #include <QSettings>

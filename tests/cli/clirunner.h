@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cartridge/banklayout.h"
-#include "cartridge/programentry.h"
-#include "menuos/menusettings.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/programentry.h"
+#include "core/menuos/menusettings.h"
 
 #include <QByteArray>
 #include <QDir>

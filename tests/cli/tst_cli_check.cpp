@@ -1,7 +1,7 @@
-#include "cartridge/romimage.h"
+#include "core/cartridge/romimage.h"
 #include "../menuos/basictext.h"
 #include "clirunner.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "../menuos/basictext.h"
-#include "cartridge/bankdisplay.h"
-#include "cartridge/basicstart.h"
-#include "cartridge/romimage.h"
+#include "core/cartridge/bankdisplay.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/romimage.h"
 #include "clirunner.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

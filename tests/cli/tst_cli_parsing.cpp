@@ -1,5 +1,5 @@
 #include "clirunner.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

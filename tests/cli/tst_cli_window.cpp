@@ -1,9 +1,9 @@
 #include "../fileops/scripteddialogs.h"
-#include "app/mainwindow.h"
-#include "cartridge/romimage.h"
+#include "gui/mainwindow.h"
+#include "core/cartridge/romimage.h"
 #include "clirunner.h"
-#include "menuos/menuimage.h"
-#include "ui/mainwindowui.h"
+#include "core/menuos/menuimage.h"
+#include "gui/mainwindowui.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "cli/clifailure.h"
 #include "cli/settingsfile.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 #include <QRandomGenerator>
 #include <QTest>

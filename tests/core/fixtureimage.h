@@ -1,7 +1,7 @@
 #pragma once
 
-#include "menuos/menusettings.h"
-#include "menuos/osimagelayout.h"
+#include "core/menuos/menusettings.h"
+#include "core/menuos/osimagelayout.h"
 
 #include <QByteArray>
 

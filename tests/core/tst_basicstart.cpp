@@ -1,6 +1,6 @@
-#include "cartridge/basicstart.h"
-#include "cartridge/programkind.h"
-#include "menuos/osimagelayout.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/programkind.h"
+#include "core/menuos/osimagelayout.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "cartridge/bankdisplay.h"
-#include "cartridge/banklayout.h"
-#include "cartridge/romimage.h"
+#include "core/cartridge/bankdisplay.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/romimage.h"
 #include "fixtureimage.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "cartridge/cartridgefindings.h"
+#include "core/cartridge/cartridgefindings.h"
 
-#include "cartridge/banklayout.h"
-#include "menuos/menusettings.h"
+#include "core/cartridge/banklayout.h"
+#include "core/menuos/menusettings.h"
 #include "sysprogram.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "cartridge/inputfiles.h"
+#include "core/cartridge/inputfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "fixtureimage.h"
-#include "menuos/menuimage.h"
+#include "core/menuos/menuimage.h"
 
 #include <QTest>
 

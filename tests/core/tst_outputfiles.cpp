@@ -1,4 +1,4 @@
-#include "cartridge/outputfiles.h"
+#include "core/cartridge/outputfiles.h"
 
 #include <QDir>
 #include <QFile>

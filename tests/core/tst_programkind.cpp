@@ -1,4 +1,4 @@
-#include "cartridge/programkind.h"
+#include "core/cartridge/programkind.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "romfiles/c64romfiles.h"
-#include "romfiles/crc32.h"
+#include "core/romfiles/c64romfiles.h"
+#include "core/romfiles/crc32.h"
 
 #include <QFile>
 #include <QFileInfo>

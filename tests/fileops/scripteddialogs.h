@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/userdialogs.h"
+#include "gui/userdialogs.h"
 
 #include <QList>
 #include <QStringList>

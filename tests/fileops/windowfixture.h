@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 #include "scripteddialogs.h"
 #include "../core/sysprogram.h"
 

@@ -1,7 +1,7 @@
 // The menu editor page: the characters-left counter and the colour preview, driven through the
 // window's own lists and editor as the user drives them.
 
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,18 +1,18 @@
 // "Test boot...": the cartridge built in the window, booted on the simulated C64, its menu screen drawn
 // in the C64 font and its keys pressed from the PC keyboard and from the list of banks.
 
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 #include "basictext.h"
-#include "cartridge/basicstart.h"
-#include "cartridge/banklayout.h"
-#include "cartridge/cartridgefindings.h"
-#include "editor/c64palette.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/cartridgefindings.h"
+#include "core/c64/palette.h"
 #include "scripteddialogs.h"
-#include "testboot/c64charset.h"
-#include "testboot/c64keys.h"
-#include "testboot/c64screenimage.h"
-#include "testboot/c64screenview.h"
-#include "testboot/testbootdialog.h"
+#include "gui/testboot/c64charset.h"
+#include "gui/testboot/c64keys.h"
+#include "gui/testboot/c64screenimage.h"
+#include "gui/testboot/c64screenview.h"
+#include "gui/testboot/testbootdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

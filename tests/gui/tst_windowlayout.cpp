@@ -1,7 +1,7 @@
 // The window right after construction, walked object by object against the layout as the user
 // sees it: what each widget is, where it sits, what it says and how it starts.
 
-#include "app/mainwindow.h"
+#include "gui/mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // BASIC programs as LOAD puts them at $0801, built in code: each line is a link to the next line, its
 // number, its tokenized text and a 0 byte; a link of 0x0000 ends the text.
 
-#include "menuos/osimagelayout.h"
+#include "core/menuos/osimagelayout.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,12 +3,12 @@
 // Cartridges as the tool builds them, for booting in the simulator: the carried menu image of a variant
 // configured with menu settings, programs laid out in banks by the core, and the ROM image from them.
 
-#include "cartridge/banklayout.h"
-#include "cartridge/programentry.h"
-#include "cartridge/romimage.h"
-#include "menuos/menuimage.h"
-#include "menuos/menusettings.h"
-#include "menuos/osimagelayout.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/programentry.h"
+#include "core/cartridge/romimage.h"
+#include "core/menuos/menuimage.h"
+#include "core/menuos/menusettings.h"
+#include "core/menuos/osimagelayout.h"
 #include "sim/boot.h"
 
 #include <QByteArray>

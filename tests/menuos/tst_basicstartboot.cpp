@@ -7,8 +7,8 @@
 #include "cartridgefixture.h"
 #include "variantname.h"
 
-#include "cartridge/basicstart.h"
-#include "cartridge/programkind.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/programkind.h"
 
 #include <QTest>
 

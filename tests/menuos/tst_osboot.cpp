@@ -7,7 +7,7 @@
 #include "cartridgefixture.h"
 #include "variantname.h"
 
-#include "cartridge/cartridgefindings.h"
+#include "core/cartridge/cartridgefindings.h"
 
 #include <QTest>
 

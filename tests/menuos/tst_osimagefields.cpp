@@ -1,9 +1,9 @@
 // The menu OS images as the tool carries them: exact sizes, the cartridge header, and every fixed field
 // at its offset with its resource value, each as the operand of the instruction it belongs to.
 
-#include "menuos/menuimage.h"
-#include "menuos/menusettings.h"
-#include "menuos/osimagelayout.h"
+#include "core/menuos/menuimage.h"
+#include "core/menuos/menusettings.h"
+#include "core/menuos/osimagelayout.h"
 #include "variantname.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menuos/osimagelayout.h"
+#include "core/menuos/osimagelayout.h"
 
 // The variant's short name for test rows and benchmark lines.
 inline const char *variantName(OsVariant variant)

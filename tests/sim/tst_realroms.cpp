@@ -3,7 +3,7 @@
 #include "sim/vic.h"
 #include "testcartridge.h"
 #include "testroms.h"
-#include "ui/keynames.h"
+#include "core/c64/keynames.h"
 
 #include <QTest>
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/menuos/osimagelayout.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Reading the files that a user or a script hands the tool. Nothing is read whole on trust: a file may be
+// a FIFO, a terminal or /dev/zero, so every read stops one byte past the most that its kind can hold.
+
+// A .PRG file: the load address and at most 64 KB, all that a 16-bit address can reach.
+inline constexpr qint64 ProgramFileLimit = 65536 + 2;
+// A ROM image: the largest cartridge (16 banks) written up to 8 times back to back.
+inline constexpr qint64 RomImageFileLimit = 8 * qint64(MaxBanks) * BankSize;
+// A settings file or a menu text: far more than any menu holds, small enough to read whole.
+inline constexpr qint64 TextFileLimit = 1024 * 1024;
+
+// What a file past its limit does: it is refused, or only the first `limit` bytes are used (a menu
+// image inside a larger ROM image, of which an operation reads the menu only).
+enum class PastLimit { Refuse, UseFirstBytes };
+
+struct InputFile {
+    QByteArray bytes;
+    QString error;   // empty when the file was read: the reason, e.g. "it is a directory"
+};
+
+// Reads at most limit + 1 bytes of the file at `path`. A directory, an unreadable file, or (with
+// PastLimit::Refuse) a file longer than `limit` is an error whose reason names the limit.
+InputFile readBoundedFile(const QString &path, qint64 limit, PastLimit pastLimit = PastLimit::Refuse);
+
+// Whether two paths name one file: the same device and inode (a hard link, a symbolic link), or the same
+// canonical path. A path that names no file is no other file.
+bool isSameFile(const QString &first, const QString &second);

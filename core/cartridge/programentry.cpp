@@ -1,0 +1,25 @@
+#include "core/cartridge/programentry.h"
+
+bool startsWithBasicLoadAddress(const QByteArray &fileBytes)
+{
+    // $0801, low byte first: the start of BASIC, where the menu puts every program.
+    return fileBytes.size() >= 2 && fileBytes[0] == 0x01 && fileBytes[1] == 0x08;
+}
+
+std::optional<quint16> loadAddressOf(const QByteArray &fileBytes)
+{
+    if (fileBytes.size() < 2)
+        return std::nullopt;
+    return quint16(quint8(fileBytes[0]) | quint8(fileBytes[1]) << 8);
+}
+
+ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
+                             const StripLoadAddressQuestion &askStrip)
+{
+    ProgramEntry entry;
+    entry.data = fileBytes;
+    entry.path = path;
+    if (startsWithBasicLoadAddress(fileBytes) || (askStrip && askStrip()))
+        entry.data.remove(0, 2);
+    return entry;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/cartridge/outputfiles.h"
+#include "core/cartridge/programentry.h"
+
+#include <QByteArray>
+
+// The bytes burnt into the EPROM.
+
+struct RomOptions {
+    char fillByte = char(0xFF);
+    int repeatExponent = 0;   // 2^n back-to-back copies: 0..3 for x1, x2, x4, x8
+    bool splitEvenOdd = false;
+};
+
+// The menu image, each program followed by fill up to the end of the bank holding its last byte,
+// then fill up to maxPrograms banks; an image already longer than that is never cut.
+QByteArray singleRomImage(const QByteArray &osImage, const ProgramList &programs, int maxPrograms, char fillByte);
+
+// 1, 2, 4 or 8 identical copies back to back.
+QByteArray repeatedImage(const QByteArray &image, int repeatExponent);
+
+QByteArray romImage(const QByteArray &osImage, const ProgramList &programs, int maxPrograms, const RomOptions &options);
+
+// The bytes at even positions and at odd positions, for a pair of 8-bit EPROMs on a 16-bit bus.
+struct EvenOddImages {
+    QByteArray even;
+    QByteArray odd;
+};
+EvenOddImages splitEvenOdd(const QByteArray &image);
+
+// The image back from its two halves, as splitEvenOdd made them: even[0], odd[0], even[1], ... A half
+// longer than the other contributes its extra bytes at the end.
+QByteArray joinEvenOdd(const EvenOddImages &halves);
+
+// The files that hold the image: under the chosen name, or split into the odd bytes under name.odd
+// and the even bytes under name.even (written in that order).
+QList<OutputFile> romOutputFiles(const QString &path, const QByteArray &image, bool splitIntoEvenOdd);

@@ -1,0 +1,117 @@
+// Writes the fixed facts of one menu OS image as 64tass symbols, so that the 6502 source of the image is
+// checked at assembly time against the very table that the rest of the tool reads (OsImageLayout and the
+// start settings), instead of a second copy of the numbers.
+//
+// Usage: kelpa_osimage_fields <lumo|vardo28|vardo216> <output file>
+
+#include "core/menuos/6502/fieldsfile.h"
+#include "core/menuos/menusettings.h"
+#include "core/menuos/osimagelayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const OsImageLayout *layoutNamed(const std::string &name)
+{
+    const std::string resourceEnd = "/" + name + ".bin";
+    for (int index = 0; index < OsVariantCount; ++index) {
+        const OsImageLayout &layout = osImageLayout(OsVariant(index));
+        const std::string path = layout.resourcePath;
+        if (path.size() >= resourceEnd.size() && path.ends_with(resourceEnd))
+            return &layout;
+    }
+    return nullptr;
+}
+
+// 64tass reads $-prefixed hexadecimal; addresses and byte values are easier to check in the listing that way.
+std::string hex(int value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, value > 0xFF ? "$%04x" : "$%02x", unsigned(value));
+    return text;
+}
+
+template <typename Range>
+std::string list(const Range &values, bool inHex = false)
+{
+    std::ostringstream out;
+    out << '[';
+    bool first = true;
+    for (int value : values) {
+        out << (first ? "" : ", ") << (inHex ? hex(value) : std::to_string(value));
+        first = false;
+    }
+    out << ']';
+    return out.str();
+}
+
+// The banks that have a key byte, in the order of their key bytes in the image: the order the menu
+// compares them in.
+std::vector<int> keyOrder(const OsImageLayout &layout)
+{
+    std::vector<int> banks;
+    for (int bank = 0; bank < MaxBanks; ++bank)
+        if (layout.keyOffsets[bank] != NoOffset)
+            banks.push_back(bank);
+    std::sort(banks.begin(), banks.end(),
+              [&](int a, int b) { return layout.keyOffsets[a] < layout.keyOffsets[b]; });
+    return banks;
+}
+
+std::string fields(const OsImageLayout &layout)
+{
+    const MenuSettings start;
+    std::ostringstream out;
+    out << "; Generated at build time from OsImageLayout and MenuSettings; do not edit.\n"
+        << "CARTRIDGE_BASE = " << hex(CartridgeBase) << "\n"
+        << "BANK_SIZE = " << BankSize << "\n"
+        << "BASIC_START = " << hex(BasicStart) << "\n"
+        << "IMAGE_SIZE = " << layout.imageSize << "\n"
+        << "BANK_COUNT = " << layout.bankCount << "\n"
+        << "COLOUR_RAM_PAGES = " << layout.colourRamPages << "\n"
+        << "FIRST_PROGRAM_LOW_OFFSET = " << FirstProgramLowOffset << "\n"
+        << "FIRST_PROGRAM_HIGH_OFFSET = " << FirstProgramHighOffset << "\n"
+        << "LOAD_ADDRESS_LOW_OFFSET = " << LoadAddressLowOffset << "\n"
+        << "LOAD_ADDRESS_HIGH_OFFSET = " << LoadAddressHighOffset << "\n"
+        << "TEXT_OFFSET = " << layout.textOffset << "\n"
+        << "TEXT_ROOM = " << layout.textRoom << "\n"
+        << "TERMINATOR_OFFSET = " << layout.terminatorOffset << "\n"
+        << "BORDER_COLOUR_OFFSET = " << layout.borderColourOffset << "\n"
+        << "BACKGROUND_COLOUR_OFFSET = " << layout.backgroundColourOffset << "\n"
+        << "TEXT_COLOUR_OFFSET = " << layout.textColourOffset << "\n"
+        << "TEXT_ADDRESS_HIGH_OFFSET = " << layout.textAddressHighOffset << "\n"
+        << "TEXT_ADDRESS_LOW_OFFSET = " << layout.textAddressLowOffset << "\n"
+        << "KEY_OFFSETS = " << list(layout.keyOffsets) << "\n"
+        << "KEY_ORDER = " << list(keyOrder(layout)) << "\n"
+        << "REWIND_OFFSET = " << layout.rewindOffset << "\n"
+        << "REWIND = " << hex(layout.identificationByte()) << "\n"
+        << "BANK_SWITCH_OFFSET = " << layout.bankSwitchOffset << "\n"
+        << "BANK_SWITCH_ADDRESS_OFFSET = " << layout.bankSwitchAddressOffset << "\n"
+        << "LAST_CARTRIDGE_WRITE = " << hex(layout.lastCartridgeWrite) << "\n"
+        << "START_BORDER_COLOUR = " << start.borderColour << "\n"
+        << "START_BACKGROUND_COLOUR = " << start.backgroundColour << "\n"
+        << "START_TEXT_COLOUR = " << start.textColour << "\n"
+        << "START_KEYS = " << list(start.keys, true) << "\n";
+    return out.str();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <lumo|vardo28|vardo216> <output file>\n", argv[0]);
+        return 2;
+    }
+    const OsImageLayout *layout = layoutNamed(argv[1]);
+    if (!layout) {
+        std::fprintf(stderr, "%s: no menu OS variant named %s\n", argv[0], argv[1]);
+        return 2;
+    }
+    return writeFieldsFile(argv[0], argv[2], fields(*layout));
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "gui/windowstate.h"
+#include "core/cartridge/cartridgefindings.h"
+#include "core/cartridge/inputfiles.h"
+#include "core/cartridge/outputfiles.h"
+#include "core/cartridge/romimage.h"
+#include "core/menuos/menusettings.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+struct MainWindowUi;
+class UserDialogs;
+
+// The one window of KelpaBuild. Every user action arrives as one of the slots below; the slots read
+// the widgets, call the core and show the result.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Rebuilds the program rows and the sixteen bank displays from the program list.
+    void refreshProgramView();
+
+    int maxPrograms() const { return state.maxPrograms; }
+    int osImageSize() const { return state.osImageSize; }
+    int menuTextLimit() const { return state.menuTextLimit; }
+    const QString &lastDir() const { return state.lastDir; }
+    void setLastDir(const QString &dir) { state.lastDir = dir; }
+    const ProgramList &programList() const { return state.programList; }
+    // Replaces the queued programs as they are (offsets included); the caller refreshes the view.
+    void setProgramList(const ProgramList &programs) { state.programList = programs; }
+    // Replaces the standard file dialogs and message boxes, e.g. with scripted answers.
+    void setDialogs(std::unique_ptr<UserDialogs> dialogs);
+
+    // The configured menu images: the carried image with the editor's text, colours and keys.
+    QByteArray buildOsImage28() const;   // menusettingsform.cpp
+    QByteArray buildOsImage216() const;  // menusettingsform.cpp
+
+public slots:
+    // In the order of the slot table; each is connected in the constructor.
+    void vardoChanged(int index);        // programview.cpp
+    void addProgram0();                  // programlist.cpp
+    void borderColorChanged(int index);  // colourpreview.cpp
+    void screenColorChanged(int index);  // colourpreview.cpp
+    void textColorChanged(int index);    // colourpreview.cpp
+    void menuTextModified();             // menutextcounter.cpp
+    void btnSaveBinPressed();            // menuimagefiles.cpp
+    void btnImportBinPressed();          // menuimagefiles.cpp
+    void btnPatchBinPressed();           // menuimagefiles.cpp
+    void btnRemoveClicked();             // programlist.cpp
+    void btnGenerateSingleClicked();     // romoutput.cpp
+    void btnTestBootClicked();           // testboot/testbootwindow.cpp
+
+protected:
+    // programdrops.cpp: .PRG files dropped from a file manager onto the window or the list
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // programdrops.cpp: the Delete key on the program list
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // programlist.cpp
+    void addProgramFiles(const QStringList &paths);
+    bool addProgramFile(const QString &path, const QString &refusalDetail);
+    // programdrops.cpp
+    void setUpProgramListMoves();
+    void followMovedRows();
+    // menusettingsform.cpp
+    OsVariant selectedMenuVariant() const;
+    MenuSettings menuSettings() const;
+    void showMenuSettings(const MenuSettings &settings, const OsImageLayout &layout);
+    QByteArray configuredMenuImage(OsVariant variant) const;
+    QByteArray currentOsImage() const;  // what the ROM image begins with
+    OsVariant cartridgeVariant() const; // the variant whose image the ROM image begins with
+    // romoutput.cpp
+    RomOptions romOptions() const;       // fill, repeat and split as the page "Compile ROM image" sets them
+    QByteArray currentRomImage() const;  // what "Generate ROM" writes, before an even/odd split
+    // windowfindings.cpp
+    bool goAheadDespite(const Findings &findings, const QString &question);
+    Findings cartridgeFindingsNow() const;
+    Findings menuTextFindingsNow() const;
+    void refreshStartKeyTips();
+    // menuimagefiles.cpp
+    bool acceptAsMenuImage(const QByteArray &bytes, OsVariant variant);
+    // windowfiles.cpp
+    UserDialogs &dialogs();
+    void rememberDirectoryOf(const QString &path);
+    // `moreDetail` goes under the reason in the box's informative text.
+    bool readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes,
+                        const QString &moreDetail = {});
+    bool writeChosenFiles(const QList<OutputFile> &files);
+
+    std::unique_ptr<MainWindowUi> ui;
+    std::unique_ptr<UserDialogs> userDialogs;
+    WindowState state;
+};

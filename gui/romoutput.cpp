@@ -1,0 +1,39 @@
+#include "gui/mainwindow.h"
+
+#include "gui/userdialogs.h"
+#include "core/cartridge/romimage.h"
+#include "gui/mainwindowui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+void MainWindow::btnGenerateSingleClicked()
+{
+    if (!goAheadDespite(cartridgeFindingsNow(), tr("Write the ROM image anyway?")))
+        return;
+    // The pair's names are the chosen name with ".even" and ".odd" appended, so it takes no ".bin".
+    const bool splitEvenOdd = romOptions().splitEvenOdd;
+    const QString suffix = splitEvenOdd ? QString() : QString::fromLatin1(ImageFileSuffix);
+    const QString path = withDefaultSuffix(
+        dialogs().saveFileName(this, tr("Save OS"), state.lastDir, tr(BinaryFileFilter), suffix), suffix);
+    if (path.isEmpty())
+        return;
+    rememberDirectoryOf(path);
+
+    // An even/odd pair is for two 8-bit EPROMs on a 16-bit bus; neither file is replaced unless both can be.
+    writeChosenFiles(romOutputFiles(path, currentRomImage(), splitEvenOdd));
+}
+
+RomOptions MainWindow::romOptions() const
+{
+    RomOptions options;
+    options.fillByte = ui->cbPadFF->isChecked() ? char(0xFF) : char(0x00);
+    options.repeatExponent = qBound(0, ui->cbCompileRepeat->currentIndex(), 3);
+    options.splitEvenOdd = ui->cbCompileParity->currentIndex() == 1;
+    return options;
+}
+
+QByteArray MainWindow::currentRomImage() const
+{
+    return romImage(currentOsImage(), state.programList, state.maxPrograms, romOptions());
+}

@@ -1,0 +1,357 @@
+#include "gui/testboot/testbootdialog.h"
+
+#include "check/bootcheck.h"
+#include "gui/userdialogs.h"
+#include "check/settingvalues.h"
+#include "check/simulatorroms.h"
+#include "core/menuos/menukeys.h"
+#include "core/romfiles/c64romfiles.h"
+#include "sim/cartridge.h"
+#include "gui/testboot/c64keys.h"
+#include "gui/testboot/c64screenview.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// The cartridge choice's items, in the order of the simulator's modes.
+constexpr kelpasim::CartridgeMode cartridgeModes[] = { kelpasim::CartridgeMode::Counting,
+                                                       kelpasim::CartridgeMode::ValueSelected };
+
+// The simulator holds at most 64 banks; only an eight-fold Vardo 2.16 image is larger. Its copies are
+// identical, so the first 64 banks boot as the whole EPROM does.
+constexpr qsizetype simulatedBytes = qsizetype(kelpasim::Cartridge::maxBanks) * kelpasim::Cartridge::bankSize;
+
+constexpr int bankCodeRole = Qt::UserRole;
+
+// The machine choice's items.
+constexpr int standInsItem = 0;
+constexpr int romFilesItem = 1;
+
+// Where the choice of the user's ROM folder is remembered between runs.
+constexpr char settingsOrganisation[] = "KelpaBuild";
+constexpr char settingsApplication[] = "KelpaBuild";
+constexpr char romFolderKey[] = "testBoot/c64RomFolder";
+constexpr char useRomsKey[] = "testBoot/useC64Roms";
+
+QSettings rememberedChoices()
+{
+    return QSettings(QLatin1String(settingsOrganisation), QLatin1String(settingsApplication));
+}
+
+
+QString seconds(quint64 cycles)
+{
+    return QString::number(double(cycles) / PalCyclesPerSecond, 'f', 3);
+}
+
+} // namespace
+
+TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), cartridge_(std::move(cartridge)), dialogs_(dialogs), booted_(cartridge_.image.left(simulatedBytes))
+{
+    setObjectName(QStringLiteral("TestBootDialog"));
+    setWindowTitle(tr("Test boot"));
+
+    screen_ = new C64ScreenView(this);
+    screen_->setObjectName(QStringLiteral("c64Screen"));
+    // The screen takes the keyboard: every key goes to the C64, none to a list or button.
+    screen_->setFocusPolicy(Qt::StrongFocus);
+
+    cartridgeChoice_ = new QComboBox(this);
+    cartridgeChoice_->setObjectName(QStringLiteral("cbCartridge"));
+    cartridgeChoice_->addItems({ tr("Kelpa (bank counter)"), tr("Magic Desk (.crt)") });
+    cartridgeChoice_->setFocusPolicy(Qt::NoFocus);
+
+    machineChoice_ = new QComboBox(this);
+    machineChoice_->setObjectName(QStringLiteral("cbMachine"));
+    machineChoice_->addItems({ tr("KERNAL and BASIC stand-ins"), tr("C64 ROM files…") });
+    machineChoice_->setFocusPolicy(Qt::NoFocus);
+
+    romsText_ = new QLabel(this);
+    romsText_->setObjectName(QStringLiteral("lbC64Roms"));
+    romsText_->setWordWrap(true);
+    romsText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    bankList_ = new QListWidget(this);
+    bankList_->setObjectName(QStringLiteral("bankList"));
+    bankList_->setFocusPolicy(Qt::NoFocus);
+
+    outcome_ = new QLabel(this);
+    outcome_->setObjectName(QStringLiteral("lbOutcome"));
+    outcome_->setWordWrap(true);
+    outcome_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outcome_->setMinimumWidth(320);
+
+    findingList_ = new QListWidget(this);
+    findingList_->setObjectName(QStringLiteral("findingList"));
+    findingList_->setFocusPolicy(Qt::NoFocus);
+    findingList_->setWordWrap(true);
+    findingList_->setIconSize(QSize(16, 16));
+    for (const Finding &finding : cartridge_.findings) {
+        const QStyle::StandardPixmap icon = finding.isProblem() ? QStyle::SP_MessageBoxWarning
+                                                                : QStyle::SP_MessageBoxInformation;
+        findingList_->addItem(new QListWidgetItem(style()->standardIcon(icon), finding.sentence));
+    }
+    if (cartridge_.findings.isEmpty())
+        findingList_->addItem(tr("Nothing found."));
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    for (QAbstractButton *button : buttons->buttons())
+        button->setFocusPolicy(Qt::NoFocus);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *side = new QVBoxLayout();
+    side->addWidget(new QLabel(tr("Cartridge:"), this));
+    side->addWidget(cartridgeChoice_);
+    side->addWidget(new QLabel(tr("KERNAL and BASIC:"), this));
+    side->addWidget(machineChoice_);
+    side->addWidget(romsText_);
+    side->addWidget(new QLabel(tr("Banks with a key (click to press it):"), this));
+    side->addWidget(bankList_, 1);
+    side->addWidget(outcome_);
+    side->addWidget(new QLabel(tr("Findings:"), this));
+    side->addWidget(findingList_, 1);
+    side->addWidget(buttons);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(screen_, 0, Qt::AlignTop);
+    layout->addLayout(side, 1);
+
+    fillBankList();
+    connect(bankList_, &QListWidget::itemClicked, this, &TestBootDialog::bankClicked);
+    connect(cartridgeChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::bootWithoutKey);
+
+    QSettings remembered = rememberedChoices();
+    romFolder_ = remembered.value(QLatin1String(romFolderKey)).toString();
+    if (remembered.value(QLatin1String(useRomsKey), false).toBool() && !romFolder_.isEmpty())
+        useRomFolder(romFolder_, false); // falls back to the stand-ins, with the reason, itself
+    else
+        useStandIns({});
+    connect(machineChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::machineChosen);
+    screen_->setFocus();
+}
+
+void TestBootDialog::machineChosen(int index)
+{
+    if (index == standInsItem) {
+        useStandIns({});
+        rememberedChoices().setValue(QLatin1String(useRomsKey), false);
+        return;
+    }
+    const QString folder = dialogs_.existingFolder(this, tr("C64 ROM files"), romFolder_);
+    if (folder.isEmpty() || !useRomFolder(folder, true)) {
+        const QSignalBlocker blocker(machineChoice_);
+        machineChoice_->setCurrentIndex(machine_.roms ? romFilesItem : standInsItem);
+    }
+}
+
+// The user's KERNAL, BASIC and character ROM from `folder`, as the emulators name them. A folder that
+// cannot be used leaves the stand-ins and says why: in a box when just chosen, beside the choice when
+// it was remembered from an earlier run.
+bool TestBootDialog::useRomFolder(const QString &folder, bool chosenNow)
+{
+    const C64RomSet set = findC64Roms(folder);
+    if (!set.usable()) {
+        if (chosenNow)
+            dialogs_.reportError(this, tr("C64 ROM files"), tr("The C64's ROM files in this folder cannot be used."),
+                                 set.errors.join(u'\n'));
+        else
+            useStandIns(tr("The ROM files of the last test boot cannot be used: %1").arg(set.errors.join(u' ')));
+        return false;
+    }
+    romFolder_ = folder;
+    machine_.roms = simulatorRoms(set);
+    screen_->setCharacterRom(set.characters ? set.characters->bytes : QByteArray());
+    romsText_->setText((c64RomDescriptions(set) + set.notes
+                        + QStringList{ tr("The VIC-II's bad lines and sprites are not modelled: the times count "
+                                          "the CPU's own cycles.") })
+                           .join(u'\n'));
+    {
+        const QSignalBlocker blocker(machineChoice_);
+        machineChoice_->setCurrentIndex(romFilesItem);
+    }
+    QSettings remembered = rememberedChoices();
+    remembered.setValue(QLatin1String(romFolderKey), folder);
+    remembered.setValue(QLatin1String(useRomsKey), true);
+    bootWithoutKey();
+    return true;
+}
+
+void TestBootDialog::useStandIns(const QString &why)
+{
+    machine_ = C64RomRun{};
+    screen_->setCharacterRom({});
+    {
+        const QSignalBlocker blocker(machineChoice_);
+        machineChoice_->setCurrentIndex(standInsItem);
+    }
+    romsText_->setText(why.isEmpty() ? tr("The simulator's stand-ins for the KERNAL and BASIC routines that a boot "
+                                          "calls: the boot ends at the program's start.")
+                                     : why);
+    bootWithoutKey();
+}
+
+kelpasim::CartridgeMode TestBootDialog::cartridgeMode() const
+{
+    return cartridgeModes[qBound(0, cartridgeChoice_->currentIndex(), 1)];
+}
+
+QString TestBootDialog::programName(int index) const
+{
+    return QFileInfo(cartridge_.programs[index].path).fileName();
+}
+
+void TestBootDialog::fillBankList()
+{
+    const OsImageLayout &layout = osImageLayout(cartridge_.variant);
+    for (int bank = 0; bank < layout.bankCount; ++bank) {
+        const int code = keyByteOf(booted_, layout, bank);
+        // A key byte 0x00 never matches: GETIN's 0 means that no key was pressed.
+        if (code == 0)
+            continue;
+        const std::optional<ProgramInBank> program = programInBank(cartridge_.programs, bank);
+        const QString what = !program ? tr("no program")
+            : program->startsThere  ? programName(program->index)
+                                    : tr("inside %1").arg(programName(program->index));
+        auto *item = new QListWidgetItem(tr("Bank %1, key %2: %3").arg(bankDigit(bank), keyCodeTitle(code), what));
+        item->setData(bankCodeRole, code);
+        bankList_->addItem(item);
+    }
+}
+
+void TestBootDialog::bootWithoutKey()
+{
+    const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt, 0, machine_);
+    const bool menu = osImageLayout(cartridge_.variant).hasMenu();
+    // Lumo shows no menu: the screen is what the C64 shows when its program starts.
+    screen_->showScreen(menu && start.boot.menuShown ? start.boot.menuScreen : start.boot.finalScreen);
+    if (!menu) {
+        startText_ = (startLines(start) + runLines(start)).join(u'\n');
+        outcome_->setText(startText_);
+    } else if (start.boot.end == kelpasim::BootEnd::WaitingForKey) {
+        outcome_->setText(tr("The menu waits for a key: press one, or click a bank."));
+    } else {
+        outcome_->setText(tr("The menu does not come up: %1").arg(QString::fromStdString(start.boot.message)));
+    }
+}
+
+void TestBootDialog::pressC64Key(int code)
+{
+    if (!osImageLayout(cartridge_.variant).hasMenu()) {
+        outcome_->setText(tr("Lumo has no menu and takes no key.") + u'\n' + startText_);
+        return;
+    }
+    showStart(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, 0, machine_));
+}
+
+void TestBootDialog::bankClicked(QListWidgetItem *item)
+{
+    pressC64Key(item->data(bankCodeRole).toInt());
+}
+
+void TestBootDialog::showStart(const KeyStart &start)
+{
+    // On the real ROMs the screen is the program's at the end of its run.
+    if (start.boot.realRoms && start.started())
+        screen_->showScreen(start.boot.finalScreen);
+    outcome_->setText((startLines(start) + runLines(start)).join(u'\n'));
+}
+
+// What the program did in the time after its start, on the real ROMs. A key on a bank of fill bytes
+// starts no program, so what BASIC makes of the fill is a note, as the boot check says it too.
+QStringList TestBootDialog::runLines(const KeyStart &start) const
+{
+    const kelpasim::ProgramRun &run = start.boot.afterStart;
+    const QString time = seconds(run.cycles);
+    const bool fillOnly = start.startedBank && !programInBank(cartridge_.programs, *start.startedBank);
+    const QString verdict = fillOnly ? tr("Note (the bank holds fill bytes only): ") : tr("FAILED: ");
+    switch (run.outcome) {
+    case kelpasim::AfterStart::Running:
+        return { tr("%1 s after its start the program still runs, at $%2 in %3%4.")
+                     .arg(time, QStringLiteral("%1").arg(run.address, 4, 16, QLatin1Char('0')).toUpper(),
+                          QString::fromStdString(run.area),
+                          run.askingForKey ? tr(", waiting for a key") : QString()) };
+    case kelpasim::AfterStart::DirectMode:
+        return { verdict
+                 + (run.message.empty() ? tr("BASIC is back in direct mode %1 s after the start.").arg(time)
+                                        : tr("BASIC is back in direct mode %1 s after the start: %2")
+                                              .arg(time, QString::fromStdString(run.message))) };
+    case kelpasim::AfterStart::Crashed:
+        return { verdict
+                 + tr("the program crashed %1 s after its start: %2").arg(time, QString::fromStdString(run.message)) };
+    case kelpasim::AfterStart::NotRun:
+        break;
+    }
+    return {};
+}
+
+QStringList TestBootDialog::startLines(const KeyStart &start) const
+{
+    const QString key = start.code ? tr("Key %1").arg(keyCodeTitle(*start.code)) : tr("Without a key");
+    if (start.ignored())
+        return { tr("%1: the menu ignored it (no bank has this key) and waits for another.").arg(key) };
+    if (!start.started())
+        return { tr("%1: no program started: %2").arg(key, QString::fromStdString(start.boot.message)) };
+
+    QStringList lines;
+    if (start.chosenBank)
+        lines << tr("%1 chose bank %2.").arg(key, bankDigit(*start.chosenBank));
+    if (!start.startedBank) {
+        lines << tr("FAILED: no bank's bytes lie at $0801.");
+        return lines;
+    }
+    const int bank = *start.startedBank;
+    if (start.chosenBank != start.startedBank)
+        lines << tr("FAILED: bank %1's bytes lie at $0801.").arg(bankDigit(bank));
+    const std::optional<ProgramInBank> program = programInBank(cartridge_.programs, bank);
+    if (!program) {
+        lines << tr("Bank %1 holds no program, only fill.").arg(bankDigit(bank));
+    } else {
+        const ProgramEntry &entry = cartridge_.programs[program->index];
+        if (program->startsThere) {
+            lines << tr("Bank %1 starts %2.").arg(bankDigit(bank), programName(program->index));
+            lines << (programAtBasicStart(kelpasim::ramAtStart(start.boot), entry)
+                          ? tr("Its %1 bytes lie at $0801 as laid out.").arg(entry.length())
+                          : tr("FAILED: its bytes do not lie at $0801 as laid out."));
+            if (entry.basicStartAdded) {
+                const bool handedOver = start.boot.basicProgram && basicStartHandedOver(*start.boot.basicProgram, entry.data);
+                lines << (handedOver ? tr("Its BASIC start ran it as after LOAD and RUN.")
+                                     : tr("FAILED: its BASIC start did not hand the program to BASIC."));
+            }
+        } else {
+            lines << tr("Bank %1 lies inside %2, which starts in bank %3: the C64 starts the middle of it.")
+                         .arg(bankDigit(bank), programName(program->index), bankDigit(int(entry.offset / BankSize)));
+        }
+    }
+    lines << (start.code ? tr("From the key to the start: %1 s on a PAL C64 (%2 cycles).")
+                         : tr("From switching on to the start: %1 s on a PAL C64 (%2 cycles)."))
+                 .arg(seconds(start.keyToStartCycles()))
+                 .arg(start.keyToStartCycles());
+    return lines;
+}
+
+void TestBootDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the dialog; every other key that the C64 has goes to it, Return included.
+    if (event->key() != Qt::Key_Escape) {
+        if (const std::optional<int> code = c64KeyCode(event->key(), event->modifiers())) {
+            pressC64Key(*code);
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/cartridge/cartridgefindings.h"
+#include "core/cartridge/programentry.h"
+#include "check/keystart.h"
+#include "core/menuos/osimagelayout.h"
+
+#include <QDialog>
+
+class C64ScreenView;
+class UserDialogs;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+// What the test boot runs: the cartridge image that "Generate ROM" writes (before an even/odd split)
+// and what the window knows about it.
+struct TestBootCartridge {
+    QByteArray image;
+    OsVariant variant = OsVariant::Vardo28;
+    ProgramList programs;      // with their offsets in the image
+    Findings findings;         // what the C64 will do with the cartridge, as Generate ROM tells it
+};
+
+// The cartridge booted on the simulated C64: the screen as the menu shows it, and for a key (typed on
+// the PC keyboard or clicked in the list of banks) which bank and program start, whether the program's
+// bytes lie at $0801 as laid out, and how long the start takes on a PAL C64. With the user's own C64
+// ROM files (the choice "C64 ROM files…", remembered) the real KERNAL and BASIC boot it, the screen is
+// drawn with the character ROM's glyphs, and after a key the screen is the program's 3 s after its
+// start, with what it did.
+class TestBootDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `dialogs` asks for the ROM folder and tells why one cannot be used.
+    TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs, QWidget *parent = nullptr);
+
+    // Boots the cartridge again with the key of this PETSCII code pressed.
+    void pressC64Key(int code);
+
+    // The image the simulator boots.
+    const QByteArray &bootedImage() const { return booted_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void bootWithoutKey();
+    void machineChosen(int index);
+    bool useRomFolder(const QString &folder, bool chosenNow);
+    void useStandIns(const QString &why);
+    QStringList runLines(const KeyStart &start) const;
+    void bankClicked(QListWidgetItem *item);
+    void fillBankList();
+    void showStart(const KeyStart &start);
+    QStringList startLines(const KeyStart &start) const;
+    QString programName(int index) const;
+    kelpasim::CartridgeMode cartridgeMode() const;
+
+    TestBootCartridge cartridge_;
+    UserDialogs &dialogs_;
+    C64RomRun machine_;          // no ROMs: the simulator's stand-ins
+    QString romFolder_;
+    QByteArray booted_;
+    QString startText_;   // Lumo: its start without a key
+    C64ScreenView *screen_ = nullptr;
+    QComboBox *cartridgeChoice_ = nullptr;
+    QComboBox *machineChoice_ = nullptr;
+    QLabel *romsText_ = nullptr;
+    QListWidget *bankList_ = nullptr;
+    QLabel *outcome_ = nullptr;
+    QListWidget *findingList_ = nullptr;
+};

@@ -1,0 +1,16 @@
+#include "gui/mainwindow.h"
+
+#include "gui/testboot/testbootdialog.h"
+
+void MainWindow::btnTestBootClicked()
+{
+    TestBootCartridge cartridge;
+    cartridge.image = currentRomImage();
+    cartridge.variant = cartridgeVariant();
+    cartridge.programs = state.programList;
+    cartridge.findings = cartridgeFindingsNow();
+    auto *dialog = new TestBootDialog(std::move(cartridge), dialogs(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to the window, without a nested event loop: the window's state cannot change under it.
+    dialog->open();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/cartridge/programentry.h"
+
+#include <QString>
+
+// The values that the window's slots share beside the widgets. Each window has its own.
+struct WindowState {
+    int maxPrograms = 0;    // most programs, and the banks of the cartridge image
+    int osImageSize = 0;    // bytes of the menu image at the front of bank 0
+    int menuTextLimit = 0;  // menu-text room of the image plus one (the document's end counts)
+    QString lastDir;        // start directory of the next file dialog; null until the window is built
+    ProgramList programList;  // the queued programs, in cartridge order
+};
