@@ -255,7 +255,7 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         failed(cliText("%1: %2: %3").arg(what, keyTitle(code), endReason(result)));
         return;
     }
-    if (expected.data.size() > CopiedLength) {
+    if (expected.data.size() > MenuCopyLength) {
         failed(cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(expected.data.size()));
         return;
     }
