@@ -9,6 +9,7 @@
 // the C64 KERNAL's keyboard decode tables (unshifted, shift, Commodore, CTRL) hold every code that its
 // keyboard routine puts into the buffer, and GETIN returns nothing else. They hold no 0x00, none of
 // 0x60-0x7F or 0xE0-0xFF and a few others, so the menu never matches a key byte of such a code.
+// The simulator's tests hold this table against the decode tables found in a KERNAL image.
 // A key list's item index is the code; its item shows the code's name, "[none]" where no key gives it.
 // Names are translated in the context "MainWindow".
 

@@ -11,7 +11,9 @@ inline constexpr int C64ColourCount = 16;
 struct C64Colour {
     const char *name;             // caption in the colour lists (translated in the context "MainWindow")
     int red, green, blue;
-    bool capitalDigits = false;   // its style sheet spells the hex digits in capitals
+    // Its style sheet spells the hex digits in capitals: white's always has, and the window's style
+    // sheets stay as they have always been written, byte for byte.
+    bool capitalDigits = false;
 };
 
 inline constexpr std::array<C64Colour, C64ColourCount> c64Palette = { {
