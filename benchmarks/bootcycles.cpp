@@ -20,7 +20,6 @@ namespace {
 // that these images can hold.
 constexpr double copyLoopFloor = 5 + 6 + 2 + 3;
 constexpr double target = 1.15;
-constexpr int copiedBytes = 0xFF00 - BasicStart;
 
 CartridgeFixture fullCartridge(OsVariant variant)
 {
@@ -76,7 +75,7 @@ int main()
 {
     std::printf("%d bytes copied per boot ($0801-$FEFF); copy loop floor %.0f cycles a byte, target %.2f x floor\n"
                 "Lumo has no key: its key-start column counts from reset.\n\n",
-                copiedBytes, copyLoopFloor, target);
+                MenuCopyLength, copyLoopFloor, target);
     std::printf("%-11s %-5s %-8s %12s %12s %10s %9s %s\n", "variant", "bank", "mode", "reset-start",
                 "key-start", "per byte", "x floor", "");
     for (int index = 0; index < OsVariantCount; ++index) {
@@ -98,7 +97,7 @@ int main()
                 }
                 // Lumo has no key: its copy starts right after the set-up, so it counts from reset.
                 const uint64_t fromKey = result.startCycles - (menu ? result.firstKeyCycle : 0);
-                const double perByte = double(fromKey) / copiedBytes;
+                const double perByte = double(fromKey) / MenuCopyLength;
                 std::printf("%-11s %-5X %-8s %12llu %12llu %10.2f %9.3f %s\n", variantName(variant), bank, modeName,
                             static_cast<unsigned long long>(result.startCycles), static_cast<unsigned long long>(fromKey),
                             perByte, perByte / copyLoopFloor, perByte <= target * copyLoopFloor ? "within target" : "OVER TARGET");

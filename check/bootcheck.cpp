@@ -6,6 +6,7 @@
 #include "check/screentext.h"
 #include "check/settingvalues.h"
 #include "check/startedbank.h"
+#include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 #include "core/menuos/menukeys.h"
 
@@ -36,16 +37,6 @@ bool holdsFillOnly(const QByteArray &image, const OsImageLayout &layout, int ban
 int lastBankOf(const OsImageLayout &layout, int bank, qsizetype length)
 {
     return length > 0 ? int((programStart(layout, bank) + length - 1) / BankSize) : bank;
-}
-
-QString hex4(int value)
-{
-    return QStringLiteral("$%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
-}
-
-QString hex2(int value)
-{
-    return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 QString bootTime(quint64 cycles)
@@ -129,7 +120,7 @@ void CheckRun::checkRunAfterStart(const QString &what, const kelpasim::BootResul
     switch (run.outcome) {
     case kelpasim::AfterStart::Running:
         passed(cliText("%1: the program still runs after %2, at %3 in %4%5")
-                   .arg(what, time, hex4(run.address), QString::fromStdString(run.area),
+                   .arg(what, time, hexAddress(run.address), QString::fromStdString(run.area),
                         run.askingForKey ? cliText(", waiting for a key") : QString()));
         return;
     case kelpasim::AfterStart::DirectMode:
@@ -264,7 +255,7 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         failed(cliText("%1: %2: %3").arg(what, keyTitle(code), endReason(result)));
         return;
     }
-    if (expected.data.size() > CopiedLength) {
+    if (expected.data.size() > MenuCopyLength) {
         failed(cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(expected.data.size()));
         return;
     }
@@ -274,8 +265,8 @@ void CheckRun::checkExpectation(const ExpectedProgram &expected)
         const QString startedText = started ? cliText("bank %1 started").arg(bankDigit(*started))
                                             : cliText("no bank's bytes are at $0801");
         failed(cliText("%1: not at $0801: %2 holds %3 where the program has %4 (%5: %6)")
-                   .arg(what, hex4(int(BasicStart + *at)), hex2(ram[BasicStart + *at]),
-                        hex2(quint8(expected.data[*at])), keyTitle(code), startedText));
+                   .arg(what, hexAddress(int(BasicStart + *at)), hexByte(ram[BasicStart + *at]),
+                        hexByte(quint8(expected.data[*at])), keyTitle(code), startedText));
         return;
     }
     passed(cliText("%1: landed byte for byte at $0801 (%2 bytes)").arg(what).arg(expected.data.size()));
@@ -294,11 +285,11 @@ void CheckRun::checkBasicStart(const ExpectedProgram &expected, const QString &w
     const kelpasim::BasicProgramStart &start = *result.basicProgram;
     if (!basicStartHandedOver(start, expected.data)) {
         failed(cliText("%1: the BASIC start left the program or the start of variables ($2D/$2E = %2) wrong")
-                   .arg(what, hex4(start.variablesStart)));
+                   .arg(what, hexAddress(start.variablesStart)));
         return;
     }
     passed(cliText("%1: BASIC program started as after LOAD and RUN after %2 (variables from %3)")
-               .arg(what, bootTime(start.cycles), hex4(start.variablesStart)));
+               .arg(what, bootTime(start.cycles), hexAddress(start.variablesStart)));
 }
 
 // With the programs expected, each key should start one of them. A key that starts the rest of an

@@ -81,5 +81,5 @@ bool basicStartHandedOver(const kelpasim::BasicProgramStart &start, const QByteA
 
 bool programAtBasicStart(const std::vector<uint8_t> &ram, const ProgramEntry &program)
 {
-    return !firstDifference(ram, program.data, 0, std::min(program.length(), CopiedLength));
+    return !firstDifference(ram, program.data, 0, std::min(program.length(), qsizetype(MenuCopyLength)));
 }

@@ -1,8 +1,10 @@
 #include "check/printabletext.h"
 
+#include "core/hextext.h"
+
 QString hexEscape(int code)
 {
-    return QStringLiteral("\\x") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("\\x") + hexDigits(code, 2);
 }
 
 QString printable(const QString &text)

@@ -2,8 +2,8 @@
 
 #include "check/clitext.h"
 #include "core/c64/palette.h"
+#include "core/menuos/menukeys.h"
 #include "core/menuos/menusettings.h"
-#include "core/c64/keynames.h"
 
 #include <QStringList>
 
@@ -127,7 +127,7 @@ std::optional<int> parseKeyCode(const QString &word)
 
 QString keyCodeTitle(int code)
 {
-    return keyCodeWord(code) + QStringLiteral(" (") + windowText(petsciiKeyNames[code & 0xFF]) + u')';
+    return keyCodeWord(code) + QStringLiteral(" (") + keyName(code) + u')';
 }
 
 std::optional<int> parseBankDigit(const QString &word)

@@ -22,7 +22,7 @@ bool bankCopied(const std::vector<uint8_t> &ram, const QByteArray &image, const 
     const qsizetype start = programStart(layout, bank);
     if (start >= image.size())
         return false;
-    return !firstDifference(ram, image, start, std::min(image.size() - start, CopiedLength));
+    return !firstDifference(ram, image, start, std::min(image.size() - start, qsizetype(MenuCopyLength)));
 }
 
 std::optional<int> bankAtBasicStart(const std::vector<uint8_t> &ram, const QByteArray &image,

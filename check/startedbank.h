@@ -10,11 +10,6 @@
 
 // What a boot left at $0801, told in the cartridge's terms: which bank's bytes lie there.
 
-// The menu copies a program to $0801 and goes on until the page at whose end the destination has
-// reached page $FF: everything from $0801 below $FF00 holds the cartridge's bytes.
-inline constexpr int CopiedEnd = 0xFF00;
-inline constexpr qsizetype CopiedLength = CopiedEnd - BasicStart;
-
 // Where the menu starts copying for `bank`: behind the menu image in bank 0, else at the bank's start.
 qsizetype programStart(const OsImageLayout &layout, int bank);
 

@@ -9,6 +9,7 @@
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
 #include "check/settingvalues.h"
+#include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 #include "check/simulatorroms.h"
 #include "core/romfiles/c64romfiles.h"
@@ -133,12 +134,6 @@ std::optional<C64RomSet> romsFromOptions(const QCommandLineParser &parser)
     return set;
 }
 
-
-QString byteText(int value)
-{
-    return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 int runCheck(const QStringList &arguments)
@@ -204,11 +199,11 @@ int runCheck(const QStringList &arguments)
     } else if (const std::optional<OsVariant> variant = recognisedVariant(check.image)) {
         check.variant = *variant;
         check.identification = cliText("%1 (byte 72 is %2)")
-                                   .arg(osVariantTitle(*variant), byteText(quint8(check.image[IdentificationOffset])));
+                                   .arg(osVariantTitle(*variant), hexByte(quint8(check.image[IdentificationOffset])));
     } else {
         fail(cliText("%1 is not a cartridge image: %2 (Lumo has $B8, Vardo 2.8 $E3, Vardo 2.16 $80)")
                  .arg(check.imageName, check.image.size() > IdentificationOffset
-                                ? cliText("byte 72 is %1").arg(byteText(quint8(check.image[IdentificationOffset])))
+                                ? cliText("byte 72 is %1").arg(hexByte(quint8(check.image[IdentificationOffset])))
                                 : cliText("it has only %1 bytes").arg(check.image.size())));
     }
 

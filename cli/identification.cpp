@@ -3,14 +3,10 @@
 #include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "check/settingvalues.h"
+#include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 
 namespace {
-
-QString byteText(int value)
-{
-    return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-}
 
 // What byte 72 holds; for a file that fails the test, which variant has that byte.
 QString whatByte72Is(const QByteArray &fileBytes, bool nameOtherVariant)
@@ -18,7 +14,7 @@ QString whatByte72Is(const QByteArray &fileBytes, bool nameOtherVariant)
     if (fileBytes.size() <= IdentificationOffset)
         return cliText("the file has only %1 bytes, no byte 72").arg(fileBytes.size());
     const int value = quint8(fileBytes[IdentificationOffset]);
-    QString text = cliText("byte 72 is %1").arg(byteText(value));
+    QString text = cliText("byte 72 is %1").arg(hexByte(value));
     for (int index = 0; index < OsVariantCount && nameOtherVariant; ++index) {
         if (osImageLayout(OsVariant(index)).identificationByte() == value)
             text += cliText(", as in a %1 image").arg(osVariantTitle(OsVariant(index)));
@@ -34,7 +30,7 @@ QString identificationResult(const QByteArray &fileBytes, OsVariant variant)
     if (looksLikeOsImage(fileBytes, layout))
         return cliText("looks like a %1 image (%2)").arg(osVariantTitle(variant), whatByte72Is(fileBytes, false));
     return cliText("doesn't look like a %1 image (%2; the image has %3 there)")
-        .arg(osVariantTitle(variant), whatByte72Is(fileBytes, true), byteText(layout.identificationByte()));
+        .arg(osVariantTitle(variant), whatByte72Is(fileBytes, true), hexByte(layout.identificationByte()));
 }
 
 void requireOsImage(const QByteArray &fileBytes, OsVariant variant, const QString &path, bool force)

@@ -38,7 +38,7 @@ void MainWindow::borderColorChanged(int index)
     const auto colour = colourAt(index);
     if (!colour)
         return;
-    const QString style = QString::fromLatin1(colour->borderStyle);
+    const QString style = QString::fromStdString(backgroundStyleSheet(*colour));
     ui->screen->setStyleSheet(style);
     ui->screen2->setStyleSheet(style);
 }

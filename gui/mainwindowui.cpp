@@ -1,6 +1,7 @@
 #include "gui/mainwindowui.h"
 
 #include "core/c64/palette.h"
+#include "core/menuos/menukeys.h"
 #include "core/menuos/menusettings.h"
 
 #include <QCheckBox>
@@ -42,11 +43,6 @@ int barLeft(int bank)
 int barTop(int bank)
 {
     return bank < BankBarsPerRow ? FirstBarRowTop : SecondBarRowTop;
-}
-
-QString bankDigit(int bank)
-{
-    return QString::number(bank, 16).toUpper();
 }
 
 QSizePolicy fixedPolicy(QWidget *widget, int stretch)

@@ -4,6 +4,7 @@
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/programkind.h"
+#include "core/hextext.h"
 #include "gui/mainwindowui.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@ QString loadAddressDetail(const QString &path, const QByteArray &bytes)
 {
     const QString name = QFileInfo(path).fileName();
     if (const std::optional<quint16> address = loadAddressOf(bytes))
-        return MainWindow::tr("%1 loads at $%2").arg(name, QString::number(*address, 16).rightJustified(4, u'0').toUpper());
+        return MainWindow::tr("%1 loads at $%2").arg(name, hexDigits(*address, 4));
     return bytes.isEmpty() ? MainWindow::tr("%1 is empty").arg(name)
                            : MainWindow::tr("%1 has only 1 byte, no load address").arg(name);
 }

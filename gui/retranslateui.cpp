@@ -1,8 +1,9 @@
 #include "gui/mainwindowui.h"
 
-#include "core/c64/palette.h"
-#include "gui/captions.h"
 #include "core/c64/keynames.h"
+#include "core/c64/palette.h"
+#include "core/menuos/menukeys.h"
+#include "gui/captions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,13 +48,6 @@ void fill(QComboBox *list, const QStringList &items)
 
 } // namespace
 
-QString keyItemText(int code)
-{
-    return QStringLiteral("0x%1 - %2")
-        .arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')),
-             QCoreApplication::translate("MainWindow", petsciiKeyNames[code]));
-}
-
 void MainWindowUi::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(tr("build Kelpa"));
@@ -96,7 +90,7 @@ void MainWindowUi::retranslateUi(QMainWindow *window)
     label_35->setText(tr("Bank E key"));
     label_36->setText(tr("Bank F key"));
     QStringList keys;
-    for (int code = 0; code < int(petsciiKeyNames.size()); ++code)
+    for (int code = 0; code < KeyCodeCount; ++code)
         keys << keyItemText(code);
     for (QComboBox *list : bankKeyLists())
         fill(list, keys);

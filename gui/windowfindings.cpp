@@ -1,7 +1,7 @@
 #include "gui/mainwindow.h"
 
 #include "gui/userdialogs.h"
-#include "core/c64/keynames.h"
+#include "core/menuos/menukeys.h"
 #include "gui/mainwindowui.h"
 
 #include <QListWidget>

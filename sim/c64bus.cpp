@@ -1,5 +1,7 @@
 #include "sim/c64bus.h"
 
+#include "core/c64/romentries.h"
+
 namespace kelpasim {
 
 namespace {
@@ -86,13 +88,14 @@ uint8_t C64Bus::readRom(uint16_t address) const
             return roms_->characters.empty() ? romFiller : roms_->characters[address - C64Roms::characterStart];
         }
     }
+    // The KERNAL's hardware vectors, which the stand-ins answer at the entries they point to.
     switch (address) {
-    case 0xFFFA: return uint8_t(kernalNmiEntry);
-    case 0xFFFB: return uint8_t(kernalNmiEntry >> 8);
-    case 0xFFFC: return uint8_t(kernalResetEntry);
-    case 0xFFFD: return uint8_t(kernalResetEntry >> 8);
-    case 0xFFFE: return uint8_t(kernalIrqEntry);
-    case 0xFFFF: return uint8_t(kernalIrqEntry >> 8);
+    case 0xFFFA: return uint8_t(c64::KernalNmi);
+    case 0xFFFB: return uint8_t(c64::KernalNmi >> 8);
+    case 0xFFFC: return uint8_t(c64::KernalReset);
+    case 0xFFFD: return uint8_t(c64::KernalReset >> 8);
+    case 0xFFFE: return uint8_t(c64::KernalIrq);
+    case 0xFFFF: return uint8_t(c64::KernalIrq >> 8);
     default: return romFiller;
     }
 }

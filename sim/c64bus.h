@@ -29,10 +29,6 @@ public:
     static constexpr uint16_t colourRamStart = 0xD800;
     static constexpr uint16_t colourRamSize = 1024;
     static constexpr uint16_t cartridgeIoStart = 0xDE00;
-    // Where the KERNAL's hardware vectors point.
-    static constexpr uint16_t kernalNmiEntry = 0xFE43;
-    static constexpr uint16_t kernalResetEntry = 0xFCE2;
-    static constexpr uint16_t kernalIrqEntry = 0xFF48;
     static constexpr uint8_t romFiller = 0x00;
 
     // `clock` is the cycle count that cartridge writes are stamped with.

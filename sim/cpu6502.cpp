@@ -1,7 +1,8 @@
 #include "sim/cpu6502.h"
 
+#include "sim/formatted.h"
+
 #include <array>
-#include <cstdio>
 
 namespace kelpasim {
 
@@ -287,9 +288,7 @@ void Cpu6502::halt(uint16_t address, uint8_t opcode)
 {
     halted_ = true;
     errorAddress_ = address;
-    char text[64];
-    std::snprintf(text, sizeof text, "undocumented opcode $%02X at $%04X", opcode, address);
-    error_ = text;
+    error_ = formatted("undocumented opcode $%02X at $%04X", opcode, address);
     pc_ = address;
 }
 

@@ -1,9 +1,8 @@
 #include "sim/machine.h"
 
+#include "sim/formatted.h"
 #include "sim/poweron.h"
 #include "sim/standins.h"
-
-#include <cstdio>
 
 namespace kelpasim {
 
@@ -143,9 +142,7 @@ BootResult Machine::run()
         if (runningSys_ && cycles_ >= sysRunEnd_)
             break;
         if (cycles_ >= cycleLimit_) {
-            char text[48];
-            std::snprintf(text, sizeof text, "cycle limit reached at $%04X", cpu_.pc());
-            finish(BootEnd::CycleLimit, text, cpu_.pc());
+            finish(BootEnd::CycleLimit, formatted("cycle limit reached at $%04X", cpu_.pc()), cpu_.pc());
             break;
         }
         if (timerRunning_ && cycles_ >= nextTimerInterrupt_) {
@@ -156,9 +153,7 @@ BootResult Machine::run()
         const uint16_t pc = cpu_.pc();
         if (pc >= 0xA000 && isRom(bus_.areaAt(pc))) {
             if (!runStandIn(*this, pc)) {
-                char text[64];
-                std::snprintf(text, sizeof text, "execution of %s ROM at $%04X", romName(bus_.areaAt(pc)), pc);
-                finish(BootEnd::Error, text, pc);
+                finish(BootEnd::Error, formatted("execution of %s ROM at $%04X", romName(bus_.areaAt(pc)), pc), pc);
             }
             continue;
         }

@@ -1,18 +1,18 @@
 #include "sim/rommachine.h"
 
+#include "core/c64/romentries.h"
+#include "sim/formatted.h"
 #include "sim/keyboard.h"
 #include "sim/poweron.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace kelpasim {
 
 namespace {
 
-// Documented entry points and work areas of the C64's KERNAL and BASIC that the run watches.
-constexpr uint16_t getinEntry = 0xFFE4;         // GETIN in the KERNAL's jump table
-constexpr uint16_t statementLoop = 0xA7AE;      // BASIC's NEWSTT: the menu starts the program here
+// Documented work areas of the C64's KERNAL and BASIC that the run watches, beside the entry points
+// GETIN (in the KERNAL's jump table) and NEWSTT (BASIC's statement loop, where the menu starts the program).
 constexpr uint16_t errorVector = 0x0300;        // IERROR: BASIC's error routine, error number in X
 constexpr uint16_t mainLoopVector = 0x0302;     // IMAIN: BASIC's direct-mode input loop
 constexpr uint16_t keyCount = 0x00C6;           // NDX: keys in the keyboard buffer
@@ -42,13 +42,6 @@ const char *areaName(C64Bus::Area area)
     case C64Bus::Area::Io: return "the I/O area";
     }
     return "RAM";
-}
-
-std::string hexText(const char *pattern, unsigned value)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
 }
 
 } // namespace
@@ -82,7 +75,7 @@ RomMachine::RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &
     for (const KeyPress &press : options.keys) {
         const std::optional<MatrixKey> key = tables->keyFor(press.code);
         if (!key) {
-            finish(BootEnd::Error, hexText("no key of the keyboard gives the code $%02X in this KERNAL's tables", press.code));
+            finish(BootEnd::Error, formatted("no key of the keyboard gives the code $%02X in this KERNAL's tables", press.code));
             return;
         }
         keys_.push_back({uint64_t(std::max(press.frame, 0)) * Keyboard::frameCycles, *key});
@@ -273,15 +266,15 @@ BootResult RomMachine::run()
             if (finished_)
                 break;
         } else if (cycles_ >= cycleLimit_) {
-            finish(BootEnd::CycleLimit, hexText("cycle limit reached at $%04X", pc), pc);
+            finish(BootEnd::CycleLimit, formatted("cycle limit reached at $%04X", pc), pc);
             break;
         }
-        if (pc == getinEntry && bus_.areaAt(pc) == C64Bus::Area::Kernal) {
+        if (pc == c64::KernalGetin && bus_.areaAt(pc) == C64Bus::Area::Kernal) {
             atGetin();
             if (finished_)
                 break;
         }
-        if (pc == statementLoop && bus_.areaAt(pc) == C64Bus::Area::Basic) {
+        if (pc == c64::BasicNewstt && bus_.areaAt(pc) == C64Bus::Area::Basic) {
             if (!started_)
                 atProgramStart();
             else if (!result_.basicProgram)

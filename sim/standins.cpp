@@ -2,8 +2,10 @@
 
 #include "sim/machine.h"
 
+#include "core/c64/romentries.h"
+#include "sim/formatted.h"
+
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -35,12 +37,6 @@ constexpr uint16_t textPointer = 0x007A;     // TXTPTR, CHRGET's pointer
 constexpr uint16_t dataPointer = 0x0041;     // DATPTR, where READ takes the next DATA item
 constexpr uint16_t sysRegisters = 0x030C;    // SAREG, SXREG, SYREG, SPREG: what SYS loads into A, X, Y, P
 
-// Where the KERNAL's own vectors point after RESTOR.
-constexpr uint16_t standardIrqHandler = 0xEA31;
-constexpr uint16_t standardBrkHandler = 0xFE66;
-constexpr uint16_t standardChrout = 0xF1CA;
-constexpr uint16_t standardGetin = 0xF13E;
-
 constexpr uint16_t signatureAddress = 0x8004;
 constexpr std::array<uint8_t, 5> cartridgeSignature = {0xC3, 0xC2, 0xCD, 0x38, 0x30}; // CBM80
 constexpr uint16_t coldStartVector = 0x8000;
@@ -55,10 +51,6 @@ constexpr uint8_t sysToken = 0x9E;
 constexpr uint8_t space = 0x20;
 // CLR leaves the stack pointer here, as RUN finds it.
 constexpr uint8_t basicStackTop = 0xFA;
-// Where BASIC goes on when a statement is done, and where SYS returns to (it stores the registers into
-// SAREG.. and goes on with the statement loop).
-constexpr uint16_t statementDone = 0xA7E4;
-constexpr uint16_t sysReturn = 0xE147;
 // What the ROM takes for work the stand-ins do in one step, counted from the ROM's own loops: SYS with a
 // number of up to five digits (CHRGET and the floating-point digit loop, then the conversion to an
 // address), and LINKPRG's scan, which reads every byte of a line (INY, LDA (zp),Y, BNE) and then writes
@@ -69,13 +61,6 @@ constexpr int linkCyclesPerLine = 50;
 // LINKPRG finds a line's end through LDA (zp),Y with Y counting up from 5: the 0 byte must lie at most
 // 254 bytes behind the line's start, so that Y + 1 is the next line's offset.
 constexpr uint16_t longestLinkedLine = 255;
-
-std::string format(const char *pattern, unsigned value)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 void returnAsRts(Machine &m)
 {
@@ -89,7 +74,7 @@ uint16_t readBusWord(Machine &m, uint16_t address)
     return uint16_t(low | (m.bus().read(uint16_t(address + 1)) << 8));
 }
 
-// $FCE2, the reset routine: a cartridge with the CBM80 signature at $8004 gets control through its
+// The reset routine: a cartridge with the CBM80 signature at $8004 gets control through its
 // cold-start vector, with interrupts off, decimal mode off and the stack pointer at $FF.
 void reset(Machine &m)
 {
@@ -108,7 +93,7 @@ void reset(Machine &m)
     m.addCycles(returnCycles);
 }
 
-// $FDA3 IOINIT: sets up the CIAs, starting the 1/60 s timer interrupt, and the processor port
+// IOINIT: sets up the CIAs, starting the 1/60 s timer interrupt, and the processor port
 // (direction $2F, output $E7, which reads back as $37).
 void ioInit(Machine &m)
 {
@@ -119,7 +104,7 @@ void ioInit(Machine &m)
     returnAsRts(m);
 }
 
-// $FE2D, the storing half of MEMTOP: X and Y become the top of memory.
+// The storing half of MEMTOP: X and Y become the top of memory.
 void setMemoryTop(Machine &m)
 {
     m.setRamWord(memoryTop, uint16_t(m.cpu().x() | (m.cpu().y() << 8)));
@@ -127,7 +112,7 @@ void setMemoryTop(Machine &m)
     returnAsRts(m);
 }
 
-// $FD90, the end of RAMTAS: bottom of memory page $08, screen page $04.
+// The end of RAMTAS: bottom of memory page $08, screen page $04.
 void ramSetupTail(Machine &m)
 {
     m.ram()[memoryBottom + 1] = 0x08;
@@ -136,27 +121,27 @@ void ramSetupTail(Machine &m)
     returnAsRts(m);
 }
 
-// $FD15 RESTOR: the KERNAL vectors in page 3, of which a boot goes through CINV, CBINV, IBSOUT
+// RESTOR: the KERNAL vectors in page 3, of which a boot goes through CINV, CBINV, IBSOUT
 // and IGETIN.
 void restoreVectors(Machine &m)
 {
-    m.setRamWord(irqVectorRam, standardIrqHandler);
-    m.setRamWord(brkVectorRam, standardBrkHandler);
-    m.setRamWord(chroutVectorRam, standardChrout);
-    m.setRamWord(getinVectorRam, standardGetin);
+    m.setRamWord(irqVectorRam, c64::KernalIrqHandler);
+    m.setRamWord(brkVectorRam, c64::KernalBrkHandler);
+    m.setRamWord(chroutVectorRam, c64::KernalChroutHandler);
+    m.setRamWord(getinVectorRam, c64::KernalGetinHandler);
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);
 }
 
-// $FF5B CINT: the screen editor. Clears the screen page that RAMTAS chose, with light blue text on
+// CINT: the screen editor. Clears the screen page that RAMTAS chose, with light blue text on
 // a blue screen inside a light blue border, and empties the keyboard buffer.
 void screenInit(Machine &m)
 {
     const uint8_t page = m.ram()[screenPage];
     if (page != expectedScreenPage) {
         m.finish(BootEnd::Error,
-                 format("CINT with screen page $%02X at $0288: the KERNAL would print outside the screen at $0400", page),
-                 0xFF5B);
+                 formatted("CINT with screen page $%02X at $0288: the KERNAL would print outside the screen at $0400", page),
+                 c64::KernalCint);
         return;
     }
     m.ram()[ScreenEditor::cursorColourAddress] = lightBlue;
@@ -169,14 +154,14 @@ void screenInit(Machine &m)
     returnAsRts(m);
 }
 
-// $E453: BASIC's vectors at $0300; nothing of the boot reads them.
+// BASIC's vector set-up, its vectors at $0300: nothing of the boot reads them.
 void basicVectors(Machine &m)
 {
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);
 }
 
-// $E3BF: BASIC's RAM set-up. The program area starts one byte above the bottom of memory, behind a
+// BASIC's RAM set-up. The program area starts one byte above the bottom of memory, behind a
 // 0 byte; BASIC's top and its string area start at the top of memory.
 void basicRamSetup(Machine &m)
 {
@@ -190,7 +175,7 @@ void basicRamSetup(Machine &m)
     returnAsRts(m);
 }
 
-// The part of $A659 after the text pointer: CLR empties variables, arrays and strings.
+// The part of RUNC after the text pointer: CLR empties variables, arrays and strings.
 void clearVariables(Machine &m)
 {
     const uint16_t variables = m.ramWord(variablesStart);
@@ -210,7 +195,7 @@ void resetStack(Machine &m)
     cpu.push(low);
 }
 
-// $A659: the text pointer to just before the program's start, then CLR, which also sets READ back to the
+// RUNC: the text pointer to just before the program's start, then CLR, which also sets READ back to the
 // first DATA and empties the stack.
 void runSetup(Machine &m)
 {
@@ -223,7 +208,7 @@ void runSetup(Machine &m)
     returnAsRts(m);
 }
 
-// $A533 LINKPRG: from the program's start on, each line's link is set to the byte behind the line's 0
+// LINKPRG: from the program's start on, each line's link is set to the byte behind the line's 0
 // byte, until a link whose high byte is 0 ends the text. BASIC reads the text as the CPU sees it, so a
 // line under a cartridge bank is read from the cartridge. The ROM's scan (LDY #4, then INY before each
 // LDA (zp),Y) starts at the line's sixth byte, so a line with nothing behind its number takes the next
@@ -237,16 +222,16 @@ void relinkLines(Machine &m)
         uint16_t end = uint16_t(line + 5);
         while (m.bus().read(end) != 0) {
             if (end == 0xFFFF) {
-                m.finish(BootEnd::Error, format("LINKPRG finds no end of the line at $%04X before the end of memory", line),
-                         0xA533);
+                m.finish(BootEnd::Error, formatted("LINKPRG finds no end of the line at $%04X before the end of memory", line),
+                         c64::BasicLinkprg);
                 return;
             }
             ++end;
         }
         if (uint16_t(end - line) >= longestLinkedLine) {
             m.finish(BootEnd::Error,
-                     format("LINKPRG's one-byte index wraps in the line at $%04X, which is longer than 255 bytes", line),
-                     0xA533);
+                     formatted("LINKPRG's one-byte index wraps in the line at $%04X, which is longer than 255 bytes", line),
+                     c64::BasicLinkprg);
             return;
         }
         cost += linkCyclesPerLine + linkCyclesPerByte * uint64_t(end - line);
@@ -254,7 +239,7 @@ void relinkLines(Machine &m)
         m.bus().write(line, uint8_t(next));
         m.bus().write(uint16_t(line + 1), uint8_t(next >> 8));
         if (next < line) {
-            m.finish(BootEnd::Error, "LINKPRG runs past the end of memory", 0xA533);
+            m.finish(BootEnd::Error, "LINKPRG runs past the end of memory", c64::BasicLinkprg);
             return;
         }
         line = next;
@@ -264,7 +249,7 @@ void relinkLines(Machine &m)
     returnAsRts(m);
 }
 
-// $A644 NEW: an empty program (two 0 bytes at its start), variables right behind it, then $A659.
+// $A644 NEW: an empty program (two 0 bytes at its start), variables right behind it, then RUNC.
 void basicNew(Machine &m)
 {
     const uint16_t start = m.ramWord(basicStart);
@@ -274,7 +259,7 @@ void basicNew(Machine &m)
     runSetup(m);
 }
 
-// $AB1E STROUT: prints the string at A (low) and Y (high) up to its first 0x00 or double quote,
+// STROUT: prints the string at A (low) and Y (high) up to its first 0x00 or double quote,
 // as BASIC's string scanner ends it. It returns with X = 0, its count of characters left; the screen
 // output enables interrupts, but only once it has printed a character: an empty string leaves the
 // I flag as it was.
@@ -282,17 +267,17 @@ void printString(Machine &m)
 {
     const uint16_t text = uint16_t(m.cpu().a() | (m.cpu().y() << 8));
     const uint16_t chrout = m.ramWord(chroutVectorRam);
-    if (chrout != standardChrout) {
+    if (chrout != c64::KernalChroutHandler) {
         m.finish(BootEnd::Error,
-                 format("STROUT prints through the CHROUT vector at $0326, which points to $%04X instead of the KERNAL", chrout),
-                 0xAB1E);
+                 formatted("STROUT prints through the CHROUT vector at $0326, which points to $%04X instead of the KERNAL", chrout),
+                 c64::BasicStrout);
         return;
     }
     int length = 0;
     for (;; ++length) {
         if (length > longestString) {
             m.finish(BootEnd::Error,
-                     format("the string at $%04X has no 0x00 or double quote within 255 bytes: BASIC's scanner would loop", text),
+                     formatted("the string at $%04X has no 0x00 or double quote within 255 bytes: BASIC's scanner would loop", text),
                      text);
             return;
         }
@@ -309,7 +294,7 @@ void printString(Machine &m)
     returnAsRts(m);
 }
 
-// $FFE4, GETIN's jump table entry: on through the vector IGETIN.
+// GETIN's jump table entry: on through the vector IGETIN.
 void getKeyEntry(Machine &m)
 {
     m.noteMenuShown();
@@ -317,7 +302,7 @@ void getKeyEntry(Machine &m)
     m.addCycles(5);
 }
 
-// $F13E GETIN: the next key from the buffer in A, with N and Z from it; 0 while the buffer is
+// GETIN: the next key from the buffer in A, with N and Z from it; 0 while the buffer is
 // empty. Taking a key leaves interrupts enabled.
 void getKey(Machine &m)
 {
@@ -359,12 +344,13 @@ std::optional<uint16_t> firstLineSysAddress(Machine &m)
     return uint16_t(value);
 }
 
-// SYS n as BASIC runs it: the statement loop's return and SYS's own on the stack, A, X, Y and P from
+// SYS n as BASIC runs it: the statement loop's return (where BASIC goes on once a statement is done) and
+// SYS's own (which stores the registers into SAREG.. and returns there) on the stack, A, X, Y and P from
 // SAREG.., then a jump to n.
 void callAsSys(Machine &m, uint16_t address)
 {
     auto &cpu = m.cpu();
-    for (const uint16_t returnAddress : {statementDone, sysReturn}) {
+    for (const uint16_t returnAddress : {c64::BasicStatementDone, c64::BasicSysReturn}) {
         cpu.push(uint8_t((returnAddress - 1) >> 8));
         cpu.push(uint8_t(returnAddress - 1));
     }
@@ -376,7 +362,7 @@ void callAsSys(Machine &m, uint16_t address)
     m.addCycles(sysStatementCycles);
 }
 
-// $A7AE, BASIC's statement loop: the boot is over. BASIC goes on at the byte after the text
+// NEWSTT, BASIC's statement loop: the boot is over. BASIC goes on at the byte after the text
 // pointer, which must be the 0 byte in front of the program at $0801. When the program's first line
 // is "SYS n", BASIC calls n; arriving here again from there, a BASIC program starts.
 void statementLoop(Machine &m)
@@ -384,15 +370,15 @@ void statementLoop(Machine &m)
     const uint16_t pointer = m.ramWord(textPointer);
     if (pointer != programStart - 1) {
         m.finish(BootEnd::Error,
-                 format("BASIC's text pointer is $%04X, so RUN would not start the program at $0801", pointer),
-                 0xA7AE);
+                 formatted("BASIC's text pointer is $%04X, so RUN would not start the program at $0801", pointer),
+                 c64::BasicNewstt);
         return;
     }
     if (m.ram()[pointer] != 0) {
         m.finish(BootEnd::Error,
-                 format("the byte before the program, at $0800, is $%02X instead of 0: BASIC would stop with an error",
+                 formatted("the byte before the program, at $0800, is $%02X instead of 0: BASIC would stop with an error",
                         m.ram()[pointer]),
-                 0xA7AE);
+                 c64::BasicNewstt);
         return;
     }
     if (m.runningSys()) {
@@ -409,7 +395,7 @@ void statementLoop(Machine &m)
         callAsSys(m, *sys);
 }
 
-// $FF48, where the hardware IRQ vector points: saves A, X and Y, then goes on through CBINV for a
+// Where the hardware IRQ vector points: saves A, X and Y, then goes on through CBINV for a
 // BRK and through CINV for an interrupt, so whatever those vectors hold in RAM runs.
 void interruptEntry(Machine &m)
 {
@@ -422,7 +408,7 @@ void interruptEntry(Machine &m)
     m.addCycles(19);
 }
 
-// $EA31, the KERNAL's interrupt handler: advances the jiffy clock, scans the keyboard, restores
+// The KERNAL's interrupt handler: advances the jiffy clock, scans the keyboard, restores
 // Y, X and A and returns from the interrupt.
 void keyboardInterrupt(Machine &m)
 {
@@ -440,14 +426,14 @@ void keyboardInterrupt(Machine &m)
     m.addCycles(returnCycles);
 }
 
-// $FE66, the KERNAL's BRK handler, which would restart BASIC: a boot that gets here has crashed.
+// The KERNAL's BRK handler, which would restart BASIC: a boot that gets here has crashed.
 void breakHandler(Machine &m)
 {
-    // Stack: Y, X, A from $FF48, then P and the address two bytes past the BRK.
+    // Stack: Y, X, A from the IRQ entry, then P and the address two bytes past the BRK.
     const uint8_t s = m.cpu().s();
     const uint16_t returnAddress = uint16_t(m.ram()[0x0100 | uint8_t(s + 5)] | (m.ram()[0x0100 | uint8_t(s + 6)] << 8));
     const uint16_t brkAddress = uint16_t(returnAddress - 2);
-    m.finish(BootEnd::Error, format("BRK at $%04X", brkAddress), brkAddress);
+    m.finish(BootEnd::Error, formatted("BRK at $%04X", brkAddress), brkAddress);
 }
 
 struct StandIn
@@ -457,24 +443,24 @@ struct StandIn
 };
 
 constexpr StandIn standIns[] = {
-    {C64Bus::kernalResetEntry, reset},
-    {0xFDA3, ioInit},
-    {0xFE2D, setMemoryTop},
-    {0xFD90, ramSetupTail},
-    {0xFD15, restoreVectors},
-    {0xFF5B, screenInit},
-    {0xE453, basicVectors},
-    {0xE3BF, basicRamSetup},
-    {0xA644, basicNew},
-    {0xA659, runSetup},
-    {0xA533, relinkLines},
-    {0xAB1E, printString},
-    {0xFFE4, getKeyEntry},
-    {standardGetin, getKey},
-    {0xA7AE, statementLoop},
-    {C64Bus::kernalIrqEntry, interruptEntry},
-    {standardIrqHandler, keyboardInterrupt},
-    {standardBrkHandler, breakHandler},
+    {c64::KernalReset, reset},
+    {c64::KernalIoinit, ioInit},
+    {c64::KernalSetMemtop, setMemoryTop},
+    {c64::KernalRamtasTail, ramSetupTail},
+    {c64::KernalRestor, restoreVectors},
+    {c64::KernalCint, screenInit},
+    {c64::BasicInitVectors, basicVectors},
+    {c64::BasicInitRam, basicRamSetup},
+    {c64::BasicNew, basicNew},
+    {c64::BasicRunc, runSetup},
+    {c64::BasicLinkprg, relinkLines},
+    {c64::BasicStrout, printString},
+    {c64::KernalGetin, getKeyEntry},
+    {c64::KernalGetinHandler, getKey},
+    {c64::BasicNewstt, statementLoop},
+    {c64::KernalIrq, interruptEntry},
+    {c64::KernalIrqHandler, keyboardInterrupt},
+    {c64::KernalBrkHandler, breakHandler},
 };
 
 } // namespace

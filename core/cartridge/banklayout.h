@@ -29,9 +29,9 @@ bool endsWithinCartridge(const ProgramList &programs, int maxPrograms);
 inline constexpr char NoFreeSpaceText[] =
     QT_TRANSLATE_NOOP("MainWindow", "Not adding! No free space! Move programs not to waste so much or compress!");
 
-// The most bytes a program can have: the menu copies it from $0801 up to $FEFF and stops before the last
-// page, which holds the CPU's vectors; a longer program never lies whole in the C64's memory.
-inline constexpr qint64 MaxProgramLength = 0xFF00 - BasicStart;
+// The most bytes a program can have: what the menu copies (MenuCopyLength); a longer program never lies
+// whole in the C64's memory.
+inline constexpr qint64 MaxProgramLength = MenuCopyLength;
 static_assert(MaxProgramLength == 63231, "the refusal text names the number");
 
 // What the user is told for a program that can never run (translated in the context "MainWindow").

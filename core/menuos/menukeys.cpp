@@ -1,6 +1,7 @@
 #include "core/menuos/menukeys.h"
 
 #include "core/c64/keynames.h"
+#include "core/hextext.h"
 
 #include <QCoreApplication>
 
@@ -50,22 +51,30 @@ std::optional<int> bankForKey(const QByteArray &image, const OsImageLayout &layo
 
 QString keyCodeWord(int code)
 {
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(code & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return hexCode(code & 0xFF);
 }
 
 bool keyPressGives(int code)
 {
-    return QLatin1String(petsciiKeyNames[code & 0xFF]) != QLatin1String(petsciiKeyNames[0]);   // "[none]"
+    return petsciiKey(code).keyPressGives;
+}
+
+QString keyName(int code)
+{
+    return QCoreApplication::translate("MainWindow", petsciiKey(code).name);
+}
+
+QString keyItemText(int code)
+{
+    return keyCodeWord(code) + QStringLiteral(" - ") + keyName(code);
 }
 
 QString keyWord(int code)
 {
-    if (!keyPressGives(code))
-        return keyCodeWord(code);
-    return QCoreApplication::translate("MainWindow", petsciiKeyNames[code & 0xFF]);
+    return keyPressGives(code) ? keyName(code) : keyCodeWord(code);
 }
 
 QString bankDigit(int bank)
 {
-    return QString::number(bank, 16).toUpper();
+    return hexDigits(bank, 1);
 }

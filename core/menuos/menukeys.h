@@ -28,13 +28,18 @@ BankKeys keyBytesOf(const QByteArray &image, const OsImageLayout &layout);
 std::optional<int> bankForKey(const BankKeys &keys, const OsImageLayout &layout, int code);
 std::optional<int> bankForKey(const QByteArray &image, const OsImageLayout &layout, int code);
 
-// Whether GETIN can return `code` for a key press: the KERNAL's keyboard decode tables hold no code
-// 0x00, none of 0x60-0x7F or 0xE0-0xFF and a few others ("[none]" in the key lists), so a key byte of
-// such a code is never matched.
+// Whether GETIN can return `code` for a key press (petsciiKeys): a key byte of another code is never matched.
 bool keyPressGives(int code);
 
 // A key code as the user reads it: "0x31".
 QString keyCodeWord(int code);
+
+// The key-list name of `code`, translated: "Return / Ctrl-M", "[none]" where no key press gives it.
+QString keyName(int code);
+
+// The text of key-list item `code`: "0x", the code in two upper-case hex digits, " - " and its name,
+// as in "0x0D - Return / Ctrl-M".
+QString keyItemText(int code);
 
 // What a key is called in a sentence: its key-list name ("3", "F1"), or its code ("0x61") where no key
 // press gives it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/c64/keynames.h"
+#include "core/c64/palette.h"
 #include "core/menuos/osimagelayout.h"
 
 #include <QByteArray>
@@ -32,5 +34,3 @@ struct MenuSettings {
 };
 
 inline constexpr int NoItem = -1;
-inline constexpr int C64ColourCount = 16;
-inline constexpr int KeyCodeCount = 256;

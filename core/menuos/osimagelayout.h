@@ -15,6 +15,11 @@ inline constexpr int MaxBanks = 16;
 inline constexpr int NoOffset = -1;            // the variant has no such byte
 inline constexpr std::uint16_t CartridgeBase = 0x8000;
 inline constexpr std::uint16_t BasicStart = 0x0801;  // where every program is copied and run
+// Every menu copies from $0801 up to the end of page $FE, whatever the program's length, and stops
+// before the last page, which holds the CPU's vectors: RAM from BasicStart below MenuCopyEnd holds the
+// cartridge's bytes after a boot, and a longer program never lies whole in the C64's memory.
+inline constexpr std::uint16_t MenuCopyEnd = 0xFF00;
+inline constexpr int MenuCopyLength = MenuCopyEnd - BasicStart;
 
 // Fields at the same offset in every image (operands of the LDA # that set up the copy pointers).
 inline constexpr int FirstProgramLowOffset = 72;   // also the identification byte of Vardo images

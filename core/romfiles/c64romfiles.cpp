@@ -1,6 +1,7 @@
 #include "core/romfiles/c64romfiles.h"
 
 #include "core/cartridge/inputfiles.h"
+#include "core/hextext.h"
 #include "core/romfiles/crc32.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ QString knownVersion(C64RomKind kind, quint32 crc)
 
 QString crcText(quint32 crc)
 {
-    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
+    return hexDigits(crc, 8, HexLetters::Small);
 }
 
 bool hasEmulatorName(const QString &fileName, C64RomKind kind)

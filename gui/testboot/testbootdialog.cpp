@@ -4,6 +4,7 @@
 #include "gui/userdialogs.h"
 #include "check/settingvalues.h"
 #include "check/simulatorroms.h"
+#include "core/hextext.h"
 #include "core/menuos/menukeys.h"
 #include "core/romfiles/c64romfiles.h"
 #include "sim/cartridge.h"
@@ -281,7 +282,7 @@ QStringList TestBootDialog::runLines(const KeyStart &start) const
     switch (run.outcome) {
     case kelpasim::AfterStart::Running:
         return { tr("%1 s after its start the program still runs, at $%2 in %3%4.")
-                     .arg(time, QStringLiteral("%1").arg(run.address, 4, 16, QLatin1Char('0')).toUpper(),
+                     .arg(time, hexDigits(run.address, 4),
                           QString::fromStdString(run.area),
                           run.askingForKey ? tr(", waiting for a key") : QString()) };
     case kelpasim::AfterStart::DirectMode:

@@ -54,7 +54,7 @@ private slots:
     void programTooLongForTheStartIsRefused()
     {
         QVERIFY(!withBasicStart(QByteArray(longestProgramForBasicStart() + 1, 'x')));
-        QVERIFY(!withBasicStart(QByteArray(0xFF00 - BasicStart, 'x')));
+        QVERIFY(!withBasicStart(QByteArray(MenuCopyLength, 'x')));
     }
 };
 

@@ -1,6 +1,7 @@
 // The window right after construction, walked object by object against the layout as the user
 // sees it: what each widget is, where it sits, what it says and how it starts.
 
+#include "core/menuos/osimagelayout.h"
 #include "gui/mainwindow.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -547,6 +549,33 @@ private slots:
         auto *choices = window->findChild<QComboBox *>(list);
         QCOMPARE(itemsOf(choices), items);
         QCOMPARE(choices->currentIndex(), startIndex);
+    }
+
+    // The variant list's captions name each carried image's size and the programs its cartridge takes,
+    // as in "Vardo 2.8 (max 8 programs) (483B)": the numbers must be those of the images themselves.
+    void variantCaptionsNameTheImages_data()
+    {
+        QTest::addColumn<int>("variant");
+        for (int variant = 0; variant < OsVariantCount; ++variant)
+            QTest::newRow(qPrintable(widget<QComboBox>("vardoSelect")->itemText(variant))) << variant;
+    }
+    void variantCaptionsNameTheImages()
+    {
+        QFETCH(int, variant);
+        const OsImageLayout &layout = osImageLayout(OsVariant(variant));
+        const QString caption = widget<QComboBox>("vardoSelect")->itemText(variant);
+        const QRegularExpressionMatch programs = QRegularExpression(QStringLiteral("\\((?:max )?(\\d+) programs?")).match(caption);
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("\\((\\d+)B\\)$")).match(caption);
+        QVERIFY2(programs.hasMatch() && size.hasMatch(), qPrintable(caption));
+        QCOMPARE(programs.captured(1).toInt(), layout.bankCount);
+        QCOMPARE(size.captured(1).toInt(), layout.imageSize);
+    }
+
+    // Before the first edit the characters-left counter shows the start variant's whole text room.
+    void counterStartsAtTheTextRoom()
+    {
+        const OsImageLayout &start = osImageLayout(OsVariant(widget<QComboBox>("vardoSelect")->currentIndex()));
+        QCOMPARE(widget<QLabel>("lbcharAvailable")->text(), QString::number(start.textRoom));
     }
 
     void romOutputStartsUnsplitOncePaddedWithFF()

@@ -1,25 +1,41 @@
 # cmake -DSOURCE_DIR=<project root> -P includes.cmake
 cmake_minimum_required(VERSION 3.25)
 # Fails when a file includes a project header of a target above its own. The targets stand in layers:
-# core and sim at the bottom, check above them, gui and cli on top, and neither of the two top ones
-# uses the other.
-set(allowed_core core)
-set(allowed_sim sim)
-set(allowed_check check core sim)
-set(allowed_gui gui check core sim)
-set(allowed_cli cli check core sim)
+# c64 (core/c64, the C64's own facts) at the very bottom, core and sim on it, check above them, gui and
+# cli on top, and neither of the two top ones uses the other.
+set(allowed_c64 c64)
+set(allowed_core core c64)
+set(allowed_sim sim c64)
+set(allowed_check check core c64 sim)
+set(allowed_gui gui check core c64 sim)
+set(allowed_cli cli check core c64 sim)
 set(project_folders core sim check gui cli)
 
+# The layer of a project path: its top folder, except core/c64, which is a target of its own.
+function(layer_of path result)
+    if(path MATCHES "^core/c64/")
+        set(${result} c64 PARENT_SCOPE)
+    else()
+        string(REGEX MATCH "^[^/]+" folder "${path}")
+        set(${result} "${folder}" PARENT_SCOPE)
+    endif()
+endfunction()
+
 set(failures "")
-foreach(target core sim check gui cli)
-    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${target}/*.h ${SOURCE_DIR}/${target}/*.cpp)
+foreach(folder core sim check gui cli)
+    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
     foreach(source IN LISTS sources)
+        layer_of("${source}" target)
         file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
         foreach(line IN LISTS includes)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-            string(REGEX MATCH "^[^/]+" folder "${header}")
-            if(folder IN_LIST project_folders AND NOT folder IN_LIST allowed_${target})
-                list(APPEND failures "${source} includes ${header}: ${target}/ may use only ${allowed_${target}}")
+            string(REGEX MATCH "^[^/]+" top "${header}")
+            if(NOT top IN_LIST project_folders)
+                continue()
+            endif()
+            layer_of("${header}" layer)
+            if(NOT layer IN_LIST allowed_${target})
+                list(APPEND failures "${source} includes ${header}: ${target} may use only ${allowed_${target}}")
             endif()
         endforeach()
     endforeach()

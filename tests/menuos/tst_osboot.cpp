@@ -51,7 +51,7 @@ QList<int> programsAcrossBanks(OsVariant variant)
 }
 
 // A program as long as the RAM that every boot fills, $0801 up to the end of page $FE.
-constexpr int fillsRam = 0xFF00 - BasicStart;
+constexpr int fillsRam = MenuCopyLength;
 
 MenuSettings withText(QString text, int border = 0, int background = 8, int textColour = 7)
 {
@@ -482,7 +482,7 @@ private slots:
         for (int run = 0; run < boots; ++run) {
             const BootResult result = bootCartridge(fixture, mode, keys, 0);
             verifyStarted(result);
-            const QByteArray ram = ramAt(result, BasicStart, 0xFF00 - BasicStart);
+            const QByteArray ram = ramAt(result, BasicStart, MenuCopyLength);
             const QStringList menu = screenRows(result.menuScreen);
             if (run == 0) {
                 firstRam = ram;

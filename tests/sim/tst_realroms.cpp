@@ -285,10 +285,10 @@ private slots:
     void everyKeyOfTheKeyListReachesGetin_data()
     {
         QTest::addColumn<int>("code");
-        for (int code = 0; code < int(petsciiKeyNames.size()); ++code) {
-            if (QLatin1String(petsciiKeyNames[code]) != QLatin1String("[none]"))
+        for (int code = 0; code < int(petsciiKeys.size()); ++code) {
+            if (petsciiKeys[code].keyPressGives)
                 QTest::newRow(qPrintable(QStringLiteral("0x%1 - %2").arg(code, 2, 16, QLatin1Char('0')).toUpper()
-                                             .arg(QLatin1String(petsciiKeyNames[code]))))
+                                             .arg(QLatin1String(petsciiKeys[code].name))))
                     << code;
         }
     }
@@ -315,6 +315,22 @@ private slots:
         QVERIFY(shiftedA && shiftedA->modifier);
         QCOMPARE(shiftedA->position, 8 * 1 + 2);
         QCOMPARE(*shiftedA->modifier, 8 * 1 + 7);
+    }
+
+    // Which codes a key press gives is the KERNAL's fact: the test KERNAL carries the C64 KERNAL's four
+    // decode tables as they are, and a code is one that a key gives exactly where one of them holds it
+    // at a key that is no shift key.
+    void keyPressGivesTheCodesOfTheDecodeTables()
+    {
+        std::string error;
+        const std::optional<KeyDecodeTables> tables = KeyDecodeTables::find(testRoms()->kernal, error);
+        QVERIFY2(tables, error.c_str());
+        QStringList disagreeing;
+        for (int code = 0; code < int(petsciiKeys.size()); ++code) {
+            if (tables->keyFor(uint8_t(code)).has_value() != petsciiKeys[code].keyPressGives)
+                disagreeing << hex(unsigned(code));
+        }
+        QCOMPARE(disagreeing, QStringList());
     }
 
     void aKernalWithoutDecodeTablesIsAClearError()

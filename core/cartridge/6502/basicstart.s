@@ -11,17 +11,12 @@
 ; relative branches, zero page and fixed C64 addresses.
 
         .include "layout.inc"           ; the patched fields' offsets, from the tool's own table
+        .include "c64.inc"              ; the processor port, BASIC ROM and the ROM routines called
 
 ; ---------------------------------------------------------------------------------------------------
-; The C64 as the routine sees it.
-PORT            = $01           ; processor port: what the CPU sees at $8000-$ffff
+; The C64 as the routine sees it, beyond c64.inc.
 PORT_ALL_RAM    = $34           ; RAM everywhere, $d000-$dfff included
-PORT_STANDARD   = $37           ; cartridge (if it shows a bank), BASIC, I/O, KERNAL
 CARTRIDGE_WINDOW = $8000        ; where a cartridge bank may still show after the boot
-BASIC_ROM       = $a000
-BASIC_LINKPRG   = $a533         ; relinks the lines from $2b/$2c on, as LOAD does
-BASIC_RUNC      = $a659         ; text pointer to the program's start, CLR (stack included)
-BASIC_NEWSTT    = $a7ae         ; the statement loop: runs the program as after RUN
 
 ; BASIC's zero page. src and dst are BASIC's scratch pointers INDEX1 and INDEX2, which every statement
 ; may overwrite: the program finds nothing of the routine's there.

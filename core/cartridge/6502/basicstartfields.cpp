@@ -17,10 +17,8 @@ std::string fields()
 {
     using namespace BasicStartLayout;
     std::ostringstream out;
-    char start[8];
-    std::snprintf(start, sizeof start, "$%04x", unsigned(BasicStart));
     out << "; Generated at build time from BasicStartLayout; do not edit.\n"
-        << "BASIC_START = " << start << "\n"
+        << "BASIC_START = " << tassHex(BasicStart) << "\n"
         << "START_LINE_SIZE = " << StartLineSize << "\n"
         << "SYS_DIGITS_OFFSET = " << SysDigitsOffset << "\n"
         << "SYS_DIGITS_COUNT = " << SysDigitsCount << "\n"

@@ -3,6 +3,15 @@
 #include <cstdio>
 #include <string>
 
+// A number as the field files write it: $-prefixed hexadecimal, which 64tass reads and which is easier
+// to check in the listings; four digits for an address, two for a byte.
+inline std::string tassHex(int value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, value > 0xFF ? "$%04x" : "$%02x", unsigned(value));
+    return text;
+}
+
 // Writes the 64tass symbols that a field writer made into `target`, beside it first and renamed over it,
 // so that the assembler never reads half a file. Returns the program's exit status, after telling why
 // on standard error.

@@ -28,14 +28,6 @@ const OsImageLayout *layoutNamed(const std::string &name)
     return nullptr;
 }
 
-// 64tass reads $-prefixed hexadecimal; addresses and byte values are easier to check in the listing that way.
-std::string hex(int value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, value > 0xFF ? "$%04x" : "$%02x", unsigned(value));
-    return text;
-}
-
 template <typename Range>
 std::string list(const Range &values, bool inHex = false)
 {
@@ -43,7 +35,7 @@ std::string list(const Range &values, bool inHex = false)
     out << '[';
     bool first = true;
     for (int value : values) {
-        out << (first ? "" : ", ") << (inHex ? hex(value) : std::to_string(value));
+        out << (first ? "" : ", ") << (inHex ? tassHex(value) : std::to_string(value));
         first = false;
     }
     out << ']';
@@ -68,9 +60,10 @@ std::string fields(const OsImageLayout &layout)
     const MenuSettings start;
     std::ostringstream out;
     out << "; Generated at build time from OsImageLayout and MenuSettings; do not edit.\n"
-        << "CARTRIDGE_BASE = " << hex(CartridgeBase) << "\n"
+        << "CARTRIDGE_BASE = " << tassHex(CartridgeBase) << "\n"
         << "BANK_SIZE = " << BankSize << "\n"
-        << "BASIC_START = " << hex(BasicStart) << "\n"
+        << "BASIC_START = " << tassHex(BasicStart) << "\n"
+        << "MENU_COPY_END = " << tassHex(MenuCopyEnd) << "\n"
         << "IMAGE_SIZE = " << layout.imageSize << "\n"
         << "BANK_COUNT = " << layout.bankCount << "\n"
         << "COLOUR_RAM_PAGES = " << layout.colourRamPages << "\n"
@@ -89,10 +82,10 @@ std::string fields(const OsImageLayout &layout)
         << "KEY_OFFSETS = " << list(layout.keyOffsets) << "\n"
         << "KEY_ORDER = " << list(keyOrder(layout)) << "\n"
         << "REWIND_OFFSET = " << layout.rewindOffset << "\n"
-        << "REWIND = " << hex(layout.identificationByte()) << "\n"
+        << "REWIND = " << tassHex(layout.identificationByte()) << "\n"
         << "BANK_SWITCH_OFFSET = " << layout.bankSwitchOffset << "\n"
         << "BANK_SWITCH_ADDRESS_OFFSET = " << layout.bankSwitchAddressOffset << "\n"
-        << "LAST_CARTRIDGE_WRITE = " << hex(layout.lastCartridgeWrite) << "\n"
+        << "LAST_CARTRIDGE_WRITE = " << tassHex(layout.lastCartridgeWrite) << "\n"
         << "START_BORDER_COLOUR = " << start.borderColour << "\n"
         << "START_BACKGROUND_COLOUR = " << start.backgroundColour << "\n"
         << "START_TEXT_COLOUR = " << start.textColour << "\n"
