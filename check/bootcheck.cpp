@@ -117,14 +117,15 @@ ProgramResult CheckRun::checkExpectation(const ExpectedProgram &expected)
         program.ending = bootEnding(start.boot);
         return program;
     }
-    program.landing = landingOf(kelpasim::ramAtStart(start.boot), expected.data);
+    const std::vector<uint8_t> &ram = kelpasim::ramAtStart(start.boot);
+    program.startedBank = bankAtBasicStart(ram, check_.image, layout_, expected.bank);
+    program.landing = landingOf(ram, expected.data);
     if (!program.landing.fits) {
         program.outcome = ProgramOutcome::TooLong;
         return program;
     }
     if (program.landing.difference) {
         program.outcome = ProgramOutcome::Differs;
-        program.startedBank = bankAtBasicStart(kelpasim::ramAtStart(start.boot), check_.image, layout_, expected.bank);
         return program;
     }
     program.outcome = ProgramOutcome::Landed;

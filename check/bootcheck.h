@@ -52,7 +52,7 @@ struct ProgramResult {
     VerdictWeight weight = VerdictWeight::Failure;
     BootEnding ending;
     Landing landing;
-    std::optional<int> startedBank;   // Differs: whose bytes lie at $0801 instead
+    std::optional<int> startedBank;   // whose bytes lie at $0801 once a program started
     std::optional<BasicStartResult> basicStart;   // landed, and stored with the BASIC start
 };
 
