@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/cartridgecontents.h"
+#include "check/keyresult.h"
 #include "core/menuos/osimagelayout.h"
 #include "sim/boot.h"
 
@@ -7,20 +9,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 
 #include <memory>
 #include <optional>
 
 // The check before burning: switch a C64 on with the image in the cartridge (in the simulator), look at
 // the menu, press keys and see which bank's program lands at $0801.
-
-struct ExpectedProgram {
-    int bank = 0;
-    QByteArray data;   // as stored in the ROM, without a stripped load address
-    QString name;
-    bool basicStartAdded = false;  // `data` holds a BASIC program with the BASIC start around it
-};
 
 struct BootCheck {
     QByteArray image;
@@ -38,8 +32,97 @@ struct BootCheck {
     quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
 };
 
-// Prints the report to `out`; the first failure's reason, or an empty string when every check passed.
-QString runBootCheck(const BootCheck &check, QTextStream &out);
+// An expected program, booted with its bank's key.
+enum class ProgramOutcome {
+    BankHasNoKey,       // the bank's key byte is 0x00, which never matches
+    KeyOfEarlierBank,   // the bank's key is also `winner`'s, which the menu compares first
+    NothingStarted,     // the boot with its key started no program: `ending` says why
+    TooLong,            // longer than the RAM from $0801 that the menu's copy fills
+    Differs,            // a byte at $0801 on is not the program's: `landing` says where
+    Landed,             // byte for byte at $0801
+};
 
-// The PAL C64's clock, to tell boot times in seconds.
-inline constexpr double PalCyclesPerSecond = double(kelpasim::palCyclesPerSecond);
+struct ProgramResult {
+    int bank = 0;
+    QString name;
+    qsizetype length = 0;
+    std::optional<int> code;          // the key pressed for it; none on Lumo
+    std::optional<int> winner;        // KeyOfEarlierBank
+    ProgramOutcome outcome = ProgramOutcome::BankHasNoKey;
+    VerdictWeight weight = VerdictWeight::Failure;
+    BootEnding ending;
+    Landing landing;
+    std::optional<int> startedBank;   // whose bytes lie at $0801 once a program started
+    std::optional<BasicStartResult> basicStart;   // landed, and stored with the BASIC start
+};
+
+// What a bank's key starts, for the banks whose key a user may press: a bank of fill bytes, the middle
+// of a program, none of the expected ones, or (another bank's equal key winning) nothing at all.
+enum class BankKeyOutcome {
+    StartsFillOnly,           // note
+    StartsMiddleOfProgram,    // warning: BASIC cannot run the rest of a program
+    StartsNoExpectedProgram,  // warning (with expected programs only)
+    LosesToEarlierBankFill,   // note: an equal key of a bank compared first wins; this bank holds fill only
+    LosesToEarlierBank,       // failure: the bank cannot be started (without expected programs only)
+};
+
+struct BankKeyResult {
+    int bank = 0;
+    int code = 0;
+    BankKeyOutcome outcome = BankKeyOutcome::StartsFillOnly;
+    VerdictWeight weight = VerdictWeight::Note;
+    std::optional<int> winner;     // LosesToEarlierBank…: the bank that the menu finds first
+    std::optional<int> program;    // StartsMiddleOfProgram: the expected program (index in `programs`)
+};
+
+// One verdict of a check, by the part of the result that holds it.
+enum class CheckPart {
+    ImageSize,       // the image is shorter than the cartridge
+    Menu,
+    KeyStart,        // keys[index]
+    RunAfterStart,   // keys[index].run
+    Program,         // programs[index]
+    BasicStart,      // programs[index].basicStart
+    BankKey,         // bankKeys[index]
+};
+
+struct CheckLocation {
+    CheckPart part = CheckPart::ImageSize;
+    int index = 0;
+    bool operator==(const CheckLocation &) const = default;
+};
+
+struct BootCheckResult {
+    QString imageName;
+    QString identification;
+    OsVariant variant = OsVariant::Vardo28;
+    qsizetype imageSize = 0;
+    qsizetype cartridgeSize = 0;        // what a cartridge image of the variant has
+    kelpasim::CartridgeMode mode = kelpasim::CartridgeMode::Counting;
+    quint32 seed = 0;                   // the one every boot used: the same seed repeats the run
+    bool realRoms = false;              // the user's C64 ROMs ran, not the stand-ins
+    quint64 runCycles = 0;              // real ROMs: how long each program ran after its start
+    QStringList romDescriptions;
+
+    bool imageCutShort = false;         // a failure: shorter than `cartridgeSize`
+    MenuResult menu;                    // NotShown: nothing else was checked
+    QList<int> banksWithoutKey;         // key byte 0x00: the menu cannot start them (every bank's key pressed only)
+    QList<KeyResult> keys;              // in the order pressed; Lumo: its start without a key
+    QList<ProgramResult> programs;      // one per expected program, in the order given
+    QList<BankKeyResult> bankKeys;      // in bank order
+
+    int checks = 0;                     // verdicts that passed or failed; notes and warnings are none
+    int failures = 0;
+    std::optional<CheckLocation> firstFailure;
+
+    bool passed() const { return failures == 0; }
+    VerdictWeight weightAt(CheckLocation at) const;
+};
+
+// Every verdict of a result in the order the check made them: the image, the menu, each key and its
+// run, each expected program and its BASIC start, each bank's key.
+QList<CheckLocation> verdictsInOrder(const BootCheckResult &result);
+
+// Boots the image as `check` says, the keys side by side on threads of their own; the same seed gives
+// the same result.
+BootCheckResult runBootCheck(const BootCheck &check);

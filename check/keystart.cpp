@@ -1,7 +1,6 @@
 #include "check/keystart.h"
 
 #include "core/cartridge/basicstart.h"
-#include "core/cartridge/banklayout.h"
 #include "check/startedbank.h"
 #include "core/menuos/menukeys.h"
 #include "sim/keyboard.h"
@@ -61,25 +60,8 @@ KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::Cart
     return start;
 }
 
-std::optional<ProgramInBank> programInBank(const ProgramList &programs, int bank)
-{
-    for (int index = 0; index < programs.size(); ++index) {
-        const ProgramEntry &program = programs[index];
-        const int first = bankOf(program.offset);
-        const int last = bankOf(std::max<qint64>(program.offset, bankEndAfter(program) - 1));
-        if (bank >= first && bank <= last)
-            return ProgramInBank{ index, bank == first };
-    }
-    return std::nullopt;
-}
-
 bool basicStartHandedOver(const kelpasim::BasicProgramStart &start, const QByteArray &wrapped)
 {
     const QByteArray program = programInsideBasicStart(wrapped);
     return !firstDifference(start.ram, program, 0, program.size()) && start.variablesStart == BasicStart + program.size();
-}
-
-bool programAtBasicStart(const std::vector<uint8_t> &ram, const ProgramEntry &program)
-{
-    return !firstDifference(ram, program.data, 0, std::min(program.length(), qsizetype(MenuCopyLength)));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/cartridge/programentry.h"
 #include "core/menuos/osimagelayout.h"
 #include "sim/boot.h"
 
@@ -36,17 +35,6 @@ struct C64RomRun {
 
 KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::CartridgeMode mode,
                       std::optional<int> code, quint32 seed = 0, const C64RomRun &machine = {});
-
-// The queued program that holds a bank's bytes: the one starting there, or the one the bank lies inside.
-struct ProgramInBank {
-    int index = -1;            // in the program list
-    bool startsThere = false;  // false: the bank is the middle or end of a longer program
-};
-std::optional<ProgramInBank> programInBank(const ProgramList &programs, int bank);
-
-// Whether the program's bytes lie at $0801 as the layout put them into the cartridge; a program longer
-// than the RAM from $0801 is compared as far as the copy reaches.
-bool programAtBasicStart(const std::vector<uint8_t> &ram, const ProgramEntry &program);
 
 // Whether a BASIC start (stored as `wrapped`) handed its program to BASIC as LOAD and RUN leave it: the
 // program itself at $0801 and the start of variables right behind it.

@@ -1,6 +1,6 @@
-#include "core/cartridge/banklayout.h"
 #include "core/cartridge/romimage.h"
 #include "check/bootcheck.h"
+#include "cli/bootcheckreport.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
 #include "check/clitext.h"
@@ -70,12 +70,14 @@ int runBuild(const QStringList &arguments)
         check.imageName = output.isEmpty() ? cliText("the built image") : output;
         check.variant = input.settings.variant;
         check.identification = osVariantTitle(check.variant);
-        for (const ProgramEntry &program : input.programs)
-            check.expectations << ExpectedProgram{ bankOf(program.offset), program.data, program.path,
-                                                   program.basicStartAdded };
-        if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())
+        check.expectations = expectedPrograms(input.programs);
+        const BootCheckResult result = runBootCheck(check);
+        printBootCheckReport(result, standardOutput());
+        if (!result.passed()) {
+            const QString failure = firstFailureText(result);
             fail(output.isEmpty() ? cliText("the check failed: %1").arg(failure)
                                   : cliText("the check failed, %1 was not written: %2").arg(output, failure));
+        }
     }
     if (!output.isEmpty())
         writeOutputs(romOutputFiles(output, image, options.splitEvenOdd));

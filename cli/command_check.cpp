@@ -1,4 +1,5 @@
 #include "check/bootcheck.h"
+#include "cli/bootcheckreport.h"
 #include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "cli/commandline.h"
@@ -221,7 +222,9 @@ int runCheck(const QStringList &arguments)
         check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path, program.basicStartAdded };
     }
 
-    if (const QString failure = runBootCheck(check, standardOutput()); !failure.isEmpty())
-        fail(cliText("%1 did not pass the check: %2").arg(check.imageName, failure));
+    const BootCheckResult result = runBootCheck(check);
+    printBootCheckReport(result, standardOutput());
+    if (!result.passed())
+        fail(cliText("%1 did not pass the check: %2").arg(check.imageName, firstFailureText(result)));
     return ExitSuccess;
 }

@@ -1,6 +1,5 @@
 #include "gui/testboot/testbootdialog.h"
 
-#include "check/bootcheck.h"
 #include "gui/userdialogs.h"
 #include "check/settingvalues.h"
 #include "check/simulatorroms.h"
@@ -54,13 +53,14 @@ QSettings rememberedChoices()
 
 QString seconds(quint64 cycles)
 {
-    return QString::number(double(cycles) / PalCyclesPerSecond, 'f', 3);
+    return QString::number(palSeconds(cycles), 'f', 3);
 }
 
 } // namespace
 
 TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), cartridge_(std::move(cartridge)), dialogs_(dialogs), booted_(cartridge_.image.left(simulatedBytes))
+    : QDialog(parent), cartridge_(std::move(cartridge)), dialogs_(dialogs), booted_(cartridge_.image.left(simulatedBytes)),
+      contents_{ booted_, cartridge_.variant, expectedPrograms(cartridge_.programs), true }
 {
     setObjectName(QStringLiteral("TestBootDialog"));
     setWindowTitle(tr("Test boot"));
@@ -223,7 +223,7 @@ void TestBootDialog::fillBankList()
         // A key byte 0x00 never matches: GETIN's 0 means that no key was pressed.
         if (code == 0)
             continue;
-        const std::optional<ProgramInBank> program = programInBank(cartridge_.programs, bank);
+        const std::optional<ProgramInBank> program = programInBank(contents_.programs, layout, bank);
         const QString what = !program ? tr("no program")
             : program->startsThere  ? programName(program->index)
                                     : tr("inside %1").arg(programName(program->index));
@@ -236,26 +236,32 @@ void TestBootDialog::fillBankList()
 void TestBootDialog::bootWithoutKey()
 {
     const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt, 0, machine_);
-    const bool menu = osImageLayout(cartridge_.variant).hasMenu();
+    const MenuResult menu = menuResult(start, contents_.layout());
     // Lumo shows no menu: the screen is what the C64 shows when its program starts.
-    screen_->showScreen(menu && start.boot.menuShown ? start.boot.menuScreen : start.boot.finalScreen);
-    if (!menu) {
-        startText_ = (startLines(start) + runLines(start)).join(u'\n');
+    screen_->showScreen(menu.menuScreen ? *menu.menuScreen : menu.finalScreen);
+    switch (menu.outcome) {
+    case MenuOutcome::NoMenu: {
+        const KeyResult result = keyResult(start, contents_);
+        startText_ = (startLines(result) + runLines(result)).join(u'\n');
         outcome_->setText(startText_);
-    } else if (start.boot.end == kelpasim::BootEnd::WaitingForKey) {
+        break;
+    }
+    case MenuOutcome::Shown:
         outcome_->setText(tr("The menu waits for a key: press one, or click a bank."));
-    } else {
-        outcome_->setText(tr("The menu does not come up: %1").arg(QString::fromStdString(start.boot.message)));
+        break;
+    case MenuOutcome::NotShown:
+        outcome_->setText(tr("The menu does not come up: %1").arg(menu.ending.message));
+        break;
     }
 }
 
 void TestBootDialog::pressC64Key(int code)
 {
-    if (!osImageLayout(cartridge_.variant).hasMenu()) {
+    if (!contents_.layout().hasMenu()) {
         outcome_->setText(tr("Lumo has no menu and takes no key.") + u'\n' + startText_);
         return;
     }
-    showStart(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, 0, machine_));
+    showStart(keyResult(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, 0, machine_), contents_));
 }
 
 void TestBootDialog::bankClicked(QListWidgetItem *item)
@@ -263,84 +269,83 @@ void TestBootDialog::bankClicked(QListWidgetItem *item)
     pressC64Key(item->data(bankCodeRole).toInt());
 }
 
-void TestBootDialog::showStart(const KeyStart &start)
+void TestBootDialog::showStart(const KeyResult &start)
 {
     // On the real ROMs the screen is the program's at the end of its run.
-    if (start.boot.realRoms && start.started())
-        screen_->showScreen(start.boot.finalScreen);
+    if (start.realRoms && start.started())
+        screen_->showScreen(start.finalScreen);
     outcome_->setText((startLines(start) + runLines(start)).join(u'\n'));
 }
 
-// What the program did in the time after its start, on the real ROMs. A key on a bank of fill bytes
-// starts no program, so what BASIC makes of the fill is a note, as the boot check says it too.
-QStringList TestBootDialog::runLines(const KeyStart &start) const
+// What the program did in the time after its start, on the real ROMs.
+QStringList TestBootDialog::runLines(const KeyResult &start) const
 {
-    const kelpasim::ProgramRun &run = start.boot.afterStart;
+    const RunAfterStart &run = start.run;
     const QString time = seconds(run.cycles);
-    const bool fillOnly = start.startedBank && !programInBank(cartridge_.programs, *start.startedBank);
-    const QString verdict = fillOnly ? tr("Note (the bank holds fill bytes only): ") : tr("FAILED: ");
+    const QString verdict = run.weight == VerdictWeight::Note ? tr("Note (the bank holds fill bytes only): ") : tr("FAILED: ");
     switch (run.outcome) {
-    case kelpasim::AfterStart::Running:
+    case RunOutcome::StillRunning:
         return { tr("%1 s after its start the program still runs, at $%2 in %3%4.")
-                     .arg(time, hexDigits(run.address, 4),
-                          QString::fromStdString(run.area),
-                          run.askingForKey ? tr(", waiting for a key") : QString()) };
-    case kelpasim::AfterStart::DirectMode:
-        return { verdict
-                 + (run.message.empty() ? tr("BASIC is back in direct mode %1 s after the start.").arg(time)
-                                        : tr("BASIC is back in direct mode %1 s after the start: %2")
-                                              .arg(time, QString::fromStdString(run.message))) };
-    case kelpasim::AfterStart::Crashed:
-        return { verdict
-                 + tr("the program crashed %1 s after its start: %2").arg(time, QString::fromStdString(run.message)) };
-    case kelpasim::AfterStart::NotRun:
+                     .arg(time, hexDigits(run.address, 4), run.area,
+                          run.waitingForKey ? tr(", waiting for a key") : QString()) };
+    case RunOutcome::BackInDirectMode:
+        return { verdict + tr("BASIC is back in direct mode %1 s after the start.").arg(time) };
+    case RunOutcome::BasicError:
+        return { verdict + tr("BASIC is back in direct mode %1 s after the start: %2").arg(time, run.message) };
+    case RunOutcome::Crashed:
+        return { verdict + tr("the program crashed %1 s after its start: %2").arg(time, run.message) };
+    case RunOutcome::NotRun:
         break;
     }
     return {};
 }
 
-QStringList TestBootDialog::startLines(const KeyStart &start) const
+QStringList TestBootDialog::startLines(const KeyResult &start) const
 {
     const QString key = start.code ? tr("Key %1").arg(keyCodeTitle(*start.code)) : tr("Without a key");
-    if (start.ignored())
+    switch (start.outcome) {
+    case KeyOutcome::NoBankHasKey:
+    case KeyOutcome::KeyIgnored:
         return { tr("%1: the menu ignored it (no bank has this key) and waits for another.").arg(key) };
-    if (!start.started())
-        return { tr("%1: no program started: %2").arg(key, QString::fromStdString(start.boot.message)) };
+    case KeyOutcome::NothingStarted:
+        return { tr("%1: no program started: %2").arg(key, start.ending.message) };
+    case KeyOutcome::NoBankAtBasicStart:
+    case KeyOutcome::OtherBankStarted:
+    case KeyOutcome::BankStarted:
+        break;
+    }
 
     QStringList lines;
     if (start.chosenBank)
         lines << tr("%1 chose bank %2.").arg(key, bankDigit(*start.chosenBank));
-    if (!start.startedBank) {
+    if (start.outcome == KeyOutcome::NoBankAtBasicStart) {
         lines << tr("FAILED: no bank's bytes lie at $0801.");
         return lines;
     }
     const int bank = *start.startedBank;
-    if (start.chosenBank != start.startedBank)
+    if (start.outcome == KeyOutcome::OtherBankStarted)
         lines << tr("FAILED: bank %1's bytes lie at $0801.").arg(bankDigit(bank));
-    const std::optional<ProgramInBank> program = programInBank(cartridge_.programs, bank);
-    if (!program) {
+    if (!start.program) {
         lines << tr("Bank %1 holds no program, only fill.").arg(bankDigit(bank));
     } else {
-        const ProgramEntry &entry = cartridge_.programs[program->index];
-        if (program->startsThere) {
-            lines << tr("Bank %1 starts %2.").arg(bankDigit(bank), programName(program->index));
-            lines << (programAtBasicStart(kelpasim::ramAtStart(start.boot), entry)
-                          ? tr("Its %1 bytes lie at $0801 as laid out.").arg(entry.length())
-                          : tr("FAILED: its bytes do not lie at $0801 as laid out."));
-            if (entry.basicStartAdded) {
-                const bool handedOver = start.boot.basicProgram && basicStartHandedOver(*start.boot.basicProgram, entry.data);
-                lines << (handedOver ? tr("Its BASIC start ran it as after LOAD and RUN.")
-                                     : tr("FAILED: its BASIC start did not hand the program to BASIC."));
-            }
+        const ExpectedProgram &program = contents_.programs[start.program->index];
+        if (start.program->startsThere) {
+            lines << tr("Bank %1 starts %2.").arg(bankDigit(bank), programName(start.program->index));
+            lines << (start.landing->difference ? tr("FAILED: its bytes do not lie at $0801 as laid out.")
+                                                : tr("Its %1 bytes lie at $0801 as laid out.").arg(program.data.size()));
+            if (start.basicStart)
+                lines << (start.basicStart->weight == VerdictWeight::Pass
+                              ? tr("Its BASIC start ran it as after LOAD and RUN.")
+                              : tr("FAILED: its BASIC start did not hand the program to BASIC."));
         } else {
             lines << tr("Bank %1 lies inside %2, which starts in bank %3: the C64 starts the middle of it.")
-                         .arg(bankDigit(bank), programName(program->index), bankDigit(int(entry.offset / BankSize)));
+                         .arg(bankDigit(bank), programName(start.program->index), bankDigit(program.bank));
         }
     }
     lines << (start.code ? tr("From the key to the start: %1 s on a PAL C64 (%2 cycles).")
                          : tr("From switching on to the start: %1 s on a PAL C64 (%2 cycles)."))
-                 .arg(seconds(start.keyToStartCycles()))
-                 .arg(start.keyToStartCycles());
+                 .arg(seconds(start.keyToStartCycles))
+                 .arg(start.keyToStartCycles);
     return lines;
 }
 

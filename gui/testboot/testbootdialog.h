@@ -2,6 +2,8 @@
 
 #include "core/cartridge/cartridgefindings.h"
 #include "core/cartridge/programentry.h"
+#include "check/cartridgecontents.h"
+#include "check/keyresult.h"
 #include "check/keystart.h"
 #include "core/menuos/osimagelayout.h"
 
@@ -51,11 +53,11 @@ private:
     void machineChosen(int index);
     bool useRomFolder(const QString &folder, bool chosenNow);
     void useStandIns(const QString &why);
-    QStringList runLines(const KeyStart &start) const;
+    QStringList runLines(const KeyResult &start) const;
     void bankClicked(QListWidgetItem *item);
     void fillBankList();
-    void showStart(const KeyStart &start);
-    QStringList startLines(const KeyStart &start) const;
+    void showStart(const KeyResult &start);
+    QStringList startLines(const KeyResult &start) const;
     QString programName(int index) const;
     kelpasim::CartridgeMode cartridgeMode() const;
 
@@ -64,6 +66,7 @@ private:
     C64RomRun machine_;          // no ROMs: the simulator's stand-ins
     QString romFolder_;
     QByteArray booted_;
+    CartridgeContents contents_; // what the boot's verdicts compare with: the booted image and every program
     QString startText_;   // Lumo: its start without a key
     C64ScreenView *screen_ = nullptr;
     QComboBox *cartridgeChoice_ = nullptr;

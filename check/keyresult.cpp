@@ -1,0 +1,149 @@
+#include "check/keyresult.h"
+
+#include "check/startedbank.h"
+
+#include <algorithm>
+
+namespace {
+
+KeyOutcome keyOutcome(const KeyStart &start)
+{
+    if (!start.started())
+        return start.ignored() ? KeyOutcome::KeyIgnored : KeyOutcome::NothingStarted;
+    if (!start.startedBank)
+        return KeyOutcome::NoBankAtBasicStart;
+    return start.startedBank == start.chosenBank ? KeyOutcome::BankStarted : KeyOutcome::OtherBankStarted;
+}
+
+// Whether the bank a start began holds no program, so that what BASIC makes of its bytes is no
+// program's fault. With every program of the cartridge known (the window's list), a bank that none of
+// them covers; else (an image file's check, told only what to expect) a bank of fill bytes that a key
+// started. Lumo's start without a key is the cartridge's only one: its bank 0 must hold a program.
+bool startsNoProgram(const CartridgeContents &cartridge, const KeyStart &start, int bank,
+                     const std::optional<ProgramInBank> &program)
+{
+    if (cartridge.everyProgram)
+        return !program;
+    return start.code && holdsFillOnly(cartridge.image, cartridge.layout(), bank);
+}
+
+RunAfterStart runAfterStart(const kelpasim::ProgramRun &run, bool noProgram)
+{
+    RunAfterStart after;
+    after.cycles = run.cycles;
+    after.address = run.address;
+    after.area = QString::fromStdString(run.area);
+    after.waitingForKey = run.askingForKey;
+    after.basicError = run.basicError;
+    after.message = QString::fromStdString(run.message);
+    const VerdictWeight stopped = noProgram ? VerdictWeight::Note : VerdictWeight::Failure;
+    switch (run.outcome) {
+    case kelpasim::AfterStart::NotRun:
+        break;
+    case kelpasim::AfterStart::Running:
+        after.outcome = RunOutcome::StillRunning;
+        break;
+    case kelpasim::AfterStart::DirectMode:
+        // The error line that BASIC printed is what tells an error from an END.
+        after.outcome = run.message.empty() ? RunOutcome::BackInDirectMode : RunOutcome::BasicError;
+        after.weight = stopped;
+        break;
+    case kelpasim::AfterStart::Crashed:
+        after.outcome = RunOutcome::Crashed;
+        after.weight = stopped;
+        break;
+    }
+    return after;
+}
+
+} // namespace
+
+BootEnding bootEnding(const kelpasim::BootResult &boot)
+{
+    return BootEnding{ boot.end, QString::fromStdString(boot.message), boot.cycles };
+}
+
+MenuResult menuResult(const KeyStart &withoutKey, const OsImageLayout &layout)
+{
+    const kelpasim::BootResult &boot = withoutKey.boot;
+    MenuResult menu;
+    menu.ending = bootEnding(boot);
+    menu.finalScreen = boot.finalScreen;
+    if (!layout.hasMenu()) {
+        menu.outcome = MenuOutcome::NoMenu;
+        menu.weight = VerdictWeight::Note;
+        return menu;
+    }
+    if (boot.menuShown)
+        menu.menuScreen = boot.menuScreen;
+    if (boot.menuShown && boot.end == kelpasim::BootEnd::WaitingForKey) {
+        menu.outcome = MenuOutcome::Shown;
+        menu.weight = VerdictWeight::Pass;
+    }
+    return menu;
+}
+
+Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program)
+{
+    Landing landing;
+    landing.fits = program.size() <= MenuCopyLength;
+    landing.difference = firstDifference(ram, program, 0, std::min(program.size(), qsizetype(MenuCopyLength)));
+    if (landing.difference) {
+        landing.found = ram[BasicStart + *landing.difference];
+        landing.expected = quint8(program[*landing.difference]);
+    }
+    return landing;
+}
+
+BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped)
+{
+    BasicStartResult result;
+    if (!boot.basicProgram)
+        return result;
+    const kelpasim::BasicProgramStart &start = *boot.basicProgram;
+    result.cycles = start.cycles;
+    result.variablesStart = start.variablesStart;
+    if (basicStartHandedOver(start, wrapped)) {
+        result.outcome = BasicStartOutcome::HandedOver;
+        result.weight = VerdictWeight::Pass;
+    } else {
+        result.outcome = BasicStartOutcome::HandedOverWrong;
+    }
+    return result;
+}
+
+KeyResult keyResult(const KeyStart &start, const CartridgeContents &cartridge)
+{
+    const kelpasim::BootResult &boot = start.boot;
+    KeyResult result;
+    result.code = start.code;
+    result.chosenBank = start.chosenBank;
+    result.outcome = keyOutcome(start);
+    result.weight = result.outcome == KeyOutcome::BankStarted ? VerdictWeight::Pass : VerdictWeight::Failure;
+    result.ending = bootEnding(boot);
+    result.startedBank = start.startedBank;
+    result.startCycles = boot.startCycles;
+    result.keyToStartCycles = start.keyToStartCycles();
+    result.realRoms = boot.realRoms;
+    result.finalScreen = boot.finalScreen;
+    if (start.startedBank) {
+        const int bank = *start.startedBank;
+        result.program = programInBank(cartridge.programs, cartridge.layout(), bank);
+        result.noProgram = startsNoProgram(cartridge, start, bank, result.program);
+        if (result.program && result.program->startsThere) {
+            const ExpectedProgram &program = cartridge.programs[result.program->index];
+            result.landing = landingOf(kelpasim::ramAtStart(boot), program.data);
+            if (program.basicStartAdded)
+                result.basicStart = basicStartOf(boot, program.data);
+        }
+    }
+    result.run = runAfterStart(boot.afterStart, result.noProgram);
+    return result;
+}
+
+KeyResult keyWithoutBank(int code)
+{
+    KeyResult result;
+    result.code = code;
+    return result;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "check/cartridgecontents.h"
+#include "check/keystart.h"
+#include "sim/boot.h"
+#include "sim/screenstate.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What one boot of a cartridge did, as verdicts: which bank a key started, what that bank holds, whether
+// the program's bytes lie at $0801 and, on the real ROMs, what the program did after its start. Decided
+// here once; the command line's report and the Test boot dialog only put them into words.
+
+enum class VerdictWeight {
+    Pass,      // a check that passed
+    Note,      // harmless, worth knowing; no check
+    Warning,   // the C64 will do something the user likely did not mean; no check
+    Failure,   // a check that failed
+};
+
+// The PAL C64's clock, to tell boot times in seconds.
+inline constexpr double PalCyclesPerSecond = double(kelpasim::palCyclesPerSecond);
+inline double palSeconds(quint64 cycles)
+{
+    return double(cycles) / PalCyclesPerSecond;
+}
+
+// How a boot ended when no program started.
+struct BootEnding {
+    kelpasim::BootEnd end = kelpasim::BootEnd::Error;
+    QString message;      // the simulator's: "waiting for a key", "cycle limit reached at $E5CD", an error
+    quint64 cycles = 0;   // run in all
+};
+
+BootEnding bootEnding(const kelpasim::BootResult &boot);
+
+// The boot without a key: the menu screen, waiting for a key (Lumo has none and starts bank 0 at once).
+enum class MenuOutcome {
+    NoMenu,     // Lumo
+    Shown,      // the menu asks GETIN for a key and waits
+    NotShown,   // it never waits for a key: `ending` says why
+};
+
+struct MenuResult {
+    MenuOutcome outcome = MenuOutcome::NotShown;
+    VerdictWeight weight = VerdictWeight::Failure;   // NoMenu: a note, no check
+    BootEnding ending;
+    std::optional<kelpasim::ScreenState> menuScreen;  // at the first GETIN call of a menu
+    kelpasim::ScreenState finalScreen;                // when the boot ended
+};
+
+MenuResult menuResult(const KeyStart &withoutKey, const OsImageLayout &layout);
+
+// What pressing the key did: which bank's bytes the menu's copy left at $0801.
+enum class KeyOutcome {
+    NoBankHasKey,        // no key byte of the menu is the code, so no bank can start (the check does not boot it)
+    KeyIgnored,          // the menu took the key and waits for another
+    NothingStarted,      // the boot ended before BASIC's statement loop: an error, the cycle limit
+    NoBankAtBasicStart,  // a program started, but no bank's bytes lie at $0801
+    OtherBankStarted,    // another bank's bytes lie at $0801 than the key bytes choose
+    BankStarted,         // the bank that the key bytes choose
+};
+
+// How a program's bytes lie at $0801 after the menu's copy.
+struct Landing {
+    bool fits = true;                      // no longer than the RAM from $0801 below $FF00 that the copy fills
+    std::optional<qsizetype> difference;   // the first byte from $0801 that differs, as far as the copy reaches
+    int found = 0;                         // RAM's byte there
+    int expected = 0;                      // the program's byte there
+
+    int address() const { return int(BasicStart + difference.value_or(0)); }
+};
+
+Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program);
+
+// A program stored with the BASIC start: whether the start handed the program itself to BASIC as LOAD
+// and RUN leave it, at $0801 with the start of variables right behind it.
+enum class BasicStartOutcome {
+    NotHandedOver,    // BASIC's statement loop was not reached a second time
+    HandedOverWrong,  // the program or the start of variables is not as LOAD and RUN leave them
+    HandedOver,
+};
+
+struct BasicStartResult {
+    BasicStartOutcome outcome = BasicStartOutcome::NotHandedOver;
+    VerdictWeight weight = VerdictWeight::Failure;
+    quint64 cycles = 0;       // from reset to BASIC running the program itself
+    int variablesStart = 0;   // $2D/$2E, VARTAB
+};
+
+BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped);
+
+// On the real ROMs: what the program did in the run time after its start.
+enum class RunOutcome {
+    NotRun,            // the stand-ins stop at the start, or nothing started
+    StillRunning,
+    BackInDirectMode,  // READY. without an error line: an END, the end of the program, a BRK's warm start
+    BasicError,        // BASIC printed an error line and is back in direct mode
+    Crashed,           // the 6510 met an undocumented opcode
+};
+
+struct RunAfterStart {
+    RunOutcome outcome = RunOutcome::NotRun;
+    // Back in direct mode or a crash fails, unless the start began no program (`KeyResult::noProgram`):
+    // then what BASIC makes of the bank's bytes is a note, as the key itself is.
+    VerdictWeight weight = VerdictWeight::Pass;
+    quint64 cycles = 0;        // from the start to the end of the run
+    int address = 0;           // where the CPU was at the end
+    QString area;              // "RAM", "BASIC ROM", "KERNAL ROM", "the cartridge", ...
+    bool waitingForKey = false;
+    int basicError = 0;        // the number BASIC's error routine was entered with, 0: none
+    QString message;           // the error line on the screen ("?SYNTAX  ERROR IN 10") or what stopped the CPU
+};
+
+struct KeyResult {
+    std::optional<int> code;          // none: the boot without a key (Lumo's start)
+    std::optional<int> chosenBank;    // the first key byte equal to the code, in the menu's compare order
+    KeyOutcome outcome = KeyOutcome::NoBankHasKey;
+    VerdictWeight weight = VerdictWeight::Failure;
+    BootEnding ending;                // KeyIgnored, NothingStarted: why nothing started
+    std::optional<int> startedBank;   // whose bytes lie at $0801 at the start
+    // The expected program in the started bank: the one it starts, or the one whose rest it holds.
+    std::optional<ProgramInBank> program;
+    bool noProgram = false;           // the started bank holds no program (see keyResult)
+    std::optional<Landing> landing;   // the program starting there: its bytes at $0801
+    std::optional<BasicStartResult> basicStart;  // the program starting there, stored with the BASIC start
+    quint64 startCycles = 0;          // from reset to BASIC's statement loop
+    quint64 keyToStartCycles = 0;     // from the key (Lumo: reset) to the start of the program itself
+    bool realRoms = false;
+    kelpasim::ScreenState finalScreen; // on the real ROMs the program's screen after the run time; else at the start
+    RunAfterStart run;
+
+    bool started() const
+    {
+        return outcome == KeyOutcome::NoBankAtBasicStart || outcome == KeyOutcome::OtherBankStarted
+            || outcome == KeyOutcome::BankStarted;
+    }
+    // The run after the start is a check of its own only after the right bank started.
+    bool runChecked() const { return outcome == KeyOutcome::BankStarted && run.outcome != RunOutcome::NotRun; }
+};
+
+KeyResult keyResult(const KeyStart &start, const CartridgeContents &cartridge);
+
+// A key that no key byte of the menu has: the check does not boot it.
+KeyResult keyWithoutBank(int code);

@@ -1,0 +1,287 @@
+#include "cli/bootcheckreport.h"
+
+#include "check/clitext.h"
+#include "check/printabletext.h"
+#include "check/screentext.h"
+#include "check/settingvalues.h"
+#include "core/hextext.h"
+#include "core/menuos/menukeys.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString bootTime(quint64 cycles)
+{
+    return cliText("%1 cycles, %2 s on a PAL C64").arg(cycles).arg(palSeconds(cycles), 0, 'f', 3);
+}
+
+// How long a program ran after its start, on the real ROMs.
+QString runTime(const RunAfterStart &run)
+{
+    return cliText("%1 s").arg(palSeconds(run.cycles), 0, 'f', 2);
+}
+
+QString endReason(const BootEnding &ending)
+{
+    switch (ending.end) {
+    case kelpasim::BootEnd::WaitingForKey:
+        return cliText("the menu is still waiting for a key");
+    case kelpasim::BootEnd::CycleLimit:
+        return cliText("no program started within %1").arg(bootTime(ending.cycles));
+    case kelpasim::BootEnd::Error:
+    case kelpasim::BootEnd::ProgramStarted:
+        break;
+    }
+    return ending.message;
+}
+
+QString keyTitle(std::optional<int> code)
+{
+    return code ? cliText("Key %1").arg(keyCodeTitle(*code)) : cliText("Without a key");
+}
+
+QString imageSizeSentence(const BootCheckResult &result)
+{
+    return cliText("the image is %1 bytes, a %2 cartridge image %3 bytes")
+        .arg(result.imageSize)
+        .arg(osVariantTitle(result.variant))
+        .arg(result.cartridgeSize);
+}
+
+QString menuSentence(const MenuResult &menu)
+{
+    switch (menu.outcome) {
+    case MenuOutcome::NoMenu:
+        return cliText("Lumo shows no menu screen and starts bank 0 at once.");
+    case MenuOutcome::Shown:
+        return cliText("Menu screen (border %1, background %2), waiting for a key:")
+            .arg(colourName(menu.menuScreen->border), colourName(menu.menuScreen->background));
+    case MenuOutcome::NotShown:
+        break;
+    }
+    return cliText("the menu does not come up: %1").arg(endReason(menu.ending));
+}
+
+// Lumo's start without a key: bank 0, the only one it starts.
+QString lumoStartSentence(const KeyResult &start)
+{
+    if (start.outcome == KeyOutcome::BankStarted)
+        return cliText("Bank 0 started after %1").arg(bootTime(start.startCycles));
+    return cliText("bank 0 should start, but %1")
+        .arg(start.started() ? cliText("its bytes are not at $0801") : endReason(start.ending));
+}
+
+QString keyStartSentence(const KeyResult &key)
+{
+    if (!key.code)
+        return lumoStartSentence(key);
+    const QString title = keyTitle(key.code);
+    const QString chosen = bankDigit(key.chosenBank.value_or(0));
+    switch (key.outcome) {
+    case KeyOutcome::NoBankHasKey:
+        return cliText("%1 starts no bank: no key byte of the menu is %2").arg(title, keyCodeWord(*key.code));
+    case KeyOutcome::KeyIgnored:
+    case KeyOutcome::NothingStarted:
+        return cliText("%1 should start bank %2, but %3").arg(title, chosen, endReason(key.ending));
+    case KeyOutcome::OtherBankStarted:
+        return cliText("%1 should start bank %2, but %3")
+            .arg(title, chosen, cliText("bank %1's bytes are at $0801").arg(bankDigit(*key.startedBank)));
+    case KeyOutcome::NoBankAtBasicStart:
+        return cliText("%1 should start bank %2, but %3").arg(title, chosen, cliText("no bank's bytes are at $0801"));
+    case KeyOutcome::BankStarted:
+        break;
+    }
+    return cliText("%1: bank %2 started after %3").arg(title, bankDigit(*key.startedBank), bootTime(key.startCycles));
+}
+
+QString runSentence(const KeyResult &key)
+{
+    const RunAfterStart &run = key.run;
+    const QString what = key.code ? keyTitle(key.code) : cliText("Bank 0");
+    const QString time = runTime(run);
+    QString sentence;
+    switch (run.outcome) {
+    case RunOutcome::StillRunning:
+        return cliText("%1: the program still runs after %2, at %3 in %4%5")
+            .arg(what, time, hexAddress(run.address), run.area, run.waitingForKey ? cliText(", waiting for a key") : QString());
+    case RunOutcome::BackInDirectMode:
+    case RunOutcome::BasicError:
+        sentence = cliText("%1: BASIC is back in direct mode after %2%3")
+                       .arg(what, time, run.outcome == RunOutcome::BasicError ? QStringLiteral(": ") + run.message
+                                                                              : QString());
+        break;
+    case RunOutcome::Crashed:
+        sentence = cliText("%1: the program crashed after %2: %3").arg(what, time, run.message);
+        break;
+    case RunOutcome::NotRun:
+        break;
+    }
+    if (run.weight == VerdictWeight::Note)
+        return cliText("%1 (bank %2 holds fill bytes only)").arg(sentence, bankDigit(*key.startedBank));
+    return sentence;
+}
+
+QString programTitle(const ProgramResult &program)
+{
+    return cliText("Bank %1, %2").arg(bankDigit(program.bank), printable(program.name));
+}
+
+QString programSentence(const ProgramResult &program)
+{
+    const QString what = programTitle(program);
+    switch (program.outcome) {
+    case ProgramOutcome::BankHasNoKey:
+        return cliText("%1: the bank has no key (0x00), the menu cannot start it").arg(what);
+    case ProgramOutcome::KeyOfEarlierBank:
+        return cliText("%1: no key starts it: key %2 is also bank %3's, which the menu finds first")
+            .arg(what, keyCodeWord(*program.code), bankDigit(*program.winner));
+    case ProgramOutcome::NothingStarted:
+        return cliText("%1: %2: %3").arg(what, keyTitle(program.code), endReason(program.ending));
+    case ProgramOutcome::TooLong:
+        return cliText("%1: %2 bytes do not fit into the RAM from $0801").arg(what).arg(program.length);
+    case ProgramOutcome::Differs: {
+        const QString started = program.startedBank ? cliText("bank %1 started").arg(bankDigit(*program.startedBank))
+                                                    : cliText("no bank's bytes are at $0801");
+        return cliText("%1: not at $0801: %2 holds %3 where the program has %4 (%5: %6)")
+            .arg(what, hexAddress(program.landing.address()), hexByte(program.landing.found), hexByte(program.landing.expected),
+                 keyTitle(program.code), started);
+    }
+    case ProgramOutcome::Landed:
+        break;
+    }
+    return cliText("%1: landed byte for byte at $0801 (%2 bytes)").arg(what).arg(program.length);
+}
+
+QString basicStartSentence(const ProgramResult &program)
+{
+    const QString what = programTitle(program);
+    const BasicStartResult &start = *program.basicStart;
+    switch (start.outcome) {
+    case BasicStartOutcome::NotHandedOver:
+        return cliText("%1: the BASIC start did not hand the program to BASIC").arg(what);
+    case BasicStartOutcome::HandedOverWrong:
+        return cliText("%1: the BASIC start left the program or the start of variables ($2D/$2E = %2) wrong")
+            .arg(what, hexAddress(start.variablesStart));
+    case BasicStartOutcome::HandedOver:
+        break;
+    }
+    return cliText("%1: BASIC program started as after LOAD and RUN after %2 (variables from %3)")
+        .arg(what, bootTime(start.cycles), hexAddress(start.variablesStart));
+}
+
+QString bankKeySentence(const BootCheckResult &result, const BankKeyResult &bank)
+{
+    const QString key = cliText("Key %1 (bank %2)").arg(keyWord(bank.code), bankDigit(bank.bank));
+    const auto equalKey = [&]() {
+        return cliText("Key %1 of bank %2 is also bank %3's, which the menu finds first")
+            .arg(keyWord(bank.code), bankDigit(bank.bank), bankDigit(*bank.winner));
+    };
+    switch (bank.outcome) {
+    case BankKeyOutcome::StartsFillOnly:
+        return cliText("%1 starts a bank of fill bytes only").arg(key);
+    case BankKeyOutcome::StartsMiddleOfProgram:
+        return cliText("%1 starts in the middle of %2").arg(key, QFileInfo(result.programs[*bank.program].name).fileName());
+    case BankKeyOutcome::StartsNoExpectedProgram:
+        return cliText("%1 starts none of the expected programs").arg(key);
+    case BankKeyOutcome::LosesToEarlierBankFill:
+        return cliText("%1; bank %2 holds fill bytes only").arg(equalKey(), bankDigit(bank.bank));
+    case BankKeyOutcome::LosesToEarlierBank:
+        break;
+    }
+    return cliText("%1: bank %2 cannot be started").arg(equalKey(), bankDigit(bank.bank));
+}
+
+QString sentenceAt(const BootCheckResult &result, CheckLocation at)
+{
+    switch (at.part) {
+    case CheckPart::ImageSize:
+        return imageSizeSentence(result);
+    case CheckPart::Menu:
+        return menuSentence(result.menu);
+    case CheckPart::KeyStart:
+        return keyStartSentence(result.keys[at.index]);
+    case CheckPart::RunAfterStart:
+        return runSentence(result.keys[at.index]);
+    case CheckPart::Program:
+        return programSentence(result.programs[at.index]);
+    case CheckPart::BasicStart:
+        return basicStartSentence(result.programs[at.index]);
+    case CheckPart::BankKey:
+        break;
+    }
+    return bankKeySentence(result, result.bankKeys[at.index]);
+}
+
+QString weightPrefix(VerdictWeight weight)
+{
+    switch (weight) {
+    case VerdictWeight::Failure:
+        return cliText("FAILED: ");
+    case VerdictWeight::Warning:
+        return cliText("warning: ");
+    case VerdictWeight::Note:
+        return cliText("note: ");
+    case VerdictWeight::Pass:
+        break;
+    }
+    return QString();
+}
+
+void printScreen(const kelpasim::ScreenState &screen, QTextStream &out)
+{
+    for (const QString &line : screenLines(screen))
+        out << line << u'\n';
+}
+
+void printHeader(const BootCheckResult &result, QTextStream &out)
+{
+    const char *modeText = result.mode == kelpasim::CartridgeMode::Counting
+        ? "Kelpa cartridge, one bank further on each write to $DE00"
+        : "Magic Desk cartridge, bank selected by the value written to $DE00";
+    out << cliText("%1: %2, %3 bytes (%4)\n")
+               .arg(printable(result.imageName), result.identification)
+               .arg(result.imageSize)
+               .arg(cliText(modeText));
+    if (result.realRoms) {
+        out << cliText("On the C64's own ROMs, each program run for %1 s after its start (the VIC-II's bad lines "
+                       "and sprites are not modelled: cycles are the CPU's own):\n")
+                   .arg(palSeconds(result.runCycles), 0, 'f', 2);
+        for (const QString &line : result.romDescriptions)
+            out << QStringLiteral("  ") << line << u'\n';
+    }
+}
+
+} // namespace
+
+void printBootCheckReport(const BootCheckResult &result, QTextStream &out)
+{
+    printHeader(result, out);
+    for (const CheckLocation &at : verdictsInOrder(result)) {
+        const VerdictWeight weight = result.weightAt(at);
+        // Lumo's lack of a menu is a plain fact of the variant, said without a "note: ".
+        const bool plain = at.part == CheckPart::Menu && result.menu.outcome == MenuOutcome::NoMenu;
+        out << (plain ? QString() : weightPrefix(weight)) << sentenceAt(result, at) << u'\n';
+        if (at.part == CheckPart::Menu && result.menu.outcome == MenuOutcome::Shown) {
+            printScreen(*result.menu.menuScreen, out);
+            for (int bank : result.banksWithoutKey)
+                out << cliText("Bank %1 has no key (0x00): the menu cannot start it.\n").arg(bankDigit(bank));
+        }
+        if (at.part == CheckPart::RunAfterStart && weight == VerdictWeight::Failure) {
+            const KeyResult &key = result.keys[at.index];
+            out << cliText("The screen %1 after the start:\n").arg(runTime(key.run));
+            printScreen(key.finalScreen, out);
+        }
+    }
+    out << cliText("Seed %1 (--seed %1 repeats this run).\n").arg(result.seed);
+    if (result.passed())
+        out << cliText("All %1 checks passed.\n").arg(result.checks);
+    else
+        out << cliText("%1 of %2 checks FAILED.\n").arg(result.failures).arg(result.checks);
+    out.flush();
+}
+
+QString firstFailureText(const BootCheckResult &result)
+{
+    return result.firstFailure ? sentenceAt(result, *result.firstFailure) : QString();
+}

@@ -1,0 +1,476 @@
+// The boot check's result as values: for cartridges built here with the core's own layout and menu
+// images, what each key started and what its bank holds, how each expected program landed at $0801,
+// what each bank's key starts, and on the project's test ROMs what a program did after its start.
+
+#include "../menuos/basictext.h"
+#include "../menuos/cartridgefixture.h"
+#include "../sim/testroms.h"
+#include "check/bootcheck.h"
+#include "core/cartridge/basicstart.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <numeric>
+
+Q_DECLARE_METATYPE(OsVariant)
+Q_DECLARE_METATYPE(KeyOutcome)
+Q_DECLARE_METATYPE(ProgramOutcome)
+Q_DECLARE_METATYPE(BankKeyOutcome)
+Q_DECLARE_METATYPE(RunOutcome)
+Q_DECLARE_METATYPE(VerdictWeight)
+
+namespace {
+
+using BankKeyBytes = QMap<int, int>;   // bank -> key code, over the start keys 1 to 9, 0, A to F
+
+constexpr quint32 seed = 1;
+constexpr int none = -1;
+
+MenuSettings withKeys(const BankKeyBytes &keys)
+{
+    MenuSettings settings;
+    for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+        settings.keys[key.key()] = key.value();
+    return settings;
+}
+
+QByteArray imageOf(const CartridgeFixture &fixture)
+{
+    return QByteArray(reinterpret_cast<const char *>(fixture.rom.data()), qsizetype(fixture.rom.size()));
+}
+
+// The check of the fixture's image, as `check` runs it on an image file: the programs at `expected`
+// positions of the list are expected in their banks, and only `keys` are pressed (none: every bank's).
+BootCheck checkOf(const CartridgeFixture &fixture, const QList<int> &expected, const QList<int> &keys = {})
+{
+    BootCheck check;
+    check.image = imageOf(fixture);
+    check.imageName = QStringLiteral("cart.bin");
+    check.variant = fixture.variant;
+    check.seed = seed;
+    if (!keys.isEmpty())
+        check.keys = keys;
+    const QList<ExpectedProgram> programs = expectedPrograms(fixture.programs);
+    for (int index : expected)
+        check.expectations << programs[index];
+    return check;
+}
+
+const KeyResult &resultOfKey(const BootCheckResult &result, int code)
+{
+    const auto found = std::find_if(result.keys.cbegin(), result.keys.cend(),
+                                    [&](const KeyResult &key) { return key.code == code; });
+    Q_ASSERT(found != result.keys.cend());
+    return *found;
+}
+
+std::optional<int> optionalBank(int bank)
+{
+    return bank == none ? std::nullopt : std::optional<int>(bank);
+}
+
+// GAME1 behind the menu in bank 0, GAME2 of 9000 bytes over banks 1 and 2, GAME3 in bank 3; banks 4
+// to 7 hold fill.
+const QList<int> threePrograms = { 1000, 9000, 300 };
+
+// A .PRG's bytes without the load address: the line "10 SYS 2061" and the machine code at 2061 ($080D)
+// behind it; with another statement token, a line that the test BASIC cannot run.
+QByteArray sysLine(const QByteArray &code, char statement = char(0x9E))
+{
+    QByteArray line("\x0B\x08\x0A\x00", 4);
+    line += statement;
+    line += QByteArray("2061\0\0\0", 7);
+    return line + code;
+}
+
+} // namespace
+
+class TestBootResult : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachKeyPressed_data();
+    void eachKeyPressed();
+    void eachExpectedProgram_data();
+    void eachExpectedProgram();
+    void aBasicStartHandsItsProgramToBasic();
+    void eachBanksKey_data();
+    void eachBanksKey();
+    void totalsAndTheFirstFailure();
+    void theSameSeedRepeatsTheRun();
+    void aBankWithoutProgram_data();
+    void aBankWithoutProgram();
+    void runAfterTheStartOnTheTestRoms_data();
+    void runAfterTheStartOnTheTestRoms();
+};
+
+void TestBootResult::eachKeyPressed_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<BankKeyBytes>("keys");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<KeyOutcome>("outcome");
+    QTest::addColumn<int>("bank");          // started, and chosen by the key bytes
+    QTest::addColumn<int>("program");       // the program in that bank, or none
+    QTest::addColumn<bool>("startsThere");
+    QTest::addColumn<bool>("noProgram");
+
+    // The menu copies the bank its key byte names from the bank's start (in bank 0 from behind the
+    // menu image) to $0801, whatever lies there.
+    QTest::newRow("key 1 starts GAME1, behind the menu in bank 0")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{} << 0x31 << KeyOutcome::BankStarted << 0 << 0 << true << false;
+    QTest::newRow("key 4 starts GAME3 in bank 3, behind a program of two banks")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{} << 0x34 << KeyOutcome::BankStarted << 3 << 2 << true << false;
+    QTest::newRow("key 3 starts bank 2, the middle of GAME2")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{} << 0x33 << KeyOutcome::BankStarted << 2 << 1 << false << false;
+    QTest::newRow("key 5 starts bank 4, fill bytes only")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{} << 0x35 << KeyOutcome::BankStarted << 4 << none << false << true;
+    // No key byte is 0x5A: the menu takes Z and waits for another key, so the check does not boot it.
+    QTest::newRow("Z, a key that no bank has")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{} << 0x5A << KeyOutcome::NoBankHasKey << none << none << false
+        << false;
+    // The menu compares GETIN's code with its key bytes in the order they lie in the image: Vardo 2.8
+    // in bank order, so bank 0 wins over bank 3.
+    QTest::newRow("key 1 on banks 0 and 3: Vardo 2.8 finds bank 0 first")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{ { 3, 0x31 } } << 0x31 << KeyOutcome::BankStarted << 0 << 0
+        << true << false;
+    // Vardo 2.16 compares banks 2 to F before 0 and 1: bank A wins over bank 0 and starts its fill.
+    QTest::newRow("key A on banks 0 and A: Vardo 2.16 finds bank A first")
+        << OsVariant::Vardo216 << QList<int>{ 1000, 300 } << BankKeyBytes{ { 0, 0x41 } } << 0x41 << KeyOutcome::BankStarted
+        << 10 << none << false << true;
+}
+
+void TestBootResult::eachKeyPressed()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QList<int>, lengths);
+    QFETCH(BankKeyBytes, keys);
+    QFETCH(int, code);
+    QFETCH(KeyOutcome, outcome);
+    QFETCH(int, bank);
+    QFETCH(int, program);
+    QFETCH(bool, startsThere);
+    QFETCH(bool, noProgram);
+
+    const CartridgeFixture fixture = buildCartridge(variant, lengths, withKeys(keys));
+    QList<int> everyProgram(lengths.size());
+    std::iota(everyProgram.begin(), everyProgram.end(), 0);
+    const BootCheckResult result = runBootCheck(checkOf(fixture, everyProgram, { code }));
+    QCOMPARE(result.menu.outcome, MenuOutcome::Shown);
+    QCOMPARE(result.keys.size(), 1);
+    const KeyResult &key = result.keys[0];
+    QCOMPARE(key.code, std::optional<int>(code));
+    QCOMPARE(key.outcome, outcome);
+    QCOMPARE(key.weight, outcome == KeyOutcome::BankStarted ? VerdictWeight::Pass : VerdictWeight::Failure);
+    QCOMPARE(key.chosenBank, optionalBank(bank));
+    QCOMPARE(key.startedBank, optionalBank(bank));
+    QCOMPARE(key.program ? key.program->index : none, program);
+    if (key.program)
+        QCOMPARE(key.program->startsThere, startsThere);
+    QCOMPARE(key.noProgram, noProgram);
+    // A program that starts in the bank lies at $0801 byte for byte: the copy takes it whole.
+    QCOMPARE(bool(key.landing), program != none && startsThere);
+    if (key.landing)
+        QCOMPARE(key.landing->difference, std::nullopt);
+}
+
+void TestBootResult::eachExpectedProgram_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<BankKeyBytes>("keys");
+    QTest::addColumn<int>("program");
+    QTest::addColumn<int>("changedByte");   // a byte of the expected file other than the cartridge holds
+    QTest::addColumn<ProgramOutcome>("outcome");
+    QTest::addColumn<int>("winner");
+    QTest::addColumn<int>("startedBank");   // whose bytes the copy left at $0801
+
+    QTest::newRow("GAME2 lands byte for byte")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{} << 1 << none << ProgramOutcome::Landed << none << 1;
+    QTest::newRow("a file that differs from the cartridge's GAME3 at its byte 200")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{} << 2 << 200 << ProgramOutcome::Differs << none << 3;
+    // GETIN returns 0 when no key is pressed, so a key byte 0x00 never matches.
+    QTest::newRow("bank 1's key is 0x00")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{ { 1, 0x00 } } << 1 << none << ProgramOutcome::BankHasNoKey
+        << none << none;
+    QTest::newRow("bank 3's key 1 is bank 0's, which Vardo 2.8 finds first")
+        << OsVariant::Vardo28 << threePrograms << BankKeyBytes{ { 3, 0x31 } } << 2 << none << ProgramOutcome::KeyOfEarlierBank
+        << 0 << none;
+    QTest::newRow("bank 0's key A is bank A's, which Vardo 2.16 finds first")
+        << OsVariant::Vardo216 << QList<int>{ 1000, 300 } << BankKeyBytes{ { 0, 0x41 } } << 0 << none
+        << ProgramOutcome::KeyOfEarlierBank << 10 << none;
+    // The menu's copy ends at $FF00: 63231 bytes from $0801.
+    QTest::newRow("a program of 64000 bytes, longer than the RAM from $0801")
+        << OsVariant::Vardo216 << QList<int>{ 64000 } << BankKeyBytes{} << 0 << none << ProgramOutcome::TooLong << none << 0;
+}
+
+void TestBootResult::eachExpectedProgram()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QList<int>, lengths);
+    QFETCH(BankKeyBytes, keys);
+    QFETCH(int, program);
+    QFETCH(int, changedByte);
+    QFETCH(ProgramOutcome, outcome);
+    QFETCH(int, winner);
+    QFETCH(int, startedBank);
+
+    const CartridgeFixture fixture = buildCartridge(variant, lengths, withKeys(keys));
+    // The program's own key, which starts a bank even where it is another bank's as well.
+    const int ownKey = withKeys(keys).keys[fixture.bankOfProgram(program)];
+    BootCheck check = checkOf(fixture, { program }, { ownKey != 0 ? ownKey : 0x31 });
+    QByteArray &expected = check.expectations[0].data;
+    const char stored = changedByte == none ? 0 : expected[changedByte];
+    if (changedByte != none)
+        expected[changedByte] = char(stored ^ 0x5A);
+    const BootCheckResult result = runBootCheck(check);
+
+    QCOMPARE(result.programs.size(), 1);
+    const ProgramResult &found = result.programs[0];
+    QCOMPARE(found.bank, fixture.bankOfProgram(program));
+    QCOMPARE(found.length, qsizetype(lengths[program]));
+    QCOMPARE(found.outcome, outcome);
+    QCOMPARE(found.weight, outcome == ProgramOutcome::Landed ? VerdictWeight::Pass : VerdictWeight::Failure);
+    QCOMPARE(found.winner, optionalBank(winner));
+    QCOMPARE(found.startedBank, optionalBank(startedBank));
+    QCOMPARE(found.landing.fits, outcome != ProgramOutcome::TooLong);
+    if (outcome == ProgramOutcome::Differs) {
+        // RAM from $0801 holds the cartridge's bytes; the file has another one there.
+        QCOMPARE(found.landing.difference, std::optional<qsizetype>(changedByte));
+        QCOMPARE(found.landing.address(), BasicStart + changedByte);
+        QCOMPARE(found.landing.found, int(quint8(stored)));
+        QCOMPARE(found.landing.expected, int(quint8(stored ^ 0x5A)));
+    }
+    QCOMPARE(found.basicStart, std::nullopt);
+    QCOMPARE(result.firstFailure,
+             outcome == ProgramOutcome::Landed ? std::nullopt : std::optional(CheckLocation{ CheckPart::Program, 0 }));
+}
+
+// The BASIC start's SYS hands the program it carries to BASIC as LOAD and RUN leave it: the program
+// itself at $0801 and the start of variables ($2D/$2E) right behind it.
+void TestBootResult::aBasicStartHandsItsProgramToBasic()
+{
+    const QByteArray basic = basicText({ QByteArray(1, basictoken::Print) + "\"HELLO\"" });
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { programBytes(0, 1000), *withBasicStart(basic) });
+    BootCheck check = checkOf(fixture, { 1 }, { 0x32 });
+    check.expectations[0].basicStartAdded = true;
+    const BootCheckResult result = runBootCheck(check);
+
+    const ProgramResult &program = result.programs[0];
+    QCOMPARE(program.outcome, ProgramOutcome::Landed);
+    QVERIFY(program.basicStart);
+    QCOMPARE(program.basicStart->outcome, BasicStartOutcome::HandedOver);
+    QCOMPARE(program.basicStart->weight, VerdictWeight::Pass);
+    QCOMPARE(program.basicStart->variablesStart, int(BasicStart + basic.size()));
+    QVERIFY(program.basicStart->cycles > result.keys[0].startCycles);
+    QVERIFY(result.keys[0].basicStart);
+    QCOMPARE(result.keys[0].basicStart->outcome, BasicStartOutcome::HandedOver);
+    QCOMPARE(result.checks, 4);   // the menu, key 2, the program's landing and its BASIC start
+    QVERIFY(result.passed());
+}
+
+void TestBootResult::eachBanksKey_data()
+{
+    QTest::addColumn<BankKeyBytes>("keys");
+    QTest::addColumn<QList<int>>("expected");   // positions in the program list
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<BankKeyOutcome>("outcome");
+    QTest::addColumn<VerdictWeight>("weight");
+    QTest::addColumn<int>("winner");
+    QTest::addColumn<int>("program");
+
+    const QList<int> all = { 0, 1, 2 };
+    // BASIC cannot run the second half of a program: the boot passes, the key is a warning.
+    QTest::newRow("key 3 starts the middle of the expected GAME2")
+        << BankKeyBytes{} << all << 2 << BankKeyOutcome::StartsMiddleOfProgram << VerdictWeight::Warning << none << 1;
+    QTest::newRow("key 5 starts a bank of fill bytes")
+        << BankKeyBytes{} << all << 4 << BankKeyOutcome::StartsFillOnly << VerdictWeight::Note << none << none;
+    QTest::newRow("key 4 starts GAME3, which is not expected")
+        << BankKeyBytes{} << QList<int>{ 0 } << 3 << BankKeyOutcome::StartsNoExpectedProgram << VerdictWeight::Warning
+        << none << none;
+    QTest::newRow("without expectations, key 6 starts a bank of fill bytes")
+        << BankKeyBytes{} << QList<int>{} << 5 << BankKeyOutcome::StartsFillOnly << VerdictWeight::Note << none << none;
+    // Vardo 2.8 compares in bank order: bank 0's key 1 wins, bank 3's program can never start.
+    QTest::newRow("without expectations, bank 3 holds GAME3 behind bank 0's equal key")
+        << BankKeyBytes{ { 3, 0x31 } } << QList<int>{} << 3 << BankKeyOutcome::LosesToEarlierBank << VerdictWeight::Failure
+        << 0 << none;
+    QTest::newRow("without expectations, bank 5 holds fill behind bank 0's equal key")
+        << BankKeyBytes{ { 5, 0x31 } } << QList<int>{} << 5 << BankKeyOutcome::LosesToEarlierBankFill << VerdictWeight::Note
+        << 0 << none;
+}
+
+void TestBootResult::eachBanksKey()
+{
+    QFETCH(BankKeyBytes, keys);
+    QFETCH(QList<int>, expected);
+    QFETCH(int, bank);
+    QFETCH(BankKeyOutcome, outcome);
+    QFETCH(VerdictWeight, weight);
+    QFETCH(int, winner);
+    QFETCH(int, program);
+
+    const CartridgeFixture fixture = buildCartridge(OsVariant::Vardo28, threePrograms, withKeys(keys));
+    const BootCheckResult result = runBootCheck(checkOf(fixture, expected, { 0x31 }));
+    const auto found = std::find_if(result.bankKeys.cbegin(), result.bankKeys.cend(),
+                                    [&](const BankKeyResult &key) { return key.bank == bank; });
+    QVERIFY(found != result.bankKeys.cend());
+    QCOMPARE(found->code, withKeys(keys).keys[bank]);
+    QCOMPARE(found->outcome, outcome);
+    QCOMPARE(found->weight, weight);
+    QCOMPARE(found->winner, optionalBank(winner));
+    QCOMPARE(found->program ? *found->program : none, program);
+    QCOMPARE(found->program ? result.programs[*found->program].bank : none, program == none ? none : 1);
+}
+
+// Notes and warnings are no checks. Bank 3's key 1 loses to bank 0's: every key passes, and the one
+// failure is that bank's.
+void TestBootResult::totalsAndTheFirstFailure()
+{
+    const CartridgeFixture fixture = buildCartridge(OsVariant::Vardo28, threePrograms, withKeys({ { 3, 0x31 } }));
+    const BootCheckResult result = runBootCheck(checkOf(fixture, {}));
+    QCOMPARE(result.imageName, QStringLiteral("cart.bin"));
+    QCOMPARE(result.imageSize, qsizetype(8 * BankSize));
+    QCOMPARE(result.cartridgeSize, qsizetype(8 * BankSize));
+    QVERIFY(!result.imageCutShort);
+    QCOMPARE(result.seed, seed);
+    QVERIFY(!result.realRoms);
+    QCOMPARE(result.banksWithoutKey, QList<int>());
+    QList<int> pressed;
+    for (const KeyResult &key : result.keys)
+        pressed << *key.code;
+    QCOMPARE(pressed, (QList<int>{ 0x31, 0x32, 0x33, 0x35, 0x36, 0x37, 0x38 }));   // bank 3's key once only
+    QCOMPARE(result.checks, 1 + 7 + 1);
+    QCOMPARE(result.failures, 1);
+    QVERIFY(!result.passed());
+    QVERIFY(result.firstFailure);
+    QCOMPARE(result.firstFailure->part, CheckPart::BankKey);
+    QCOMPARE(result.bankKeys[result.firstFailure->index].bank, 3);
+    QCOMPARE(result.bankKeys[result.firstFailure->index].outcome, BankKeyOutcome::LosesToEarlierBank);
+}
+
+// What the C64 leaves undefined at power-on comes from the seed: the same seed, the same boots.
+void TestBootResult::theSameSeedRepeatsTheRun()
+{
+    const CartridgeFixture fixture = buildCartridge(OsVariant::Vardo28, threePrograms);
+    const BootCheckResult first = runBootCheck(checkOf(fixture, { 0, 1, 2 }));
+    const BootCheckResult second = runBootCheck(checkOf(fixture, { 0, 1, 2 }));
+    QCOMPARE(second.keys.size(), first.keys.size());
+    for (int index = 0; index < first.keys.size(); ++index) {
+        QCOMPARE(second.keys[index].code, first.keys[index].code);
+        QCOMPARE(second.keys[index].startedBank, first.keys[index].startedBank);
+        QCOMPARE(second.keys[index].startCycles, first.keys[index].startCycles);
+        QCOMPARE(second.keys[index].keyToStartCycles, first.keys[index].keyToStartCycles);
+    }
+    QCOMPARE(second.checks, first.checks);
+}
+
+void TestBootResult::aBankWithoutProgram_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QList<QByteArray>>("programs");
+    QTest::addColumn<bool>("everyProgram");   // the window's whole list, or an image file's check without expectations
+    QTest::addColumn<bool>("noProgram");
+
+    const QList<QByteArray> ffProgram = { programBytes(0, 1000), QByteArray(500, char(0xFF)) };
+    // 500 bytes of $FF in bank 1 look like the $FF fill behind them.
+    QTest::newRow("a program of $FF bytes, known from the window's list")
+        << OsVariant::Vardo28 << ffProgram << true << false;
+    QTest::newRow("the same bank to an image file's check: fill only")
+        << OsVariant::Vardo28 << ffProgram << false << true;
+    // Lumo copies bank 0 without a key: a bank 0 of fill is the cartridge's only start.
+    QTest::newRow("Lumo's empty bank 0 in the window") << OsVariant::Lumo << QList<QByteArray>{} << true << true;
+    QTest::newRow("Lumo's empty bank 0 to an image file's check") << OsVariant::Lumo << QList<QByteArray>{} << false << false;
+}
+
+// Whether the started bank holds no program decides whether what BASIC makes of its bytes fails.
+void TestBootResult::aBankWithoutProgram()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QList<QByteArray>, programs);
+    QFETCH(bool, everyProgram);
+    QFETCH(bool, noProgram);
+
+    const CartridgeFixture fixture = buildCartridgeOf(variant, programs);
+    CartridgeContents contents{ imageOf(fixture), variant, {}, everyProgram };
+    if (everyProgram)
+        contents.programs = expectedPrograms(fixture.programs);
+    const bool lumo = variant == OsVariant::Lumo;
+    const std::optional<int> code = lumo ? std::nullopt : std::optional<int>(0x32);
+    const KeyResult key = keyResult(startWithKey(contents.image, variant, kelpasim::CartridgeMode::Counting, code, seed),
+                                    contents);
+    QCOMPARE(key.outcome, KeyOutcome::BankStarted);
+    QCOMPARE(key.startedBank, std::optional<int>(lumo ? 0 : 1));
+    QCOMPARE(key.noProgram, noProgram);
+    QCOMPARE(bool(key.program), everyProgram && !programs.isEmpty());
+}
+
+void TestBootResult::runAfterTheStartOnTheTestRoms_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<RunOutcome>("outcome");
+    QTest::addColumn<VerdictWeight>("weight");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("basicError");
+
+    QTest::newRow("a machine-code loop still runs") << 0x31 << RunOutcome::StillRunning << VerdictWeight::Pass << QString() << 0;
+    // The test BASIC ends the program when the SYS returns: READY. without an error line.
+    QTest::newRow("a program whose SYS returns ends in direct mode")
+        << 0x32 << RunOutcome::BackInDirectMode << VerdictWeight::Failure << QString() << 0;
+    // The test BASIC runs SYS only: PRINT in line 10 is error 11, printed with the line number.
+    QTest::newRow("a line that BASIC cannot run is a syntax error")
+        << 0x33 << RunOutcome::BasicError << VerdictWeight::Failure << "?SYNTAX  ERROR IN 10" << 11;
+    // $FF bytes are a line of link $FFFF, number 65535 (BASIC's mark of direct mode: no " IN "), and
+    // the token for pi, no statement; no program lies there, so this is a note.
+    QTest::newRow("a bank of $FF fill is a syntax error, and a note")
+        << 0x34 << RunOutcome::BasicError << VerdictWeight::Note << "?SYNTAX  ERROR" << 11;
+}
+
+// On the C64's own ROMs (here the project's test KERNAL and BASIC) each program runs on after its start.
+void TestBootResult::runAfterTheStartOnTheTestRoms()
+{
+    QFETCH(int, code);
+    QFETCH(RunOutcome, outcome);
+    QFETCH(VerdictWeight, weight);
+    QFETCH(QString, message);
+    QFETCH(int, basicError);
+
+    const CartridgeFixture fixture = buildCartridgeOf(
+        OsVariant::Vardo28, { sysLine(QByteArray("\x4C\x0D\x08", 3)), sysLine(QByteArray("\x60", 1)), sysLine({}, char(0x99)) });
+    BootCheck check = checkOf(fixture, {}, { code });
+    check.roms = testRoms();
+    check.runCycles = kelpasim::palCyclesPerSecond / 5;
+    const BootCheckResult result = runBootCheck(check);
+    QVERIFY(result.realRoms);
+    QCOMPARE(result.menu.outcome, MenuOutcome::Shown);
+
+    const KeyResult &key = resultOfKey(result, code);
+    QCOMPARE(key.outcome, KeyOutcome::BankStarted);
+    QVERIFY(key.realRoms);
+    QVERIFY(key.runChecked());
+    QCOMPARE(key.run.outcome, outcome);
+    QCOMPARE(key.run.weight, weight);
+    QCOMPARE(key.run.message, message);
+    QCOMPARE(key.run.basicError, basicError);
+    if (outcome == RunOutcome::StillRunning) {
+        // The loop's JMP $080D is where the CPU is, in RAM, when the time is up.
+        QVERIFY(key.run.cycles >= check.runCycles);
+        QVERIFY(!key.run.waitingForKey);
+        QCOMPARE(key.run.address, 0x080D);
+        QCOMPARE(key.run.area, QStringLiteral("RAM"));
+    } else {
+        // The screen after the run shows what BASIC printed last: READY.
+        bool ready = false;
+        for (int row = 0; row < kelpasim::ScreenState::rows; ++row)
+            ready = ready || key.finalScreen.line(row).starts_with("READY.");
+        QVERIFY(ready);
+    }
+    const bool fails = weight == VerdictWeight::Failure;
+    QCOMPARE(result.failures, fails ? 1 : 0);
+    QCOMPARE(result.firstFailure, fails ? std::optional(CheckLocation{ CheckPart::RunAfterStart, 0 }) : std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestBootResult)
+#include "tst_bootresult.moc"
