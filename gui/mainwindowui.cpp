@@ -49,7 +49,8 @@ void MainWindowUi::retranslateUi(QMainWindow *window)
 }
 
 // The lists' items, index by index the value they stand for: the variant, the C64 colour number, the key
-// code, the repeat exponent and the split. The only reader of the core's colour and key tables here.
+// code, the repeat exponent and the split. With keyItemText, the one place where the lists read the core's
+// colour and key tables.
 void MainWindowUi::fillChoiceLists()
 {
     fill(vardoSelect, translated(osVariantCaptions));
