@@ -38,10 +38,6 @@ public:
     // Replaces the standard file dialogs and message boxes, e.g. with scripted answers.
     void setDialogs(std::unique_ptr<UserDialogs> dialogs);
 
-    // The configured menu images: the carried image with the editor's text, colours and keys.
-    QByteArray buildOsImage28() const;   // menusettingsform.cpp
-    QByteArray buildOsImage216() const;  // menusettingsform.cpp
-
 public slots:
     // In the order of the slot table; each is connected in the constructor.
     void vardoChanged(int index);        // programview.cpp

@@ -46,16 +46,6 @@ QByteArray MainWindow::configuredMenuImage(OsVariant variant) const
     return configuredOsImage(builtInOsImage(variant), osImageLayout(variant), menuSettings());
 }
 
-QByteArray MainWindow::buildOsImage28() const
-{
-    return configuredMenuImage(OsVariant::Vardo28);
-}
-
-QByteArray MainWindow::buildOsImage216() const
-{
-    return configuredMenuImage(OsVariant::Vardo216);
-}
-
 OsVariant MainWindow::cartridgeVariant() const
 {
     const bool lumo = ui->vardoSelect->currentIndex() == int(OsVariant::Lumo);

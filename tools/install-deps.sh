@@ -5,6 +5,8 @@
 set -eu
 
 packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass"
+# lupdate, for the test that every text of the window and of the findings can be translated.
+packages="$packages qt6-l10n-tools"
 # The package: dpkg-shlibdeps finds its Depends, file tells CPack which files are programs; the checks
 # validate the menu entry, the AppStream data and the manual pages, and run lintian.
 packages="$packages dpkg-dev file gzip desktop-file-utils appstream man-db lintian"

@@ -4,17 +4,11 @@
 #include "core/cartridge/programkind.h"
 #include "core/menuos/menuimage.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
-
-QString findingText(const char *text)
-{
-    return QCoreApplication::translate("CartridgeFindings", text);
-}
 
 QString programName(const ProgramEntry &program)
 {
@@ -90,8 +84,8 @@ Finding keysOnEmptyBanks(const QList<int> &banks, const BankKeys &keys)
     const QString keyText = runsText(codes, bankBreaks, keyWord);
     const QString bankText = runsText(banks, {}, bankDigit);
     const QString sentence = banks.size() == 1
-        ? findingText("Key %1 (bank %2) starts an empty bank; key 0x00 turns a bank's key off")
-        : findingText("Keys %1 (banks %2) start empty banks; key 0x00 turns a bank's key off");
+        ? CartridgeFindings::tr("Key %1 (bank %2) starts an empty bank; key 0x00 turns a bank's key off")
+        : CartridgeFindings::tr("Keys %1 (banks %2) start empty banks; key 0x00 turns a bank's key off");
     return { FindingKind::KeysOnEmptyBanks, FindingWeight::Note, banks, {}, sentence.arg(keyText, bankText) };
 }
 
@@ -109,8 +103,8 @@ void addKeyFindings(Findings &findings, const OsImageLayout &layout, const Progr
         if (!winner) {
             if (starting != NoProgram)
                 findings << Finding{ FindingKind::ProgramCannotStart, FindingWeight::Problem, { bank }, { starting },
-                                     findingText("%1 (bank %2) cannot be started: its key is 0x00, which the menu "
-                                                 "never matches")
+                                     CartridgeFindings::tr("%1 (bank %2) cannot be started: its key is 0x00, which the "
+                                                           "menu never matches")
                                          .arg(programName(programs[starting]), bankDigit(bank)) };
             continue;
         }
@@ -118,8 +112,8 @@ void addKeyFindings(Findings &findings, const OsImageLayout &layout, const Progr
             // The menu would match the byte, but GETIN never returns it: the bank's key is off as with 0x00.
             if (starting != NoProgram)
                 findings << Finding{ FindingKind::ProgramCannotStart, FindingWeight::Problem, { bank }, { starting },
-                                     findingText("%1 (bank %2) cannot be started: its key is %3, which no key press "
-                                                 "gives")
+                                     CartridgeFindings::tr("%1 (bank %2) cannot be started: its key is %3, which no "
+                                                           "key press gives")
                                          .arg(programName(programs[starting]), bankDigit(bank), keyCodeWord(code)) };
             continue;
         }
@@ -128,13 +122,13 @@ void addKeyFindings(Findings &findings, const OsImageLayout &layout, const Progr
             if (starting != NoProgram)
                 findings << Finding{ FindingKind::ProgramCannotStart, FindingWeight::Problem, { *winner, bank },
                                      { starting },
-                                     findingText("%1 (bank %2) cannot be started: key %3 is also bank %4's, which "
-                                                 "the menu finds first")
+                                     CartridgeFindings::tr("%1 (bank %2) cannot be started: key %3 is also bank %4's, "
+                                                           "which the menu finds first")
                                          .arg(programName(programs[starting]), bankDigit(bank), keyCodeWord(code), other) };
             else
                 findings << Finding{ FindingKind::EqualKeyOnEmptyBank, FindingWeight::Note, { *winner, bank }, {},
-                                     findingText("Key %1 of bank %2 is also bank %3's, which the menu finds first; "
-                                                 "bank %2 starts no program")
+                                     CartridgeFindings::tr("Key %1 of bank %2 is also bank %3's, which the menu finds "
+                                                           "first; bank %2 starts no program")
                                          .arg(keyWord(code), bankDigit(bank), other) };
             continue;
         }
@@ -142,7 +136,7 @@ void addKeyFindings(Findings &findings, const OsImageLayout &layout, const Progr
             continue;
         if (continuing != NoProgram)
             findings << Finding{ FindingKind::KeyStartsMiddleOfProgram, FindingWeight::Problem, { bank }, { continuing },
-                                 findingText("Key %1 (bank %2) starts in the middle of %3")
+                                 CartridgeFindings::tr("Key %1 (bank %2) starts in the middle of %3")
                                      .arg(keyWord(code), bankDigit(bank), programName(programs[continuing])) };
         else
             emptyBanks << bank;
@@ -162,16 +156,18 @@ void addProgramKindFindings(Findings &findings, const ProgramList &programs)
             continue;
         case ProgramKind::Basic:
             // RUN from the cartridge leaves BASIC's start of variables where NEW put it, inside the program.
-            sentence = "%1 (bank %2) is a BASIC program kept without its BASIC start: BASIC will store its "
-                       "variables over it, and it will not run as expected";
+            sentence = QT_TRANSLATE_NOOP("CartridgeFindings",
+                                         "%1 (bank %2) is a BASIC program kept without its BASIC start: BASIC will "
+                                         "store its variables over it, and it will not run as expected");
             break;
         case ProgramKind::NotBasic:
-            sentence = "%1 (bank %2) is not BASIC: the menu starts every program through BASIC, so it will not "
-                       "run as expected";
+            sentence = QT_TRANSLATE_NOOP("CartridgeFindings",
+                                         "%1 (bank %2) is not BASIC: the menu starts every program through BASIC, "
+                                         "so it will not run as expected");
             break;
         }
         findings << Finding{ FindingKind::ProgramWillNotRun, FindingWeight::Problem, { bank }, { position },
-                             findingText(sentence).arg(programName(program), bankDigit(bank)) };
+                             CartridgeFindings::tr(sentence).arg(programName(program), bankDigit(bank)) };
     }
 }
 

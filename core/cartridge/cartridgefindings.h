@@ -4,6 +4,7 @@
 #include "core/menuos/menukeys.h"
 #include "core/menuos/osimagelayout.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -44,6 +45,11 @@ struct Finding {
 };
 
 using Findings = QList<Finding>;
+
+// The translation context of the sentences: CartridgeFindings::tr("...") is how lupdate finds them.
+struct CartridgeFindings {
+    Q_DECLARE_TR_FUNCTIONS(CartridgeFindings)
+};
 
 // Every finding for a cartridge of `variant` holding `programs` (in cartridge order; they are placed by
 // the bank layout here, whatever their offsets say), with `keys` the current index of each bank's key

@@ -8,10 +8,11 @@
 
 namespace {
 
-QString inputText(const char *text)
-{
-    return QCoreApplication::translate("InputFiles", text);
-}
+// The reasons why a file cannot be read are translated in the context "InputFiles"; InputFiles::tr("...")
+// is how lupdate finds them.
+struct InputFiles {
+    Q_DECLARE_TR_FUNCTIONS(InputFiles)
+};
 
 // Read in pieces, so that a file which claims no size (a FIFO, a device) never costs more memory than
 // its limit allows.
@@ -23,7 +24,7 @@ InputFile readBoundedFile(const QString &path, qint64 limit, PastLimit pastLimit
 {
     InputFile result;
     if (QFileInfo(path).isDir()) {
-        result.error = inputText("it is a directory");
+        result.error = InputFiles::tr("it is a directory");
         return result;
     }
     QFile file(path);
@@ -47,7 +48,7 @@ InputFile readBoundedFile(const QString &path, qint64 limit, PastLimit pastLimit
     }
     if (result.bytes.size() > limit) {
         result.bytes.clear();
-        result.error = inputText("it is longer than %1 bytes, the most this kind of file can hold").arg(limit);
+        result.error = InputFiles::tr("it is longer than %1 bytes, the most this kind of file can hold").arg(limit);
     }
     return result;
 }

@@ -2,7 +2,6 @@
 
 #include "core/menuos/menuimage.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 namespace {
@@ -13,11 +12,6 @@ constexpr int ScreenColumns = 40;
 constexpr int ScreenRows = 25;
 constexpr char CarriageReturn = 0x0D;
 constexpr char DoubleQuote = '"';
-
-QString findingText(const char *text)
-{
-    return QCoreApplication::translate("CartridgeFindings", text);
-}
 
 Finding textFinding(FindingKind kind, const QString &sentence)
 {
@@ -181,23 +175,25 @@ Findings menuTextFindings(OsVariant variant, const QString &text)
         const int line = int(kept.left(end).count(u'\n')) + 1;
         if (area[end] == DoubleQuote)
             findings << textFinding(FindingKind::TextEndsAtQuote,
-                                    findingText("The menu ends at the double quote in line %1: BASIC's string "
-                                                "output stops there").arg(line));
+                                    CartridgeFindings::tr("The menu ends at the double quote in line %1: BASIC's "
+                                                          "string output stops there").arg(line));
         else if (kept[end] == QChar(0))
             findings << textFinding(FindingKind::TextEndsAtZero,
-                                    findingText("The menu ends at the 0x00 character in line %1: the C64 prints "
-                                                "the text only up to it").arg(line));
+                                    CartridgeFindings::tr("The menu ends at the 0x00 character in line %1: the C64 "
+                                                          "prints the text only up to it").arg(line));
         else
             findings << textFinding(FindingKind::TextEndsAtZero,
-                                    findingText("The menu ends at the character \"%1\" in line %2: the menu stores "
-                                                "characters above U+00FF as 0x00, which ends the text")
+                                    CartridgeFindings::tr("The menu ends at the character \"%1\" in line %2: the menu "
+                                                          "stores characters above U+00FF as 0x00, which ends the text")
                                         .arg(kept.mid(end, kept[end].isHighSurrogate() ? 2 : 1))
                                         .arg(line));
     }
     if (text.size() > room)
         findings << textFinding(FindingKind::TextCut,
-                                findingText("The menu text is cut after %1 characters, all that the menu has room "
-                                            "for: the last %2 are lost").arg(room).arg(text.size() - room));
+                                CartridgeFindings::tr("The menu text is cut after %1 characters, all that the menu has "
+                                                      "room for: the last %2 are lost")
+                                    .arg(room)
+                                    .arg(text.size() - room));
 
     // Only what the C64 prints counts from here on; the spaces that fill the text area behind the user's
     // text are printed too.
@@ -207,10 +203,10 @@ Findings menuTextFindings(OsVariant variant, const QString &text)
     if (!lowerCaseLines.isEmpty())
         findings << textFinding(FindingKind::TextHasLowerCase,
                                 (lowerCaseLines.size() == 1
-                                     ? findingText("Line %1 has lower-case letters, which the C64 shows as graphics "
-                                                   "characters")
-                                     : findingText("Lines %1 have lower-case letters, which the C64 shows as "
-                                                   "graphics characters"))
+                                     ? CartridgeFindings::tr("Line %1 has lower-case letters, which the C64 shows as "
+                                                             "graphics characters")
+                                     : CartridgeFindings::tr("Lines %1 have lower-case letters, which the C64 shows as "
+                                                             "graphics characters"))
                                     .arg(lineList(lowerCaseLines)));
     if (!screen.otherCharacterLines.isEmpty()) {
         QStringList shown;
@@ -218,23 +214,26 @@ Findings menuTextFindings(OsVariant variant, const QString &text)
             shown << QStringLiteral("\"%1\"").arg(c);
         findings << textFinding(FindingKind::TextShowsOtherwise,
                                 (screen.otherCharacterLines.size() == 1
-                                     ? findingText("Line %1 has characters that the C64 shows otherwise: %2")
-                                     : findingText("Lines %1 have characters that the C64 shows otherwise: %2"))
+                                     ? CartridgeFindings::tr("Line %1 has characters that the C64 shows otherwise: %2")
+                                     : CartridgeFindings::tr("Lines %1 have characters that the C64 shows "
+                                                             "otherwise: %2"))
                                     .arg(lineList(screen.otherCharacterLines), shown.join(QStringLiteral(", "))));
     }
     if (!longLines.isEmpty())
         findings << textFinding(FindingKind::TextLineWraps,
                                 (longLines.size() == 1
-                                     ? findingText("Line %1 is longer than 40 characters and wraps on the C64 screen")
-                                     : findingText("Lines %1 are longer than 40 characters and wrap on the C64 screen"))
+                                     ? CartridgeFindings::tr("Line %1 is longer than 40 characters and wraps on the "
+                                                             "C64 screen")
+                                     : CartridgeFindings::tr("Lines %1 are longer than 40 characters and wrap on the "
+                                                             "C64 screen"))
                                     .arg(lineList(longLines)));
 
     const int rows = screen.rowsTaken;
     if (rows > ScreenRows)
         findings << textFinding(FindingKind::TextScrolls,
-                                findingText("The menu text takes %1 rows of the C64 screen, which has 25: the "
-                                            "screen scrolls and its first %2 rows are lost (the spaces that fill "
-                                            "the rest of the text area count too)")
+                                CartridgeFindings::tr("The menu text takes %1 rows of the C64 screen, which has 25: "
+                                                      "the screen scrolls and its first %2 rows are lost (the spaces "
+                                                      "that fill the rest of the text area count too)")
                                     .arg(rows).arg(rows - ScreenRows));
     return findings;
 }

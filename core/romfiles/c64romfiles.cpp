@@ -12,14 +12,15 @@
 
 namespace {
 
+// The names, errors and notes of the ROM files are translated in the context "C64RomFiles";
+// C64RomFiles::tr("...") is how lupdate finds them.
+struct C64RomFiles {
+    Q_DECLARE_TR_FUNCTIONS(C64RomFiles)
+};
+
 // Far more than the largest of the C64's ROMs (8 KB): a wrong file of any plausible size is still read
 // and named with its size.
 constexpr qint64 romFileReadLimit = 1024 * 1024;
-
-QString romText(const char *text)
-{
-    return QCoreApplication::translate("C64RomFiles", text);
-}
 
 struct KnownRom {
     C64RomKind kind;
@@ -78,11 +79,11 @@ bool hasEmulatorName(const QString &fileName, C64RomKind kind)
 QString c64RomTitle(C64RomKind kind)
 {
     switch (kind) {
-    case C64RomKind::Kernal: return romText("KERNAL");
-    case C64RomKind::Basic: return romText("BASIC");
+    case C64RomKind::Kernal: return C64RomFiles::tr("KERNAL");
+    case C64RomKind::Basic: return C64RomFiles::tr("BASIC");
     case C64RomKind::Characters: break;
     }
-    return romText("character ROM");
+    return C64RomFiles::tr("character ROM");
 }
 
 qsizetype c64RomSize(C64RomKind kind)
@@ -95,7 +96,7 @@ void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path)
     // A FIFO or /dev/zero is read no further than the limit, never until the memory runs out.
     InputFile file = readBoundedFile(path, romFileReadLimit);
     if (!file.error.isEmpty()) {
-        set.errors << romText("the %1 file %2 cannot be read: %3").arg(c64RomTitle(kind), path, file.error);
+        set.errors << C64RomFiles::tr("the %1 file %2 cannot be read: %3").arg(c64RomTitle(kind), path, file.error);
         return;
     }
     C64RomFile rom;
@@ -103,7 +104,7 @@ void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path)
     rom.path = path;
     rom.bytes = file.bytes;
     if (rom.bytes.size() != c64RomSize(kind)) {
-        set.errors << romText("the %1 file %2 has %3 bytes; a %1 has %4")
+        set.errors << C64RomFiles::tr("the %1 file %2 has %3 bytes; a %1 has %4")
                           .arg(c64RomTitle(kind), path)
                           .arg(rom.bytes.size())
                           .arg(c64RomSize(kind));
@@ -112,7 +113,7 @@ void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path)
     rom.crc = crc32(rom.bytes);
     rom.version = knownVersion(kind, rom.crc);
     if (rom.version.isEmpty())
-        set.notes << romText("the %1 in %2 is no version known to this tool (CRC-32 %3): it is used as it is")
+        set.notes << C64RomFiles::tr("the %1 in %2 is no version known to this tool (CRC-32 %3): it is used as it is")
                          .arg(c64RomTitle(kind), path, crcText(rom.crc));
     set.rom(kind) = rom;
 }
@@ -136,7 +137,7 @@ void findC64Rom(C64RomSet &set, const QString &folder, C64RomKind kind)
 {
     const QDir dir(folder);
     if (!dir.exists()) {
-        const QString error = romText("the ROM folder %1 does not exist").arg(folder);
+        const QString error = C64RomFiles::tr("the ROM folder %1 does not exist").arg(folder);
         if (!set.errors.contains(error))
             set.errors << error;
         return;
@@ -151,9 +152,9 @@ void findC64Rom(C64RomSet &set, const QString &folder, C64RomKind kind)
     }
     if (candidates.isEmpty()) {
         if (kind == C64RomKind::Characters)
-            set.notes << romText("no character ROM (chargen) in %1: programs that read it see $00").arg(folder);
+            set.notes << C64RomFiles::tr("no character ROM (chargen) in %1: programs that read it see $00").arg(folder);
         else
-            set.errors << romText("no %1 file (%2, %2-*.bin, ...) in %3")
+            set.errors << C64RomFiles::tr("no %1 file (%2, %2-*.bin, ...) in %3")
                               .arg(c64RomTitle(kind), QLatin1String(emulatorName(kind)), folder);
         return;
     }
@@ -184,8 +185,8 @@ QStringList c64RomDescriptions(const C64RomSet &set)
     for (const std::optional<C64RomFile> *rom : { &set.kernal, &set.basic, &set.characters }) {
         if (!*rom)
             continue;
-        const QString version = (*rom)->version.isEmpty() ? romText("unknown version") : (*rom)->version;
-        lines << romText("%1: %2, %3 (CRC-32 %4)")
+        const QString version = (*rom)->version.isEmpty() ? C64RomFiles::tr("unknown version") : (*rom)->version;
+        lines << C64RomFiles::tr("%1: %2, %3 (CRC-32 %4)")
                      .arg(c64RomTitle((*rom)->kind), QDir::toNativeSeparators((*rom)->path), version, crcText((*rom)->crc));
     }
     return lines;
