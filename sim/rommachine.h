@@ -10,6 +10,7 @@
 #include "sim/keywait.h"
 #include "sim/keymatrix.h"
 #include "sim/random.h"
+#include "sim/restorekey.h"
 #include "sim/vic.h"
 
 #include <optional>
@@ -63,6 +64,7 @@ private:
     Vic vic_;
     KeyMatrix matrix_;
     Cia cia1_;
+    RestoreKey restoreKey_;
     uint64_t cycleLimit_;
     uint64_t runCycles_;
 
