@@ -1,5 +1,6 @@
 #include "sim/boot.h"
 #include "testcartridge.h"
+#include "../testseed.h"
 
 #include <QTest>
 
@@ -17,16 +18,10 @@ constexpr uint8_t lightBlue = 14, blue = 6;
 
 QString hex(unsigned value) { return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
 
-// Each run of the suite gives the undefined registers new values; a failing test names its seed,
-// and KELPA_SIM_SEED repeats it.
-uint32_t lastSeed = 0;
-
 BootResult run(const TestCartridge &cartridge, BootOptions options = {})
 {
-    options.seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED"));
-    BootResult result = boot(cartridge.image, options);
-    lastSeed = result.seed;
-    return result;
+    options.seed = testSeed();
+    return boot(cartridge.image, options);
 }
 
 QString text(const BootResult &result) { return QString::fromStdString(result.message); }
@@ -49,11 +44,7 @@ class TestBoot : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("simulator seed of the failing run: %u", lastSeed);
-    }
+    void cleanup() { reportSeedOfFailure(); }
 
     void withoutSignatureTheC64IgnoresTheCartridge_data()
     {
@@ -574,9 +565,10 @@ private slots:
         TestCartridge cartridge;
         cartridge.kernalSetup().jsr(0xE453).storeRegisters(results).poke(0x0801, 0x42).startBasic();
         std::set<std::vector<uint8_t>> registersSeen;
-        for (int i = 0; i < 3; ++i) {
-            const BootResult result = boot(cartridge.image); // a fresh seed each time
-            lastSeed = result.seed;
+        for (uint32_t i = 0; i < 3; ++i) {
+            BootOptions options;
+            options.seed = testSeed() + i; // three seeds, the same three whenever the test's seed is repeated
+            const BootResult result = boot(cartridge.image, options);
             QCOMPARE(result.end, BootEnd::ProgramStarted);
             QCOMPARE(hex(result.ram[0x0801]), hex(0x42));
             registersSeen.insert({result.ram.begin() + results, result.ram.begin() + results + 3});

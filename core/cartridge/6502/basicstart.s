@@ -122,10 +122,13 @@ moved
         ; its complement written (a write always reaches RAM) and read back with the cartridge as the
         ; boot left it, then the RAM byte itself written back and read back. The bank's byte may equal
         ; either value, never both: only RAM reads back both, as in the KERNAL's test with $55 and $aa.
-        ; From here on the cartridge shows as the boot left it. A bank with CBM80 at $8004 (on a Kelpa
-        ; the one bank of a Lumo cartridge, or bank 0 again when the menu's copy wrapped around to it)
-        ; then takes RESTORE: the KERNAL's NMI handler jumps through its warm-start vector at $8002,
-        ; and the menu boots again.
+        ; From here on the cartridge shows as the boot left it: on the Kelpa Lumo's one bank, Vardo
+        ; 2.8's bank of the program's start, Vardo 2.16's seventh bank after it (a value-selected
+        ; cartridge is off after Lumo and Vardo 2.8, which end with $80 to $de00). Where that is bank 0,
+        ; RESTORE finds its CBM80 at $8004 and the KERNAL's NMI handler jumps through the cartridge's
+        ; warm-start vector at $8002: the menu boots anew. During the move LORAM hides the bank; the
+        ; KERNAL finds the RAM at $8004, which the menu's copy filled from the middle of a bank, and
+        ; returns to the move.
         ldx CARTRIDGE_WINDOW
         lda #PORT_STANDARD
         sta PORT
