@@ -234,7 +234,7 @@ void TestBootDialog::fillBankList()
 
 void TestBootDialog::bootWithoutKey()
 {
-    const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt, 0, machine_);
+    const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt, cartridge_.seed, machine_);
     const bool menu = osImageLayout(cartridge_.variant).hasMenu();
     // Lumo shows no menu: the screen is what the C64 shows when its program starts.
     screen_->showScreen(menu && start.boot.menuShown ? start.boot.menuScreen : start.boot.finalScreen);
@@ -254,7 +254,7 @@ void TestBootDialog::pressC64Key(int code)
         outcome_->setText(tr("Lumo has no menu and takes no key.") + u'\n' + startText_);
         return;
     }
-    showStart(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, 0, machine_));
+    showStart(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, cartridge_.seed, machine_));
 }
 
 void TestBootDialog::bankClicked(QListWidgetItem *item)
