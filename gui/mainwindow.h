@@ -37,6 +37,9 @@ public:
     void setProgramList(const ProgramList &programs) { state.programList = programs; }
     // Replaces the standard file dialogs and message boxes, e.g. with scripted answers.
     void setDialogs(std::unique_ptr<UserDialogs> dialogs);
+    // The seed of the Test boot's simulated C64 for what a C64 leaves to chance, so that a test's boot
+    // repeats; 0, as for the user: a fresh one for each boot.
+    void setTestBootSeed(quint32 seed) { testBootSeed = seed; }
 
 public slots:
     // In the order of the slot table; each is connected in the constructor.
@@ -96,4 +99,5 @@ private:
     std::unique_ptr<MainWindowUi> ui;
     std::unique_ptr<UserDialogs> userDialogs;
     WindowState state;
+    quint32 testBootSeed = 0;
 };

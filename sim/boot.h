@@ -34,6 +34,8 @@ struct BootOptions
     // How long a program whose first line is "SYS n" may run from its SYS until it hands a BASIC
     // program to BASIC's statement loop (a BASIC start). 0: the boot ends at the first arrival there.
     uint64_t sysRunCycles = 3'000'000;
+    // When the user presses RESTORE, in cycles from reset: one NMI (see RestoreKey). 0: never.
+    uint64_t restoreCycle = 0;
     // The C64's own ROMs (the user's files). With them the real KERNAL and BASIC run instead of the
     // stand-ins, keys are pressed on the keyboard matrix, and the run goes on for `runCycles` past the
     // program's start (see ProgramRun).

@@ -36,7 +36,6 @@ public:
     Cartridge(const std::vector<uint8_t> &image, CartridgeMode mode);
 
     std::size_t bankCount() const { return bankCount_; }
-    std::size_t bank() const { return bank_; }
     bool romVisible() const { return romVisible_; }
 
     uint8_t read(uint16_t address) const { return data_[bank_ * bankSize + (address & (bankSize - 1))]; }

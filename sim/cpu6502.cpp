@@ -45,7 +45,6 @@ void Cpu6502::reset()
     halted_ = false;
     error_.clear();
     pc_ = readWord(resetVector);
-    cycles_ += 7;
 }
 
 void Cpu6502::setP(uint8_t value)
@@ -299,13 +298,11 @@ int Cpu6502::step()
     if (nmiPending_) {
         nmiPending_ = false;
         enterInterrupt(nmiVector, false);
-        cycles_ += 7;
         return 7;
     }
     if (irqPending_ && !interruptsMaskedForPoll_) {
         irqPending_ = false;
         enterInterrupt(irqVector, false);
-        cycles_ += 7;
         return 7;
     }
 
@@ -501,9 +498,7 @@ int Cpu6502::step()
 
     const bool pollSeesOldMask = opcode == 0x58 || opcode == 0x78 || opcode == 0x28;
     interruptsMaskedForPoll_ = pollSeesOldMask ? maskedBefore : bool(p_ & InterruptDisable);
-    const int cycles = baseCycles[opcode] + extraCycles_;
-    cycles_ += unsigned(cycles);
-    return cycles;
+    return baseCycles[opcode] + extraCycles_;
 }
 
 } // namespace kelpasim

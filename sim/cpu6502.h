@@ -30,7 +30,7 @@ public:
 
     explicit Cpu6502(Bus &bus);
 
-    // Starts from the reset vector with interrupts disabled; takes the 7 cycles of the reset sequence.
+    // Starts from the reset vector with interrupts disabled; the caller counts the sequence's 7 cycles.
     void reset();
     // Runs one instruction or takes a pending interrupt; returns its cycles (0 once halted).
     int step();
@@ -67,8 +67,6 @@ public:
     void returnFromSubroutine();
     // Returns as RTI does: pulls P, then the return address.
     void returnFromInterrupt();
-
-    uint64_t cycles() const { return cycles_; }
 
     bool halted() const { return halted_; }
     const std::string &error() const { return error_; }
@@ -113,7 +111,6 @@ private:
     bool interruptsMaskedForPoll_ = true;
     bool irqPending_ = false;
     bool nmiPending_ = false;
-    uint64_t cycles_ = 0;
     bool halted_ = false;
     std::string error_;
     uint16_t errorAddress_ = 0;

@@ -48,10 +48,10 @@ std::optional<KeyDecodeTables> KeyDecodeTables::find(const std::vector<uint8_t> 
         bool valid = true;
         for (int t = 0; t < tableCount && valid; ++t) {
             const uint16_t entry = uint16_t(table + 2 * t);
-            tables.addresses_[t] = uint16_t(byteAt(entry) | (byteAt(uint16_t(entry + 1)) << 8));
-            valid = inKernal(tables.addresses_[t], positions);
+            const uint16_t address = uint16_t(byteAt(entry) | (byteAt(uint16_t(entry + 1)) << 8));
+            valid = inKernal(address, positions);
             for (int p = 0; valid && p < positions; ++p)
-                tables.codes_[t][p] = byteAt(uint16_t(tables.addresses_[t] + p));
+                tables.codes_[t][p] = byteAt(uint16_t(address + p));
         }
         for (int t = 1; t < tableCount && valid; ++t) {
             tables.selectors_[t] = -1;

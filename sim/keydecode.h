@@ -31,10 +31,7 @@ public:
     // How a user types `petscii`: the plain table first, then shift, Commodore and CTRL.
     std::optional<MatrixKey> keyFor(uint8_t petscii) const;
 
-    uint16_t tableAddress(int table) const { return addresses_[table]; }
-
 private:
-    std::array<uint16_t, 4> addresses_{};
     std::array<std::array<uint8_t, 64>, 4> codes_{};
     std::array<int, 4> selectors_{}; // [1] shift, [2] Commodore, [3] CTRL; [0] unused
 };

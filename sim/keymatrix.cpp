@@ -2,15 +2,6 @@
 
 namespace kelpasim {
 
-bool KeyMatrix::anyPressed() const
-{
-    for (uint8_t rows : columns_) {
-        if (rows != 0)
-            return true;
-    }
-    return false;
-}
-
 uint8_t KeyMatrix::rowsPulledLow(uint8_t columnLines) const
 {
     uint8_t rows = 0;

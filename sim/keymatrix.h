@@ -15,7 +15,6 @@ public:
 
     void press(int position) { columns_[position / 8] |= uint8_t(1u << (position % 8)); }
     void releaseAll() { columns_.fill(0); }
-    bool anyPressed() const;
 
     // The row lines a pressed key pulls low while port A drives `columnLines` (a 0 bit drives low).
     uint8_t rowsPulledLow(uint8_t columnLines) const;

@@ -32,6 +32,7 @@ Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &option
     , cpu_(bus_)
     , screen_(bus_)
     , keyboard_(options.keys)
+    , restoreKey_(options.restoreCycle)
     , cycleLimit_(options.cycleLimit)
     , sysRunCycles_(options.sysRunCycles)
 {
@@ -150,6 +151,8 @@ BootResult Machine::run()
             while (nextTimerInterrupt_ <= cycles_)
                 nextTimerInterrupt_ += Keyboard::frameCycles;
         }
+        if (restoreKey_.pressedBy(cycles_))
+            cpu_.nmi();
         const uint16_t pc = cpu_.pc();
         if (pc >= 0xA000 && isRom(bus_.areaAt(pc))) {
             if (!runStandIn(*this, pc)) {

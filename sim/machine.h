@@ -7,6 +7,7 @@
 #include "sim/keyboard.h"
 #include "sim/keywait.h"
 #include "sim/random.h"
+#include "sim/restorekey.h"
 #include "sim/screeneditor.h"
 
 #include <optional>
@@ -64,6 +65,7 @@ private:
     Cpu6502 cpu_;
     ScreenEditor screen_;
     Keyboard keyboard_;
+    RestoreKey restoreKey_;
     uint64_t cycleLimit_;
     bool timerRunning_ = false;
     uint64_t nextTimerInterrupt_ = 0;

@@ -54,6 +54,7 @@ RomMachine::RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &
     , bus_(cartridge_, random_, cycles_)
     , cpu_(bus_)
     , cia1_(matrix_)
+    , restoreKey_(options.restoreCycle)
     , cycleLimit_(options.cycleLimit)
     , runCycles_(options.runCycles)
 {
@@ -141,6 +142,8 @@ void RomMachine::advance(int cycles)
     vic_.advance(cycles);
     cia1_.advance(cycles);
     cpu_.setIrqLine(vic_.irq() || cia1_.irq());
+    if (restoreKey_.pressedBy(cycles_))
+        cpu_.nmi();
     updateKeys();
 }
 

@@ -10,6 +10,7 @@
 #include "sim/keywait.h"
 #include "sim/keymatrix.h"
 #include "sim/random.h"
+#include "sim/restorekey.h"
 #include "sim/vic.h"
 
 #include <optional>
@@ -19,8 +20,8 @@
 namespace kelpasim {
 
 // A PAL C64 with the cartridge inserted and the user's own KERNAL and BASIC: the CPU runs every byte
-// of ROM code as it is, on a VIC-II raster, CIA 1 with its timers and the keyboard matrix, and CIA 2
-// as plain registers. The boot ends at the program's start like the stand-in machine's; the run then
+// of ROM code as it is, on a VIC-II raster, CIA 1 with its timers and the keyboard matrix, CIA 2
+// as plain registers, and the RESTORE key on the NMI line. The boot ends at the program's start like the stand-in machine's; the run then
 // goes on for the given time and says what the program did.
 class RomMachine : private IoChips
 {
@@ -63,6 +64,7 @@ private:
     Vic vic_;
     KeyMatrix matrix_;
     Cia cia1_;
+    RestoreKey restoreKey_;
     uint64_t cycleLimit_;
     uint64_t runCycles_;
 

@@ -24,6 +24,7 @@ constexpr uint16_t memoryTop = 0x0283;       // MEMSIZ: first byte above BASIC's
 constexpr uint16_t screenPage = 0x0288;      // HIBASE: page the screen editor prints to
 constexpr uint16_t irqVectorRam = 0x0314;    // CINV
 constexpr uint16_t brkVectorRam = 0x0316;    // CBINV
+constexpr uint16_t nmiVectorRam = 0x0318;    // NMINV
 constexpr uint16_t chroutVectorRam = 0x0326; // IBSOUT
 constexpr uint16_t getinVectorRam = 0x032A;  // IGETIN
 constexpr uint16_t jiffyClock = 0x00A0;      // three bytes, most significant first
@@ -40,6 +41,7 @@ constexpr uint16_t sysRegisters = 0x030C;    // SAREG, SXREG, SYREG, SPREG: what
 constexpr uint16_t signatureAddress = 0x8004;
 constexpr std::array<uint8_t, 5> cartridgeSignature = {0xC3, 0xC2, 0xCD, 0x38, 0x30}; // CBM80
 constexpr uint16_t coldStartVector = 0x8000;
+constexpr uint16_t warmStartVector = 0x8002;
 
 constexpr uint16_t programStart = 0x0801;
 constexpr uint8_t expectedScreenPage = ScreenEditor::screenStart >> 8;
@@ -74,6 +76,16 @@ uint16_t readBusWord(Machine &m, uint16_t address)
     return uint16_t(low | (m.bus().read(uint16_t(address + 1)) << 8));
 }
 
+// $FD02: whether CBM80 lies at $8004 as the CPU sees it now (a cartridge bank, or RAM when none shows).
+bool cartridgeSignatureShows(Machine &m)
+{
+    for (std::size_t i = 0; i < cartridgeSignature.size(); ++i) {
+        if (m.bus().read(uint16_t(signatureAddress + i)) != cartridgeSignature[i])
+            return false;
+    }
+    return true;
+}
+
 // The reset routine: a cartridge with the CBM80 signature at $8004 gets control through its
 // cold-start vector, with interrupts off, decimal mode off and the stack pointer at $FF.
 void reset(Machine &m)
@@ -83,11 +95,9 @@ void reset(Machine &m)
     cpu.setFlag(Cpu6502::InterruptDisable, true);
     cpu.setFlag(Cpu6502::Decimal, false);
     m.scramble(Machine::AllRegisters);
-    for (std::size_t i = 0; i < cartridgeSignature.size(); ++i) {
-        if (m.bus().read(uint16_t(signatureAddress + i)) != cartridgeSignature[i]) {
-            m.finish(BootEnd::Error, "no cartridge signature", signatureAddress);
-            return;
-        }
+    if (!cartridgeSignatureShows(m)) {
+        m.finish(BootEnd::Error, "no cartridge signature", signatureAddress);
+        return;
     }
     cpu.setPc(readBusWord(m, coldStartVector));
     m.addCycles(returnCycles);
@@ -121,12 +131,13 @@ void ramSetupTail(Machine &m)
     returnAsRts(m);
 }
 
-// RESTOR: the KERNAL vectors in page 3, of which a boot goes through CINV, CBINV, IBSOUT
+// RESTOR: the KERNAL vectors in page 3, of which a boot goes through CINV, CBINV, NMINV, IBSOUT
 // and IGETIN.
 void restoreVectors(Machine &m)
 {
     m.setRamWord(irqVectorRam, c64::KernalIrqHandler);
     m.setRamWord(brkVectorRam, c64::KernalBrkHandler);
+    m.setRamWord(nmiVectorRam, c64::KernalNmiHandler);
     m.setRamWord(chroutVectorRam, c64::KernalChroutHandler);
     m.setRamWord(getinVectorRam, c64::KernalGetinHandler);
     m.scramble(Machine::AllRegisters);
@@ -426,6 +437,34 @@ void keyboardInterrupt(Machine &m)
     m.addCycles(returnCycles);
 }
 
+// KERNAL_NMI ($FE43), where the hardware NMI vector points: SEI, then on through NMINV.
+void nmiEntry(Machine &m)
+{
+    m.cpu().setFlag(Cpu6502::InterruptDisable, true);
+    m.cpu().setPc(m.ramWord(nmiVectorRam));
+    m.addCycles(7);
+}
+
+// $FE47, the KERNAL's NMI handler: saves A, X and Y; with CBM80 at $8004 as the CPU sees it, the
+// cartridge gets control through its warm-start vector ($8002), the saved registers and the NMI's frame
+// left on the stack. Otherwise RUN/STOP, which the scripted keyboard never holds, would start BASIC
+// warm, and RS-232, never opened during a boot, would be served; both left out, the handler restores
+// the registers and returns from the interrupt ($FEBC).
+void nmiHandler(Machine &m)
+{
+    auto &cpu = m.cpu();
+    if (cartridgeSignatureShows(m)) {
+        cpu.push(cpu.a());
+        cpu.push(cpu.x());
+        cpu.push(cpu.y());
+        cpu.setPc(readBusWord(m, warmStartVector));
+        m.addCycles(115); // about the ROM's: the pushes, CIA 2's interrupt register, the signature compared
+        return;
+    }
+    cpu.returnFromInterrupt();
+    m.addCycles(150); // and the STOP key's scan, the RS-232 part, the pulls and RTI
+}
+
 // The KERNAL's BRK handler, which would restart BASIC: a boot that gets here has crashed.
 void breakHandler(Machine &m)
 {
@@ -461,6 +500,8 @@ constexpr StandIn standIns[] = {
     {c64::KernalIrq, interruptEntry},
     {c64::KernalIrqHandler, keyboardInterrupt},
     {c64::KernalBrkHandler, breakHandler},
+    {c64::KernalNmi, nmiEntry},
+    {c64::KernalNmiHandler, nmiHandler},
 };
 
 } // namespace

@@ -26,8 +26,6 @@ public:
     bool write(uint16_t address, uint8_t value);
 
     bool irq() const { return (latched_ & enabled_) != 0; }
-    int rasterLine() const { return line_; }
-    int compareLine() const { return compare_; }
 
 private:
     int line_ = 0;

@@ -22,7 +22,8 @@ inline constexpr int EndHighOffset = 112;
 inline constexpr int ResourceSize = 124;        // the start line and the routine
 
 // The routine is entered through a SYS, with the cartridge possibly still showing a bank at $8000-$9FFF
-// and BASIC ROM at $A000: it must lie wholly in the RAM below $8000.
+// and BASIC ROM at $A000: it must lie wholly in the RAM below $8000. The program it moves lies below
+// it, so the move never reaches the I/O area and the KERNAL that it keeps visible ($01 = $36).
 inline constexpr std::uint16_t RoutineRamEnd = 0x8000;
 
 } // namespace BasicStartLayout

@@ -235,7 +235,7 @@ void TestBootDialog::fillBankList()
 
 void TestBootDialog::bootWithoutKey()
 {
-    const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt, 0, machine_);
+    const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt, cartridge_.seed, machine_);
     const MenuResult menu = menuResult(start, contents_.layout());
     // Lumo shows no menu: the screen is what the C64 shows when its program starts.
     screen_->showScreen(menu.menuScreen ? *menu.menuScreen : menu.finalScreen);
@@ -261,7 +261,7 @@ void TestBootDialog::pressC64Key(int code)
         outcome_->setText(tr("Lumo has no menu and takes no key.") + u'\n' + startText_);
         return;
     }
-    showStart(keyResult(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, 0, machine_), contents_));
+    showStart(keyResult(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, cartridge_.seed, machine_), contents_));
 }
 
 void TestBootDialog::bankClicked(QListWidgetItem *item)

@@ -23,6 +23,7 @@ struct TestBootCartridge {
     OsVariant variant = OsVariant::Vardo28;
     ProgramList programs;      // with their offsets in the image
     Findings findings;         // what the C64 will do with the cartridge, as Generate ROM tells it
+    quint32 seed = 0;          // for what the C64 leaves to chance; 0: a fresh one for each boot
 };
 
 // The cartridge booted on the simulated C64: the screen as the menu shows it, and for a key (typed on

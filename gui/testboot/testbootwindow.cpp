@@ -9,6 +9,7 @@ void MainWindow::btnTestBootClicked()
     cartridge.variant = cartridgeVariant();
     cartridge.programs = state.programList;
     cartridge.findings = cartridgeFindingsNow();
+    cartridge.seed = testBootSeed;
     auto *dialog = new TestBootDialog(std::move(cartridge), dialogs(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Modal to the window, without a nested event loop: the window's state cannot change under it.

@@ -3,6 +3,7 @@
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/programentry.h"
 #include "core/menuos/menusettings.h"
+#include "../testseed.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,15 +13,18 @@
 #include <QStringList>
 #include <QTest>
 
-// Runs the built kelpabuild-cli in a working directory and keeps what it printed.
+// Runs the built kelpabuild-cli in a working directory and keeps what it printed. A `check` without
+// --seed gets the tests' seed, as a user repeats a run with --seed.
 struct CliRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-inline CliRun runCli(const QString &workingDirectory, const QStringList &arguments)
+inline CliRun runCli(const QString &workingDirectory, QStringList arguments)
 {
+    if (arguments.value(0) == QLatin1String("check") && !arguments.contains(QLatin1String("--seed")))
+        arguments << QStringLiteral("--seed") << QString::number(testSeed());
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(KELPABUILD_CLI), arguments);

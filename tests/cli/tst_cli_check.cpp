@@ -31,6 +31,7 @@ class TestCliCheck : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { reportSeedOfFailure(); }
     void initTestCase();
     void everyKeyStartsItsBank_data();
     void everyKeyStartsItsBank();

@@ -26,6 +26,7 @@ class TestCliFindings : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { reportSeedOfFailure(); }
     void firstTryWarnsOfTheMiddleOfTetris_data();
     void firstTryWarnsOfTheMiddleOfTetris();
     void strictRefusesAndWritesNothing_data();

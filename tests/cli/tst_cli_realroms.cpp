@@ -33,6 +33,7 @@ class TestCliRealRoms : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { reportSeedOfFailure(); }
     // The menu starts the program at BASIC's statement loop; on the (test) ROMs it runs on: a loop
     // still runs when the time is up, BASIC's error routine prints its message and READY., BRK goes
     // through the KERNAL's BRK handler to BASIC's warm start and READY., an undocumented opcode stops
@@ -76,7 +77,7 @@ private slots:
         QTemporaryDir dir;
         writeRomFolder(QDir(dir.path()));
         writeFile(dir.filePath("program.prg"), program);
-        // Stored as it is: the test BASIC runs only a first line's SYS, not the BASIC start's relinking.
+        // Stored as it is: the menu starts the program's own first line, whose run the rows describe.
         const CliRun built = runCli(dir.path(), { "build", "--os", variant, "--basic", "keep", "-o", "rom.bin", "program.prg" });
         QVERIFY2(built.exitCode == 0, qPrintable(built.err));
 

@@ -8,6 +8,7 @@
 #include "core/cartridge/cartridgefindings.h"
 #include "core/c64/palette.h"
 #include "scripteddialogs.h"
+#include "../testseed.h"
 #include "gui/testboot/c64charset.h"
 #include "gui/testboot/c64keys.h"
 #include "gui/testboot/c64screenimage.h"
@@ -33,8 +34,11 @@ namespace {
 
 constexpr int Yellow = 7, Blue = 6, LightBlue = 14, White = 1, Red = 2;
 
-// A window with programs queued as "+" queues them; the test boot is opened through its button.
+// A window with programs queued as "+" queues them; the test boot is opened through its button and
+// boots with the tests' seed.
 struct Window {
+    Window() { window.setTestBootSeed(testSeed()); }
+
     MainWindow window;
     ScriptedDialogs *dialogs = ScriptedDialogs::installIn(window);
 
@@ -131,6 +135,8 @@ class TestBootTest : public QObject
     QTemporaryDir settingsFolder;
 
 private slots:
+    void cleanup() { reportSeedOfFailure(); }
+
     // The choice of the C64's ROM files is remembered in QSettings: here in a folder of the test's own.
     void initTestCase()
     {

@@ -1,11 +1,13 @@
 // BASIC programs stored with the BASIC start, booted on the simulated C64 in cartridges built by the
 // core: when BASIC's statement loop begins to run the program, it lies byte for byte at $0801 with
-// BASIC's pointers as LOAD and RUN leave them. And programs whose first line is SYS keep the result
-// of the menu's start whatever their own code does.
+// BASIC's pointers as LOAD and RUN leave them, RESTORE during the move or not. And programs whose
+// first line is SYS keep the result of the menu's start whatever their own code does.
 
 #include "basictext.h"
 #include "cartridgefixture.h"
 #include "variantname.h"
+#include "../sim/testroms.h"
+#include "../testseed.h"
 
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/programkind.h"
@@ -19,18 +21,23 @@ Q_DECLARE_METATYPE(kelpasim::CartridgeMode)
 
 namespace {
 
-uint32_t lastSeed = 0;
-
-BootResult bootCartridge(const CartridgeFixture &fixture, CartridgeMode mode, int bank)
+// The boot of `fixture` in which the user presses the key of `bank`, on the stand-ins or, with
+// `realRoms`, on the project's test KERNAL and BASIC.
+BootOptions bootOptions(const CartridgeFixture &fixture, CartridgeMode mode, int bank, bool realRoms = false)
 {
     BootOptions options;
     options.mode = mode;
-    options.seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED"));
+    options.seed = testSeed();
     if (fixture.layout().hasMenu())
         options.keys.push_back(pressed(keyOfBank(fixture.settings, bank)));
-    BootResult result = boot(fixture.rom, options);
-    lastSeed = result.seed;
-    return result;
+    if (realRoms)
+        options.roms = testRoms();
+    return options;
+}
+
+BootResult bootCartridge(const CartridgeFixture &fixture, CartridgeMode mode, int bank)
+{
+    return boot(fixture.rom, bootOptions(fixture, mode, bank));
 }
 
 const char *modeName(CartridgeMode mode)
@@ -77,11 +84,7 @@ class TestBasicStartBoot : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("simulator seed of the failing run: %u", lastSeed);
-    }
+    void cleanup() { reportSeedOfFailure(); }
 
     void basicProgramStartsAsAfterLoadAndRun_data()
     {
@@ -157,6 +160,58 @@ private slots:
         QVERIFY(start.interruptsEnabled);
         // The menu itself still started the wrapped program: that is the result the check compares.
         QCOMPARE(bytesAt(result.ram, BasicStart, int(wrapped->size())), *wrapped);
+    }
+
+    void restoreDuringTheMoveLeavesTheStartAlone_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<CartridgeMode>("mode");
+        QTest::addColumn<bool>("realRoms");
+        for (OsVariant variant : {OsVariant::Lumo, OsVariant::Vardo28, OsVariant::Vardo216}) {
+            for (CartridgeMode mode : {CartridgeMode::Counting, CartridgeMode::ValueSelected}) {
+                for (bool realRoms : {false, true})
+                    QTest::addRow("%s, %s, %s", variantName(variant), modeName(mode),
+                                  realRoms ? "test KERNAL and BASIC" : "stand-ins")
+                        << variant << mode << realRoms;
+            }
+        }
+    }
+
+    // RESTORE pulls the 6510's NMI line low, and no SEI holds an NMI off: the CPU goes through
+    // $FFFA/$FFFB as mapped at that moment. With the KERNAL mapped in, that is its entry at $FE43
+    // (SEI, JMP ($0318)) and its handler at $FE47, which saves A, X and Y, looks for CBM80 at $8004
+    // and, finding none and RUN/STOP up, returns to the interrupted code. The move keeps the KERNAL
+    // mapped in ($01 = $36) and LORAM low, so no cartridge bank shows at $8000: RESTORE halfway
+    // through the move of the longest program a variant can start from bank 0 (30595 bytes, a move of
+    // about half a second) changes nothing of what the program finds.
+    void restoreDuringTheMoveLeavesTheStartAlone()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(CartridgeMode, mode);
+        QFETCH(bool, realRoms);
+        // Lumo's cartridge is one bank: its program starts in bank 0 and fits there.
+        const qsizetype longest =
+            variant == OsVariant::Lumo ? restOfBank0(variant) - basicStartSize() : longestProgramForBasicStart();
+        const QByteArray program = basicProgramOfLength(int(longest));
+        const std::optional<QByteArray> wrapped = withBasicStart(program);
+        QVERIFY(wrapped);
+        const CartridgeFixture fixture = buildCartridgeOf(variant, {*wrapped});
+        BootOptions options = bootOptions(fixture, mode, 0, realRoms);
+        const BootResult unpressed = boot(fixture.rom, options);
+        QVERIFY2(unpressed.basicProgram, unpressed.message.c_str());
+
+        // The menu runs "0 SYS n" at the statement loop's first arrival; the routine's SYS, set-up and
+        // move (16 cycles a byte) follow, and the relinking only after the move.
+        options.restoreCycle = unpressed.startCycles + 8 * uint64_t(program.size());
+        const BootResult result = boot(fixture.rom, options);
+        QVERIFY2(result.basicProgram, result.message.c_str());
+        const BasicProgramStart &start = *result.basicProgram;
+        QVERIFY2(start.cycles > unpressed.basicProgram->cycles, "the KERNAL's NMI handler takes its time");
+        QCOMPARE(start.programStart, BasicStart);
+        QCOMPARE(bytesAt(start.ram, BasicStart, int(program.size())), program);
+        QCOMPARE(int(start.variablesStart), BasicStart + int(program.size()));
+        QCOMPARE(start.memoryTop, memoryTopAfterBoot(variant, mode));
+        QVERIFY(start.interruptsEnabled);
     }
 
     void memoryTopIsFoundWhateverTheBytesUnderTheBank_data()

@@ -1,11 +1,10 @@
 // The menu OS images booted on the simulated C64, in cartridges built by the core: the program of the
 // chosen bank at $0801 when BASIC starts it, the menu as configured, keys that choose nothing ignored.
-// Every boot takes a fresh seed for what the C64 leaves undefined; a failing test names it, and
-// KELPA_SIM_SEED repeats it.
 
 #include "bootrows.h"
 #include "cartridgefixture.h"
 #include "variantname.h"
+#include "../testseed.h"
 
 #include "core/cartridge/cartridgefindings.h"
 
@@ -19,18 +18,14 @@ Q_DECLARE_METATYPE(MenuSettings)
 
 namespace {
 
-uint32_t lastSeed = 0;
-
 BootResult bootCartridge(const CartridgeFixture &fixture, CartridgeMode mode, std::vector<KeyPress> keys,
-                         uint32_t seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED")))
+                         uint32_t seed = testSeed())
 {
     BootOptions options;
     options.mode = mode;
     options.keys = std::move(keys);
     options.seed = seed;
-    BootResult result = boot(fixture.rom, options);
-    lastSeed = result.seed;
-    return result;
+    return boot(fixture.rom, options);
 }
 
 const char *modeName(CartridgeMode mode)
@@ -139,11 +134,7 @@ class TestOsBoot : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("simulator seed of the failing run: %u", lastSeed);
-    }
+    void cleanup() { reportSeedOfFailure(); }
 
     void keyStartsTheProgramOfItsBank_data()
     {
@@ -479,8 +470,9 @@ private slots:
         constexpr int boots = 6;
         QByteArray firstRam;
         QStringList firstMenu;
-        for (int run = 0; run < boots; ++run) {
-            const BootResult result = bootCartridge(fixture, mode, keys, 0);
+        for (uint32_t run = 0; run < boots; ++run) {
+            // Other seeds on each boot, the same ones whenever the test's seed is repeated.
+            const BootResult result = bootCartridge(fixture, mode, keys, testSeed() + run);
             verifyStarted(result);
             const QByteArray ram = ramAt(result, BasicStart, MenuCopyLength);
             const QStringList menu = screenRows(result.menuScreen);

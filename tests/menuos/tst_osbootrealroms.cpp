@@ -9,6 +9,7 @@
 #include "variantname.h"
 
 #include "../sim/testroms.h"
+#include "../testseed.h"
 
 #include <QTest>
 
@@ -20,19 +21,15 @@ Q_DECLARE_METATYPE(MenuSettings)
 
 namespace {
 
-uint32_t lastSeed = 0;
-
 BootResult bootOnTestRoms(const CartridgeFixture &fixture, CartridgeMode mode, std::vector<KeyPress> keys)
 {
     BootOptions options;
     options.mode = mode;
     options.keys = std::move(keys);
-    options.seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED"));
+    options.seed = testSeed();
     options.roms = testRoms();
     options.runCycles = 0; // the program's bytes at its start are the point here
-    BootResult result = boot(fixture.rom, options);
-    lastSeed = result.seed;
-    return result;
+    return boot(fixture.rom, options);
 }
 
 // The user-chosen keys with a code that a key gives in place of $FF, which none does: on the matrix a
@@ -51,11 +48,7 @@ class TestOsBootRealRoms : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("simulator seed of the failing run: %u", lastSeed);
-    }
+    void cleanup() { reportSeedOfFailure(); }
 
     void keyStartsTheProgramOfItsBank_data()
     {

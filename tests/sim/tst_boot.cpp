@@ -1,5 +1,7 @@
 #include "sim/boot.h"
 #include "testcartridge.h"
+#include "testroms.h"
+#include "../testseed.h"
 
 #include <QTest>
 
@@ -10,6 +12,10 @@ using namespace kelpasim;
 Q_DECLARE_METATYPE(kelpasim::BootEnd)
 Q_DECLARE_METATYPE(kelpasim::CartridgeMode)
 
+// Where an NMI leads the CPU.
+enum class NmiLeads { BackIntoTheLoop, ToTheCartridgesWarmStart, ThroughTheRamAtFFFA };
+Q_DECLARE_METATYPE(NmiLeads)
+
 namespace {
 
 constexpr uint16_t results = 0xC000; // where the test programs leave what they saw
@@ -17,19 +23,19 @@ constexpr uint8_t lightBlue = 14, blue = 6;
 
 QString hex(unsigned value) { return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
 
-// Each run of the suite gives the undefined registers new values; a failing test names its seed,
-// and KELPA_SIM_SEED repeats it.
-uint32_t lastSeed = 0;
-
 BootResult run(const TestCartridge &cartridge, BootOptions options = {})
 {
-    options.seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED"));
-    BootResult result = boot(cartridge.image, options);
-    lastSeed = result.seed;
-    return result;
+    options.seed = testSeed();
+    return boot(cartridge.image, options);
 }
 
 QString text(const BootResult &result) { return QString::fromStdString(result.message); }
+
+// The message of a run that ended on the undocumented opcode at `address`.
+QString stoppedAt(uint16_t address)
+{
+    return QStringLiteral("undocumented opcode $02 at $%1").arg(QString::number(address, 16).toUpper(), 4, u'0');
+}
 
 // The error an image's planned stop gives: the run got exactly as far as the test program meant.
 void verifyStoppedAt(const BootResult &result, const TestCartridge &cartridge)
@@ -49,11 +55,7 @@ class TestBoot : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("simulator seed of the failing run: %u", lastSeed);
-    }
+    void cleanup() { reportSeedOfFailure(); }
 
     void withoutSignatureTheC64IgnoresTheCartridge_data()
     {
@@ -514,6 +516,77 @@ private slots:
         QCOMPARE(hex(result.ram[results]), hex(0x99));
     }
 
+    // RESTORE pulls the NMI line low once, and the 6510 takes the NMI whatever its I flag says, through
+    // $FFFA/$FFFB as mapped at that moment. With the KERNAL mapped in, its entry at $FE43 goes on through
+    // NMINV ($0318) to its handler at $FE47, which saves A, X and Y and looks for CBM80 at $8004 as the
+    // CPU sees it then: a cartridge showing it gets control through its warm-start vector at $8002;
+    // without it (and with RUN/STOP up) the interrupted code goes on as if nothing had happened. With
+    // the KERNAL switched out the CPU jumps through whatever RAM holds at $FFFA. On the stand-ins and on
+    // the test KERNAL alike, while a loop in RAM counts with A, X and Y in use.
+    void restoreTakesTheNmiAsMapped_data()
+    {
+        QTest::addColumn<bool>("realRoms");
+        QTest::addColumn<uint8_t>("port");
+        QTest::addColumn<NmiLeads>("leads");
+        for (bool realRoms : {false, true}) {
+            const char *machine = realRoms ? "test KERNAL" : "stand-ins";
+            QTest::addRow("%s, $36, the cartridge's bank hidden: back into the loop", machine)
+                << realRoms << uint8_t(0x36) << NmiLeads::BackIntoTheLoop;
+            QTest::addRow("%s, $37, the cartridge's CBM80 showing: its warm-start vector", machine)
+                << realRoms << uint8_t(0x37) << NmiLeads::ToTheCartridgesWarmStart;
+            QTest::addRow("%s, $35, the KERNAL switched out: the RAM at $FFFA", machine)
+                << realRoms << uint8_t(0x35) << NmiLeads::ThroughTheRamAtFFFA;
+            QTest::addRow("%s, $34, all RAM: the RAM at $FFFA", machine)
+                << realRoms << uint8_t(0x34) << NmiLeads::ThroughTheRamAtFFFA;
+        }
+    }
+
+    void restoreTakesTheNmiAsMapped()
+    {
+        QFETCH(bool, realRoms);
+        QFETCH(uint8_t, port);
+        QFETCH(NmiLeads, leads);
+        constexpr uint16_t ramNmiCode = 0x0360;
+        TestCartridge cartridge;
+        cartridge.kernalSetup()
+            .poke(0xFFFA, uint8_t(ramNmiCode))
+            .poke(0xFFFB, uint8_t(ramNmiCode >> 8)) // into the RAM under the KERNAL
+            .placeMarkingStop(ramNmiCode, results + 4);
+        // LDA #port, STA $01, LDA #$A5, LDY #$5A, LDX #20; 20 x 256 x INC $C000 (BNE, DEX, BNE); STA $C001,
+        // STY $C002; stop.
+        cartridge.runInRam({0xA9, port, 0x85, 0x01, 0xA9, 0xA5, 0xA0, 0x5A, 0xA2, 20, 0xEE, 0x00, 0xC0, 0xD0, 0xFB,
+                            0xCA, 0xD0, 0xF8, 0x8D, 0x01, 0xC0, 0x8C, 0x02, 0xC0, 0x02});
+        const uint16_t loopEnd = TestCartridge::ramCode + 24;
+        const uint16_t warmStart = cartridge.here();
+        cartridge.poke(results + 5, 0x99).stop();
+        cartridge.image[2] = uint8_t(warmStart);
+        cartridge.image[3] = uint8_t(warmStart >> 8);
+
+        BootOptions options;
+        if (realRoms)
+            options.roms = testRoms();
+        const BootResult unpressed = run(cartridge, options);
+        QCOMPARE(text(unpressed), stoppedAt(loopEnd));
+        options.restoreCycle = unpressed.cycles - 20000; // the loop takes about 46000 cycles
+        const BootResult result = run(cartridge, options);
+        switch (leads) {
+        case NmiLeads::BackIntoTheLoop:
+            QCOMPARE(text(result), stoppedAt(loopEnd));
+            QVERIFY2(result.cycles > unpressed.cycles, "the KERNAL's NMI handler ran in between");
+            QCOMPARE(hex(result.ram[results + 1]), hex(0xA5));
+            QCOMPARE(hex(result.ram[results + 2]), hex(0x5A));
+            break;
+        case NmiLeads::ToTheCartridgesWarmStart:
+            QCOMPARE(text(result), stoppedAt(uint16_t(warmStart + 5)));
+            QCOMPARE(hex(result.ram[results + 5]), hex(0x99));
+            break;
+        case NmiLeads::ThroughTheRamAtFFFA:
+            QCOMPARE(text(result), stoppedAt(uint16_t(ramNmiCode + 5)));
+            QCOMPARE(hex(result.ram[results + 4]), hex(0x99));
+            break;
+        }
+    }
+
     void cartridgeBankSwitching_data()
     {
         QTest::addColumn<CartridgeMode>("mode");
@@ -574,9 +647,10 @@ private slots:
         TestCartridge cartridge;
         cartridge.kernalSetup().jsr(0xE453).storeRegisters(results).poke(0x0801, 0x42).startBasic();
         std::set<std::vector<uint8_t>> registersSeen;
-        for (int i = 0; i < 3; ++i) {
-            const BootResult result = boot(cartridge.image); // a fresh seed each time
-            lastSeed = result.seed;
+        for (uint32_t i = 0; i < 3; ++i) {
+            BootOptions options;
+            options.seed = testSeed() + i; // three seeds, the same three whenever the test's seed is repeated
+            const BootResult result = boot(cartridge.image, options);
             QCOMPARE(result.end, BootEnd::ProgramStarted);
             QCOMPARE(hex(result.ram[0x0801]), hex(0x42));
             registersSeen.insert({result.ram.begin() + results, result.ram.begin() + results + 3});

@@ -3,6 +3,7 @@
 #include "sim/vic.h"
 #include "testcartridge.h"
 #include "testroms.h"
+#include "../testseed.h"
 #include "core/c64/keynames.h"
 
 #include <QTest>
@@ -21,16 +22,12 @@ constexpr uint64_t frame = Vic::cyclesPerFrame;
 
 QString hex(unsigned value) { return QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
 
-uint32_t lastSeed = 0;
-
 BootResult run(const TestCartridge &cartridge, BootOptions options = {})
 {
-    options.seed = uint32_t(qEnvironmentVariableIntValue("KELPA_SIM_SEED"));
+    options.seed = testSeed();
     if (!options.roms)
         options.roms = testRoms();
-    BootResult result = boot(cartridge.image, options);
-    lastSeed = result.seed;
-    return result;
+    return boot(cartridge.image, options);
 }
 
 QString text(const std::string &message) { return QString::fromStdString(message); }
@@ -95,11 +92,7 @@ class TestRealRoms : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("simulator seed of the failing run: %u", lastSeed);
-    }
+    void cleanup() { reportSeedOfFailure(); }
 
     void testRomsAreComplete()
     {

@@ -15,8 +15,9 @@
 
 ; ---------------------------------------------------------------------------------------------------
 ; The C64 as the routine sees it, beyond c64.inc.
-PORT_ALL_RAM    = $34           ; RAM everywhere, $d000-$dfff included
+PORT_KERNAL_IO  = $36           ; LORAM low: RAM at $8000-$bfff (no cartridge bank, no BASIC), I/O, KERNAL
 CARTRIDGE_WINDOW = $8000        ; where a cartridge bank may still show after the boot
+IO_AREA         = $d000         ; the first address that PORT_KERNAL_IO does not show as RAM
 
 ; BASIC's zero page. src and dst are BASIC's scratch pointers INDEX1 and INDEX2, which every statement
 ; may overwrite: the program finds nothing of the routine's there.
@@ -32,6 +33,11 @@ START_LINE_ADDRESS = BASIC_START
 PROGRAM_ADDRESS = BASIC_START + START_LINE_SIZE ; where the program's own bytes lie behind the start line
 
         .cerror (>PROGRAM_ADDRESS) != (>BASIC_START), "the routine loads the pointers' high bytes with one LDA"
+        ; The move reads from PROGRAM_ADDRESS up to the byte before the routine and writes from $0801 up
+        ; to START_LINE_SIZE bytes lower; the tool puts the whole routine below ROUTINE_RAM_END. All of
+        ; that, and the RAM byte read at the cartridge window, must be RAM as PORT_KERNAL_IO shows it.
+        .cerror ROUTINE_RAM_END > IO_AREA, format("the move may reach $%04x, but $%02x shows RAM only below $%04x", ROUTINE_RAM_END - 1, PORT_KERNAL_IO, IO_AREA)
+        .cerror CARTRIDGE_WINDOW >= IO_AREA, format("$%02x shows no RAM at the cartridge window", PORT_KERNAL_IO)
         .cerror (<CARTRIDGE_WINDOW) != 0 || (<BASIC_ROM) != 0, "the top of memory's low byte is 0"
 
 ; field: fails the build unless ADDRESS lies at resource offset OFFSET.
@@ -67,10 +73,13 @@ endOfText
 ;        resets the stack, so SYS's frame is gone as after RUN.
 ; Uses:  A, X, Y, flags; src, dst (BASIC's scratch pointers); the BASIC routines called use what they use.
 basicStart
-        ; The move reads and writes RAM only: nothing of the cartridge, BASIC or KERNAL may show, and no
-        ; interrupt may run while the KERNAL is switched away.
+        ; The move reads and writes RAM only: with LORAM low neither a cartridge bank nor BASIC shows,
+        ; and everything it touches lies below $8000 anyway. The KERNAL stays visible, so that an NMI
+        ; (the RESTORE key, CIA 2) finds the KERNAL's vector at $fffa and its handler at $fe43 returns
+        ; to the move; with all RAM it would jump through whatever RAM holds at $fffa. The timer
+        ; interrupt waits until the program's pointers are set, as during the menu's own copy.
         sei
-        lda #PORT_ALL_RAM
+        lda #PORT_KERNAL_IO
         sta PORT
         lda #>PROGRAM_ADDRESS
         sta src+1
@@ -108,6 +117,13 @@ moved
         ; its complement written (a write always reaches RAM) and read back with the cartridge as the
         ; boot left it, then the RAM byte itself written back and read back. The bank's byte may equal
         ; either value, never both: only RAM reads back both, as in the KERNAL's test with $55 and $aa.
+        ; From here on the cartridge shows as the boot left it: on the Kelpa Lumo's one bank, Vardo
+        ; 2.8's bank of the program's start, Vardo 2.16's seventh bank after it (a value-selected
+        ; cartridge is off after Lumo and Vardo 2.8, which end with $80 to $de00). Where that is bank 0,
+        ; RESTORE finds its CBM80 at $8004 and the KERNAL's NMI handler jumps through the cartridge's
+        ; warm-start vector at $8002: the menu boots anew. During the move LORAM hides the bank; the
+        ; KERNAL finds the RAM at $8004, which the menu's copy filled from the middle of a bank, and
+        ; returns to the move.
         ldx CARTRIDGE_WINDOW
         lda #PORT_STANDARD
         sta PORT

@@ -26,7 +26,8 @@ std::string fields()
         << "LAST_PAGE_BYTES_OFFSET = " << LastPageBytesOffset << "\n"
         << "END_LOW_OFFSET = " << EndLowOffset << "\n"
         << "END_HIGH_OFFSET = " << EndHighOffset << "\n"
-        << "RESOURCE_SIZE = " << ResourceSize << "\n";
+        << "RESOURCE_SIZE = " << ResourceSize << "\n"
+        << "ROUTINE_RAM_END = " << RoutineRamEnd << "\n";
     return out.str();
 }
 

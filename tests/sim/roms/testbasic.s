@@ -1,7 +1,7 @@
-; A tiny BASIC for the tests: cold and warm start, NEW, RUN's set-up, a statement loop that knows one
-; statement (SYS, as in the line "10 SYS 2061" in front of a machine-code program), STROUT, the error
-; routine that prints "?NAME  ERROR IN LINE" and READY., and the direct-mode loop. 8192 bytes for
-; $a000-$bfff.
+; A tiny BASIC for the tests: cold and warm start, NEW, LOAD's relinking of the lines, RUN's set-up,
+; a statement loop that knows one statement (SYS, as in the line "10 SYS 2061" in front of a
+; machine-code program), STROUT, the error routine that prints "?NAME  ERROR IN LINE" and READY., and
+; the direct-mode loop. 8192 bytes for $a000-$bfff.
 
         .include "testroms.inc"
 
@@ -137,6 +137,38 @@ e29 .null "LOAD"
 e30 .null "BREAK"
 
 ; ---------------------------------------------------------------------------------------------------
+; LINKPRG: from TXTTAB on, each line's link := the address behind its 0 byte, until a link whose high
+;   byte is 0. As on a C64, the scan for the 0 byte starts at the line's sixth byte.
+;   Uses: A, X, Y, flags, TEMP.
+        .cerror * > BASIC_LINKPRG, "the code before LINKPRG overlaps it"
+        * = BASIC_LINKPRG
+        lda TXTTAB
+        sta TEMP
+        lda TXTTAB + 1
+        sta TEMP + 1
+_line   ldy #1
+        lda (TEMP),y
+        beq _done               ; the end of the text
+        ldy #4
+_scan   iny
+        lda (TEMP),y
+        bne _scan
+        iny                     ; Y: the next line's offset
+        tya
+        clc
+        adc TEMP
+        tax
+        ldy #0
+        sta (TEMP),y
+        lda TEMP + 1
+        adc #0
+        iny
+        sta (TEMP),y
+        stx TEMP
+        sta TEMP + 1
+        jmp _line
+_done   rts
+
 ; NEW: an empty program.   Uses: A, Y, flags.
         .cerror * > BASIC_NEW, "the code before NEW overlaps it"
         * = BASIC_NEW

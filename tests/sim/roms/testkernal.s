@@ -1,9 +1,11 @@
 ; A tiny KERNAL for the tests: reset with the cartridge's CBM80 check, I/O and screen set-up with PAL
 ; detection from the raster compare latch, the timer interrupt that scans the keyboard matrix into the
-; buffer through four decode tables, GETIN, a CHROUT that prints into screen memory, and the BRK
-; path into BASIC's warm start. 8192 bytes for $e000-$ffff.
+; buffer through four decode tables, GETIN, a CHROUT that prints into screen memory, the BRK path into
+; BASIC's warm start, and the NMI path with the cartridge's warm start. 8192 bytes for $e000-$ffff.
 
         .include "testroms.inc"
+
+KERNAL_CARTRIDGE_CHECK = $fd02  ; where the C64's KERNAL compares $8004-$8008 with CBM80
 
 ; Places the next routine at its documented address, after checking that the code before it ends there.
 at      .macro address
@@ -348,15 +350,22 @@ signature .byte CARTRIDGE_SIGNATURE
         sei
         txs
         cld
-        ldx #len(CARTRIDGE_SIGNATURE) - 1
--       lda $8004,x
-        cmp signature,x
+        jsr cartridgeCheck
         bne +
-        dex
-        bpl -
         jmp ($8000)
 +       jmp coldStart
 
+; cartridgeCheck: whether CBM80 lies at $8004 as the CPU sees it now, a cartridge bank or the RAM there.
+; Out: Z set when it does.   Uses: A, X, flags.
+        #at KERNAL_CARTRIDGE_CHECK
+cartridgeCheck
+        ldx #len(CARTRIDGE_SIGNATURE)
+-       lda signature - 1,x
+        cmp $8003,x
+        bne +
+        dex
+        bne -
++       rts
 
 ; RESTOR: the RAM vectors.   Uses: A, X, flags.
         #at KERNAL_RESTOR
@@ -422,9 +431,30 @@ _high   sta CIA1_TA_HI
         sty MEMSIZ + 1
         rts
 
+; The NMI (the RESTORE key, CIA 2): on through NMINV with interrupts off.
         #at KERNAL_NMI
+        sei
         jmp (NMINV)
+; NMINV's default: A, X and Y saved and CIA 2's NMI sources off, as the C64's KERNAL does; a cartridge
+;   with CBM80 at $8004 gets control through its warm-start vector, the saved registers and the NMI's
+;   frame left on the stack. Otherwise the interrupted code goes on: the C64's KERNAL would first start
+;   BASIC warm if RUN/STOP is held and serve RS-232, which this KERNAL has neither of.
         #at KERNAL_NMI_DEFAULT
+        pha
+        txa
+        pha
+        tya
+        pha
+        lda #$7f
+        sta CIA2_ICR
+        jsr cartridgeCheck
+        bne +
+        jmp ($8002)
++       pla
+        tay
+        pla
+        tax
+        pla
         rti
 
 ; BRK: BASIC's warm start, as on a C64 without a monitor.
