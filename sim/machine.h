@@ -7,7 +7,7 @@
 #include "sim/keyboard.h"
 #include "sim/keywait.h"
 #include "sim/random.h"
-#include "sim/screeneditor.h"
+#include "sim/screenmemory.h"
 
 #include <optional>
 #include <string>
@@ -62,6 +62,7 @@ private:
     uint64_t cycles_ = 0;
     C64Bus bus_;
     Cpu6502 cpu_;
+    BusScreenMemory screenMemory_;
     ScreenEditor screen_;
     Keyboard keyboard_;
     uint64_t cycleLimit_;

@@ -46,7 +46,7 @@ constexpr std::array<uint8_t, 5> cartridgeSignature = {0xC3, 0xC2, 0xCD, 0x38, 0
 constexpr uint16_t coldStartVector = 0x8000;
 
 constexpr uint16_t programStart = 0x0801;
-constexpr uint8_t expectedScreenPage = ScreenEditor::screenStart >> 8;
+constexpr uint8_t expectedScreenPage = ScreenStart >> 8;
 constexpr uint8_t lightBlue = 14, blue = 6;
 constexpr int returnCycles = 6;
 constexpr uint8_t quote = 0x22;
@@ -159,7 +159,7 @@ void screenInit(Machine &m)
                  0xFF5B);
         return;
     }
-    m.ram()[ScreenEditor::cursorColourAddress] = lightBlue;
+    m.ram()[CursorColourAddress] = lightBlue;
     m.ram()[Keyboard::sizeLimitAddress] = Keyboard::bufferCapacity;
     m.ram()[Keyboard::countAddress] = 0;
     m.bus().setBorder(lightBlue);
