@@ -73,10 +73,7 @@ public:
 
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
-    bool reverse() const { return reverse_; }
     bool lowerCaseSet() const { return memory_.lowerCaseSet(); }
-    // Whether `row` is the second row of a logical line.
-    bool continuesRowAbove(int row) const { return continuesAbove_[row]; }
 
     // Rows that the screen scrolled since the last clear.
     int scrolledRows() const { return scrolled_; }
