@@ -85,7 +85,7 @@ std::optional<QByteArray> unescapeTextBytes(const QString &line)
     QByteArray bytes;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i] != u'\\') {
-            // As the window stores a character.
+            // As the window stores a character: its Latin-1 code, 0x00 above U+00FF.
             bytes += char(typedPetscii(line[i].unicode()));
             continue;
         }
