@@ -5,6 +5,7 @@
 #include "check/printabletext.h"
 #include "cli/commandline.h"
 #include "check/settingvalues.h"
+#include "core/c64/petscii.h"
 #include "core/menuos/menuimage.h"
 
 #include <QStringList>
@@ -17,9 +18,6 @@ constexpr char screenName[] = "screen";
 constexpr char textColourName[] = "text-colour";
 constexpr char keyPrefix[] = "key.";
 constexpr char textName[] = "text";
-
-// The line break as the menu stores it (the C64's RETURN).
-constexpr char CarriageReturn = 0x0D;
 
 // Bytes that a text editor, the shell or a UTF-8 decoder would turn or hide: control codes, DEL and
 // everything above 0x7F, so that the file stays ASCII and says each byte as it is.
@@ -72,7 +70,7 @@ QString escapeTextBytes(const QByteArray &bytes)
         const quint8 byte = quint8(bytes[i]);
         if (byte == '\\')
             line += QStringLiteral("\\\\");
-        else if (byte == CarriageReturn)
+        else if (byte == Petscii::Return)
             line += QStringLiteral("\\n");
         else if (needsEscape(byte) || i >= bytes.size() - trailingSpaces)
             line += hexEscape(byte);
@@ -88,7 +86,7 @@ std::optional<QByteArray> unescapeTextBytes(const QString &line)
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i] != u'\\') {
             // As the window stores a character: its Latin-1 code, 0x00 above U+00FF.
-            bytes += encodeMenuText(QString(line[i]), 1);
+            bytes += char(typedPetscii(line[i].unicode()));
             continue;
         }
         const QChar next = i + 1 < line.size() ? line[i + 1] : QChar();
@@ -96,7 +94,7 @@ std::optional<QByteArray> unescapeTextBytes(const QString &line)
             bytes += '\\';
             ++i;
         } else if (next == u'n') {
-            bytes += CarriageReturn;
+            bytes += char(Petscii::Return);
             ++i;
         } else if (next == u'x') {
             const QStringView digits = QStringView(line).mid(i + 2, 2);

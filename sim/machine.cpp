@@ -30,7 +30,8 @@ Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &option
     , cartridge_(romImage, options.mode)
     , bus_(cartridge_, random_, cycles_)
     , cpu_(bus_)
-    , screen_(bus_)
+    , screenMemory_(bus_)
+    , screen_(screenMemory_)
     , keyboard_(options.keys)
     , restoreKey_(options.restoreCycle)
     , cycleLimit_(options.cycleLimit)
@@ -73,7 +74,7 @@ void Machine::noteMenuShown()
 {
     if (!result_.menuShown) {
         result_.menuShown = true;
-        result_.menuScreen = screen_.capture();
+        result_.menuScreen = screenMemory_.capture();
     }
 }
 
@@ -118,7 +119,7 @@ void Machine::noteBasicProgramStarted(BasicProgramStart start)
     start.ram.assign(bus_.ram().begin(), bus_.ram().end());
     result_.basicProgram = std::move(start);
     result_.message = "BASIC program started";
-    result_.finalScreen = screen_.capture();
+    result_.finalScreen = screenMemory_.capture();
     result_.cartridgeWrites = cartridge_.writes();
     finished_ = true;
 }
@@ -128,7 +129,7 @@ void Machine::captureEnd()
     result_.cycles = cycles_;
     result_.firstKeyCycle = keyboard_.firstKeyCycle();
     result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
-    result_.finalScreen = screen_.capture();
+    result_.finalScreen = screenMemory_.capture();
     result_.cartridgeWrites = cartridge_.writes();
     result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;

@@ -8,7 +8,7 @@
 #include "sim/keywait.h"
 #include "sim/random.h"
 #include "sim/restorekey.h"
-#include "sim/screeneditor.h"
+#include "sim/screenmemory.h"
 
 #include <optional>
 #include <string>
@@ -63,6 +63,7 @@ private:
     uint64_t cycles_ = 0;
     C64Bus bus_;
     Cpu6502 cpu_;
+    BusScreenMemory screenMemory_;
     ScreenEditor screen_;
     Keyboard keyboard_;
     RestoreKey restoreKey_;

@@ -1,22 +1,8 @@
 #include "sim/screenstate.h"
 
-namespace kelpasim {
+#include "core/c64/charactersets.h"
 
-char screenCodeToAscii(uint8_t screenCode)
-{
-    const uint8_t code = screenCode & 0x7F; // bit 7 only reverses the character
-    if (code == 0x00)
-        return '@';
-    if (code <= 0x1A)
-        return char('A' + code - 1);
-    if (code == 0x1B)
-        return '[';
-    if (code == 0x1D)
-        return ']';
-    if (code >= 0x20 && code <= 0x3F)
-        return char(code);
-    return '?';
-}
+namespace kelpasim {
 
 std::string ScreenState::line(int row) const
 {
@@ -25,7 +11,7 @@ std::string ScreenState::line(int row) const
         return text;
     text.reserve(columns);
     for (int column = 0; column < columns; ++column)
-        text += screenCodeToAscii(screenCodes[row * columns + column]);
+        text += asciiOfScreenCode(screenCodes[row * columns + column]);
     return text;
 }
 

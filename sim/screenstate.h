@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/c64/textscreen.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,20 +12,16 @@ namespace kelpasim {
 // border and background colours.
 struct ScreenState
 {
-    static constexpr int columns = 40;
-    static constexpr int rows = 25;
+    static constexpr int columns = ScreenColumns;
+    static constexpr int rows = ScreenRows;
 
     std::array<uint8_t, columns * rows> screenCodes{};
     std::array<uint8_t, 1024> colourRam{};   // 4-bit values of $D800-$DBFF
     uint8_t border = 0;                      // $D020 low nibble
     uint8_t background = 0;                  // $D021 low nibble
 
-    // One row as text: screen codes of the upper-case character set as ASCII, reversed characters as
-    // their plain form, graphics and anything else as '?'.
+    // One row as text, each screen code as asciiOfScreenCode gives it.
     std::string line(int row) const;
 };
-
-// The ASCII character a screen code shows in the upper-case character set, '?' for graphics.
-char screenCodeToAscii(uint8_t screenCode);
 
 } // namespace kelpasim

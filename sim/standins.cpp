@@ -44,7 +44,7 @@ constexpr uint16_t coldStartVector = 0x8000;
 constexpr uint16_t warmStartVector = 0x8002;
 
 constexpr uint16_t programStart = 0x0801;
-constexpr uint8_t expectedScreenPage = ScreenEditor::screenStart >> 8;
+constexpr uint8_t expectedScreenPage = ScreenStart >> 8;
 constexpr uint8_t lightBlue = 14, blue = 6;
 constexpr int returnCycles = 6;
 constexpr uint8_t quote = 0x22;
@@ -155,7 +155,7 @@ void screenInit(Machine &m)
                  c64::KernalCint);
         return;
     }
-    m.ram()[ScreenEditor::cursorColourAddress] = lightBlue;
+    m.ram()[CursorColourAddress] = lightBlue;
     m.ram()[Keyboard::sizeLimitAddress] = Keyboard::bufferCapacity;
     m.ram()[Keyboard::countAddress] = 0;
     m.bus().setBorder(lightBlue);

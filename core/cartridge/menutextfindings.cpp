@@ -1,16 +1,12 @@
 #include "core/cartridge/cartridgefindings.h"
 
+#include "core/c64/charactersets.h"
+#include "core/c64/screeneditor.h"
 #include "core/menuos/menuimage.h"
 
-#include <QSet>
 
 namespace {
 
-// The C64's text screen, on which the menu prints its text from the top left corner (the screen editor's
-// set-up has just cleared it).
-constexpr int ScreenColumns = 40;
-constexpr int ScreenRows = 25;
-constexpr char CarriageReturn = 0x0D;
 constexpr char DoubleQuote = '"';
 
 Finding textFinding(FindingKind kind, const QString &sentence)
@@ -27,10 +23,7 @@ QString lineList(const QList<int> &lines)
     return words.join(QStringLiteral(", "));
 }
 
-// What the printed bytes do on the C64's screen, as the KERNAL's screen editor (CHROUT) shows them: only
-// printable codes and cursor-right take a column; colour, reverse and character-set codes take none; the
-// cursor codes move it. Past column 39 a one-row logical line grows into the next row, and RETURN moves
-// below the whole logical line, so a line of exactly 40 characters leaves an empty row.
+// What the printed text does on the C64's screen, as the screen editor shows it.
 struct PrintedScreen {
     int rowsTaken = 1;                  // rows from the top of the screen (or the last clear screen) down
     QList<int> wrappingLines;           // 1-based lines of the user's text that run past column 39
@@ -39,119 +32,48 @@ struct PrintedScreen {
     QString otherCharacters;            // those characters, each once, in the order they come
 };
 
-// Characters that the editor shows as themselves but PETSCII's upper-case set does not: 0x5C is the
-// pound sign, 0x5E and 0x5F are arrows, 0x60 and 0x7B-0x7F are graphics, and so is every code from 0xA1
-// up (0xA0 is the shifted space, which looks like a space).
-bool showsOtherwise(quint8 code)
-{
-    return code == 0x5C || code == 0x5E || code == 0x5F || code == 0x60 || (code >= 0x7B && code <= 0x7F)
-        || code >= 0xA1;
-}
-
+// The menu prints on the screen that the KERNAL's set-up has just cleared, from the top left corner.
+// `typed` holds the user's characters of the first bytes of `printed`; the fill behind them is printed
+// too.
 PrintedScreen printedScreen(const QByteArray &printed, const QString &typed)
 {
-    enum : char {
-        LowerCaseSet = 0x0E,
-        CursorDown = 0x11,
-        Home = 0x13,
-        CursorRight = 0x1D,
-        UpperCaseSet = char(0x8E),
-        ShiftedReturn = char(0x8D),
-        CursorUp = char(0x91),
-        Clear = char(0x93),
-        CursorLeft = char(0x9D),
-    };
+    PlainScreenMemory memory;
+    ScreenEditor editor(memory);
+    editor.clear();
     PrintedScreen screen;
-    // Rows are counted from the top of the screen as it was after the last clear; `top` is the first row
-    // still on screen once it has scrolled.
-    int row = 0, column = 0, top = 0, lowestRow = 0;
-    QSet<int> continuationRows;  // rows that are the second half of a logical line
-    bool upperCaseSet = true;    // the C64 starts with its upper-case character set
-    int line = 1;                // the user's line that the byte belongs to
-    int wrappedLine = 0;         // the user's line whose characters reached past column 39, if any
+    int line = 1;         // the user's line that the byte belongs to
+    int wrappedLine = 0;  // the user's line whose characters ran past column 39, if any
 
-    const auto toRow = [&](int next) {
-        row = next;
-        top = std::max(top, row - (ScreenRows - 1));
-        lowestRow = std::max(lowestRow, row);
-    };
-    const auto startRow = [&](int next, bool continuation) {
-        column = 0;
-        toRow(next);
-        if (continuation)
-            continuationRows.insert(row);
-        else
-            continuationRows.remove(row);
-    };
-    const auto advance = [&](bool typedByUser) {
-        if (++column < ScreenColumns)
-            return;
-        startRow(row + 1, !continuationRows.contains(row));
-        if (typedByUser)
-            wrappedLine = line;
-    };
     const auto addOnce = [](QList<int> &lines, int line) {
         if (lines.isEmpty() || lines.last() != line)
             lines << line;
     };
 
     for (qsizetype i = 0; i < printed.size(); ++i) {
-        const char byte = printed[i];
-        const quint8 code = quint8(byte);
+        const quint8 code = quint8(printed[i]);
         const bool typedByUser = i < typed.size();
-        const bool controlCode = code < 0x20 || (code >= 0x80 && code < 0xA0);
-        if (!controlCode) {
-            if (typedByUser && wrappedLine == line)
+        const bool upperCaseSet = !editor.lowerCaseSet();
+        const PrintedByte shown = editor.print(code);
+        if (typedByUser && shown.tookCell) {
+            if (wrappedLine == line)
                 addOnce(screen.wrappingLines, line);
-            if (typedByUser && upperCaseSet && code >= 'a' && code <= 'z')
+            const TypedLook look = upperCaseSet ? upperCaseSetLook(code) : TypedLook::AsTyped;
+            if (look == TypedLook::LowerCaseGraphic)
                 addOnce(screen.lowerCaseGraphicsLines, line);
-            if (typedByUser && upperCaseSet && showsOtherwise(code)) {
+            if (look == TypedLook::Otherwise) {
                 addOnce(screen.otherCharacterLines, line);
                 if (!screen.otherCharacters.contains(typed[i]))
                     screen.otherCharacters += typed[i];
             }
-            advance(typedByUser);
-            continue;
         }
-        switch (byte) {
-        case CarriageReturn:
-        case ShiftedReturn: {
-            int last = row;
-            while (continuationRows.contains(last + 1))
-                ++last;
-            startRow(last + 1, false);
+        if (shown.startedLine)
             wrappedLine = 0;
-            break;
-        }
-        case CursorRight: advance(typedByUser); break;
-        case CursorDown: toRow(row + 1); break;
-        case CursorUp: row = std::max(top, row - 1); break;
-        case CursorLeft:
-            if (column > 0)
-                --column;
-            else if (row > top) {
-                --row;
-                column = ScreenColumns - 1;
-            }
-            break;
-        case Home:
-            row = top;
-            column = 0;
-            break;
-        case Clear:
-            // What was printed before is gone; the screen starts afresh.
-            row = column = top = lowestRow = 0;
-            continuationRows.clear();
-            wrappedLine = 0;
-            break;
-        case LowerCaseSet: upperCaseSet = false; break;
-        case UpperCaseSet: upperCaseSet = true; break;
-        default: break;  // colours, reverse: no column
-        }
+        if (typedByUser && shown.ranPastRowEnd)
+            wrappedLine = line;
         if (typedByUser && typed[i] == u'\n')
             ++line;
     }
-    screen.rowsTaken = lowestRow + 1;
+    screen.rowsTaken = editor.rowsTaken();
     return screen;
 }
 

@@ -1,10 +1,10 @@
 #include "core/menuos/menuimage.h"
 
+#include "core/c64/petscii.h"
+
 #include <QFile>
 
 namespace {
-
-constexpr char CarriageReturn = 0x0D;
 
 // Writes one byte, growing the array with 0x00 up to it where it is short.
 void putByte(QByteArray &bytes, int offset, char value)
@@ -74,13 +74,8 @@ QByteArray encodeMenuText(const QString &text, int room)
 {
     const QString fitted = text.left(room).leftJustified(room, u' ');
     QByteArray area(room, ' ');
-    for (int i = 0; i < room; ++i) {
-        const char16_t c = fitted[i].unicode();
-        if (c == u'\n')
-            area[i] = CarriageReturn;
-        else
-            area[i] = c <= 0xFF ? char(c) : '\0';
-    }
+    for (int i = 0; i < room; ++i)
+        area[i] = char(typedPetscii(fitted[i].unicode()));
     return area;
 }
 
@@ -91,8 +86,9 @@ QByteArray fittedMenuTextBytes(const QByteArray &bytes, int room)
 
 QString decodeMenuText(const QByteArray &area)
 {
-    QString text = QString::fromLatin1(area.constData(), area.size());
-    text.replace(u'\r', u'\n');
+    QString text(area.size(), u' ');
+    for (qsizetype i = 0; i < area.size(); ++i)
+        text[i] = QChar(typedCharacterOf(quint8(area[i])));
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "core/c64/charactersets.h"
+#include "core/c64/textscreen.h"
+
 #include <QtGlobal>
 
 #include <array>
 #include <cstdint>
 
 // The C64's upper-case/graphics character set (the one the screen shows after reset), drawn from the
-// window's C64 font: each screen code's 8 x 8 pixels as eight row bytes, bit 7 the leftmost pixel, as
-// the character ROM holds them.
+// window's C64 font at the characters of upperCaseSetCharacters: each screen code's 8 x 8 pixels as
+// eight row bytes, bit 7 the leftmost pixel, as the character ROM holds them.
 
-using GlyphRows = std::array<quint8, 8>;
-
-// The font character that shows each screen code $00-$7F. The font maps letters, digits and
-// punctuation to their ASCII places, the graphics that Unicode has to its box-drawing, block and
-// symbol characters (heavy lines: a C64 line is two pixels wide) and the rest to private-use
-// characters from U+E000 in screen-code order.
-extern const std::array<char16_t, 128> screenCodeCharacters;
+using GlyphRows = std::array<quint8, GlyphBytes>;
 
 // What a screen code without a glyph in the font shows: a hollow box with a dot, never a blank cell.
 inline constexpr GlyphRows placeholderGlyph = { 0xFF, 0x81, 0x81, 0x99, 0x99, 0x81, 0x81, 0xFF };
@@ -29,10 +26,10 @@ public:
     GlyphRows glyph(quint8 screenCode) const;
 
     // Whether the font had a glyph for the screen code ($80-$FF: for its plain form).
-    bool hasGlyph(quint8 screenCode) const { return found_[screenCode & 0x7F]; }
+    bool hasGlyph(quint8 screenCode) const { return found_[screenCode & ~ReverseBit]; }
 
 private:
     C64Charset();
-    std::array<GlyphRows, 128> glyphs_{};
-    std::array<bool, 128> found_{};
+    std::array<GlyphRows, upperCaseSetCharacters.size()> glyphs_{};
+    std::array<bool, upperCaseSetCharacters.size()> found_{};
 };

@@ -22,8 +22,7 @@ QPoint cellOrigin(int column, int row)
 
 QImage c64ScreenImage(const kelpasim::ScreenState &screen, const QByteArray &characterRom)
 {
-    constexpr qsizetype characterRomSize = 4096;
-    const bool fromRom = characterRom.size() == characterRomSize;
+    const bool fromRom = characterRom.size() == CharacterRomSize;
     using kelpasim::ScreenState;
     QImage image(ScreenImageWidth, ScreenImageHeight, QImage::Format_RGB32);
     image.fill(paletteColour(screen.border));
@@ -36,8 +35,8 @@ QImage c64ScreenImage(const kelpasim::ScreenState &screen, const QByteArray &cha
             const quint8 code = screen.screenCodes[cell];
             GlyphRows glyph{};
             if (fromRom) {
-                for (int y = 0; y < CellPixels; ++y)
-                    glyph[y] = quint8(characterRom[code * CellPixels + y]);
+                for (int y = 0; y < GlyphBytes; ++y)
+                    glyph[y] = quint8(characterRom[characterRomOffset(code) + y]);
             } else {
                 glyph = charset.glyph(code);
             }

@@ -230,6 +230,27 @@ void TestFindings::findings_data()
         << v216 << none << noKeys << QStringLiteral("TITLE") + QString(30, QChar(0x11)) + QStringLiteral("X")
         << QStringList{ "problem: The menu text takes 36 rows of the C64 screen, which has 25: the screen scrolls and "
                         "its first 11 rows are lost (the spaces that fill the rest of the text area count too)" };
+    // $E8EA scrolls again while the top row is the second of a logical line: the first line of 45
+    // characters leaves the screen whole, two rows at once, when the fill behind END wraps.
+    QTest::newRow("a first line of two rows leaves the screen whole")
+        << v28 << none << noKeys << QString(45, u'X') + u'\n' + lines(QStringLiteral("AB"), 22) + QStringLiteral("\nEND")
+        << QStringList{ "problem: Line 1 is longer than 40 characters and wraps on the C64 screen",
+                        "problem: The menu text takes 27 rows of the C64 screen, which has 25: the screen scrolls and "
+                        "its first 2 rows are lost (the spaces that fill the rest of the text area count too)" };
+    // $E792: cursor-right (0x1D) past column 39 goes to the next row as a line of its own, so the RETURN
+    // after home (0x13) stops there.
+    QTest::newRow("cursor-right past column 39 starts a line of its own")
+        << v28 << none << noKeys
+        << QString(39, u'-') + QChar(0x1D) + u'B' + QChar(0x13) + u'\n' + lines(QStringLiteral("ABC"), 24)
+        << QStringList{ "problem: Line 1 is longer than 40 characters and wraps on the C64 screen",
+                        "problem: The menu text takes 26 rows of the C64 screen, which has 25: the screen scrolls and "
+                        "its first 1 rows are lost (the spaces that fill the rest of the text area count too)" };
+    // $E6DE: a line growing into the first row of a two-row line splits that line, so RETURN stops at its
+    // second row.
+    QTest::newRow("a line growing into the first row of a two-row line splits it")
+        << v28 << none << noKeys
+        << u'\n' + QString(45, u'B') + QChar(0x13) + QString(41, u'A') + u'\n' + lines(QStringLiteral("ABC"), 23)
+        << QStringList{ "problem: Line 2 is longer than 40 characters and wraps on the C64 screen" };
     // CHROUT's 0x0E switches to the lower-case character set ($D018 bit 1), where 0x61-0x7A are capitals.
     QTest::newRow("letters a-z after the switch to the lower-case set show as capitals")
         << v28 << none << noKeys << QChar(0x0E) + QStringLiteral("1 pONG\n2 tetris") << QStringList{};

@@ -8,6 +8,7 @@
 
 #include "core/cartridge/cartridgefindings.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kelpasim;
@@ -86,6 +87,71 @@ QStringList screenRows(const ScreenState &screen)
     for (int row = 0; row < ScreenState::rows; ++row)
         result << QString::fromStdString(screen.line(row));
     return result;
+}
+
+// "L1.\nL2.\n...": `count` lines of `width` characters, numbered from `first` and filled with dots.
+QString numberedLines(int count, int width, int first = 1)
+{
+    QStringList lines;
+    for (int line = first; line < first + count; ++line)
+        lines << QStringLiteral("L%1").arg(line).leftJustified(width, u'.');
+    return lines.join(u'\n');
+}
+
+// Menu texts that scroll the screen, with the row that the C64 then shows at the top and the rows that
+// scrolled off it. The spaces that fill the text area behind the text are printed too, so both depend on
+// the variant's room: 181 characters in Vardo 2.8, 255 in Vardo 2.16.
+struct ScrollingText {
+    const char *name;
+    QString text;
+    QString topRow;
+    int lostRows;
+};
+
+QList<ScrollingText> scrollingTexts(OsVariant variant)
+{
+    const bool v28 = variant == OsVariant::Vardo28;
+    const QChar home(0x13), clear(0x93), cursorDown(0x11), cursorRight(0x1D);
+    return {
+        // Line 26 starts on a scrolled screen, and the fill behind it runs over further rows.
+        { "26 short lines", numberedLines(26, 3), v28 ? u"L4."_qs : u"L5."_qs, v28 ? 3 : 4 },
+        // $E8EA scrolls again while the top row is the second of a logical line: the first line of 45
+        // characters leaves the screen as a whole, two rows at once.
+        { "a first line of two rows and 23 short lines",
+          QString(45, u'X') + u'\n' + numberedLines(22, 3, 2) + u"\nEND"_qs, v28 ? u"L2."_qs : u"L3."_qs,
+          v28 ? 2 : 3 },
+        // Home is the top left corner of the screen as it stands after the scroll.
+        { "26 short lines, home and a title", numberedLines(26, 3) + home + u"TOP"_qs, u"TOP"_qs, 1 },
+        // What scrolled before a clear screen is gone; the rest starts on an empty screen.
+        { "30 short lines, clear screen and a title", numberedLines(30, 3) + clear + u"MENU"_qs, u"MENU"_qs, 0 },
+        // $E6CD: the 40th character on the bottom row takes the row below into its line, scrolling at once.
+        { "24 short lines and a line of 40 characters", numberedLines(24, 3) + u'\n' + QString(40, u'Y'),
+          v28 ? u"L3."_qs : u"L4."_qs, v28 ? 2 : 3 },
+        // $E792: cursor-right past column 39 goes to the next row as a line of its own, so a RETURN from
+        // the first row stops there, and the first row leaves the screen alone.
+        { "cursor-right past column 39, home and 24 short lines",
+          QString(39, u'-') + cursorRight + u'B' + home + u'\n' + numberedLines(24, 3),
+          v28 ? u"L1."_qs : u"L3."_qs, v28 ? 1 : 3 },
+        // $E6DE: a line growing into the first row of a two-row line below splits that line, so RETURN
+        // stops at its second row; then the grown line leaves the screen whole.
+        { "a line growing into the first row of a two-row line",
+          u'\n' + QString(45, u'B') + home + QString(41, u'A') + u'\n' + numberedLines(23, 3),
+          v28 ? QString(40, u'A') : u"L1.BB"_qs, v28 ? 0 : 2 },
+        // $E7AD: cursor-down keeps scrolling at the bottom row without printing.
+        { "a first line and 25 cursor-down codes", u"L1\n"_qs + QString(25, cursorDown) + u'X', QString(),
+          v28 ? 5 : 7 },
+    };
+}
+
+// The rows that the scroll warning says are lost, 0 without one.
+int rowsLostByTheWarning(const Findings &findings)
+{
+    static const QRegularExpression lost(QStringLiteral("its first (\\d+) rows are lost"));
+    for (const Finding &finding : findings) {
+        if (finding.kind == FindingKind::TextScrolls)
+            return lost.match(finding.sentence).captured(1).toInt();
+    }
+    return 0;
 }
 
 // The bytes of colour RAM that the menu colours.
@@ -293,6 +359,34 @@ private slots:
         const bool warned = std::any_of(findings.cbegin(), findings.cend(),
                                         [](const Finding &f) { return f.kind == FindingKind::TextScrolls; });
         QCOMPARE(warned, scrolled);
+    }
+
+    void scrolledRowsAreTheRowsTheScreenLost_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("topRow");   // what the menu screen's top row shows, without spaces at its end
+        QTest::addColumn<int>("lostRows");
+
+        for (OsVariant variant : menuVariants) {
+            for (const auto &[name, text, top, lost] : scrollingTexts(variant))
+                QTest::addRow("%s: %s", variantName(variant), name) << variant << text << top << lost;
+        }
+    }
+
+    // The number of rows that the warning says are lost is the number of rows that the C64's screen
+    // scrolled: the row the menu screen shows at the top is the one that many rows below the first.
+    void scrolledRowsAreTheRowsTheScreenLost()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(QString, text);
+        QFETCH(QString, topRow);
+        QFETCH(int, lostRows);
+        const CartridgeFixture fixture = buildCartridge(variant, {100}, withText(text));
+        const BootResult result = bootCartridge(fixture, CartridgeMode::Counting, {});
+        QVERIFY(result.menuShown);
+        QCOMPARE(screenRows(result.menuScreen).first().trimmed(), topRow);
+        QCOMPARE(rowsLostByTheWarning(menuTextFindings(variant, text)), lostRows);
     }
 
     void keysThatChooseNoBankAreIgnored_data()

@@ -135,6 +135,18 @@ private slots:
         QTest::newRow("RETURN after 41 characters ends the two-row line") << QByteArray(41, 'X') + "\rY" << QStringList{QString(40, 'X'), "X", "Y"};
         QTest::newRow("clear screen and home") << QByteArray("AB\x93" "C\rD\x13" "E") << QStringList{"E", "D"};
         QTest::newRow("reverse on shows the same letters") << QByteArray("\x12R\x92N") << QStringList{"RN"};
+        // $E792: cursor-right past column 39 starts the next row as a line of its own, so the first row
+        // leaves the screen alone when it scrolls.
+        QTest::newRow("cursor-right past column 39 starts a line of its own")
+            << QByteArray(39, '-') + "\x1D" "Y" + QByteArray(24, '\r') + "Z" << QStringList{"Y"};
+        // $E6DE: a line growing into the first row of a two-row line splits that line: RETURN stops at
+        // its second row.
+        QTest::newRow("a line growing into the first row of a two-row line splits it")
+            << "\r" + QByteArray(45, 'B') + "\x13" + QByteArray(41, 'A') + "\rC"
+            << QStringList{QString(40, 'A'), "A" + QString(39, 'B'), "CBBBB"};
+        // $E8EA scrolls again while the top row is the second of a logical line.
+        QTest::newRow("a two-row line at the top leaves the screen whole")
+            << QByteArray(45, 'X') + QByteArray(24, '\r') + "Z" << (QStringList(23, QString()) << "Z" << "");
 
         QByteArray lines;
         QStringList lastRows;
@@ -156,6 +168,19 @@ private slots:
         verifyStoppedAt(result, cartridge);
         for (int row = 0; row < rows.size(); ++row)
             QCOMPARE(QString::fromStdString(result.finalScreen.line(row)).trimmed(), rows[row]);
+    }
+
+    // $EC44: CHROUT's 0x0E sets bit 1 of $D018, the VIC's lower-case/upper-case set, and 0x8E clears it,
+    // as a program reading the register finds.
+    void characterSetCodesSwitchTheVic()
+    {
+        TestCartridge cartridge;
+        cartridge.kernalSetup().print("\x0E" "A").bytes({0xAD, 0x18, 0xD0}).storeA(results);
+        cartridge.print("\x8E" "B").bytes({0xAD, 0x18, 0xD0}).storeA(results + 1).stop();
+        const BootResult result = run(cartridge);
+        verifyStoppedAt(result, cartridge);
+        QCOMPARE(hex(result.ram[results] & 0x02), hex(0x02));
+        QCOMPARE(hex(result.ram[results + 1] & 0x02), hex(0x00));
     }
 
     void printingWritesTheCursorColourAndEnablesInterrupts()
