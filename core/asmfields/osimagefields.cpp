@@ -1,15 +1,10 @@
-// Writes the fixed facts of one menu OS image as 64tass symbols, so that the 6502 source of the image is
-// checked at assembly time against the very table that the rest of the tool reads (OsImageLayout and the
-// start settings), instead of a second copy of the numbers.
-//
-// Usage: kelpa_osimage_fields <lumo|vardo28|vardo216> <output file>
+#include "core/asmfields/fieldwriters.h"
 
-#include "core/menuos/6502/fieldsfile.h"
+#include "core/asmfields/fieldsfile.h"
 #include "core/menuos/menusettings.h"
 #include "core/menuos/osimagelayout.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,16 +90,10 @@ std::string fields(const OsImageLayout &layout)
 
 } // namespace
 
-int main(int argc, char **argv)
+std::optional<std::string> osImageFields(const std::string &variant)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <lumo|vardo28|vardo216> <output file>\n", argv[0]);
-        return 2;
-    }
-    const OsImageLayout *layout = layoutNamed(argv[1]);
-    if (!layout) {
-        std::fprintf(stderr, "%s: no menu OS variant named %s\n", argv[0], argv[1]);
-        return 2;
-    }
-    return writeFieldsFile(argv[0], argv[2], fields(*layout));
+    const OsImageLayout *layout = layoutNamed(variant);
+    if (!layout)
+        return std::nullopt;
+    return fields(*layout);
 }
