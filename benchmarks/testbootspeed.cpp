@@ -2,11 +2,11 @@
 // its drawing) and each key press (a boot from reset with that key), for a full 128 KB Vardo 2.16
 // cartridge, whose boots copy the most. A measurement, not a test: it prints the times and checks nothing.
 
-#include "gui/mainwindow.h"
 #include "basictext.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
 #include "core/menuos/menukeys.h"
+#include "gui/mainwindow.h"
 #include "gui/testboot/testbootdialog.h"
 
 #include <QApplication>

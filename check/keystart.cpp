@@ -1,7 +1,7 @@
 #include "check/keystart.h"
 
-#include "core/cartridge/basicstart.h"
 #include "check/startedbank.h"
+#include "core/cartridge/basicstart.h"
 #include "core/menuos/menukeys.h"
 #include "sim/keyboard.h"
 

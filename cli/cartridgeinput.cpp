@@ -1,7 +1,7 @@
 #include "cli/cartridgeinput.h"
 
-#include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/findingsreport.h"
 #include "cli/menuimagefor.h"

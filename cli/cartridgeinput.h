@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cartridge/programentry.h"
 #include "cli/settingsinput.h"
+#include "core/cartridge/programentry.h"
 
 #include <QCommandLineParser>
 

@@ -1,13 +1,13 @@
-#include "core/cartridge/romimage.h"
 #include "check/bootcheck.h"
+#include "check/clitext.h"
+#include "check/settingvalues.h"
 #include "cli/bootcheckreport.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
-#include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/settingsfile.h"
-#include "check/settingvalues.h"
+#include "core/cartridge/romimage.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "check/bootcheck.h"
+#include "check/clitext.h"
+#include "check/settingvalues.h"
+#include "check/simulatorroms.h"
 #include "cli/bootcheckreport.h"
 #include "cli/clifailure.h"
-#include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/crtfile.h"
@@ -9,10 +11,8 @@
 #include "cli/inputfiles.h"
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
-#include "check/settingvalues.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
-#include "check/simulatorroms.h"
 #include "core/romfiles/c64romfiles.h"
 
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
-#include "core/cartridge/romimage.h"
+#include "check/clitext.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
-#include "check/clitext.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/crtfile.h"
 #include "cli/settingsfile.h"
+#include "core/cartridge/romimage.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "check/printabletext.h"
+#include "check/settingvalues.h"
+#include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/identification.h"
@@ -8,7 +9,6 @@
 #include "cli/menuimagefor.h"
 #include "cli/settingsfile.h"
 #include "cli/settingsoptions.h"
-#include "check/settingvalues.h"
 #include "core/menuos/menuimage.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/findingsreport.h"

@@ -1,7 +1,7 @@
 #include "cli/commandline.h"
 
-#include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "cli/clifailure.h"
 #include "cli/inputfiles.h"
 
 #include <cstdio>

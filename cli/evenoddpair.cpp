@@ -1,10 +1,10 @@
 #include "cli/evenoddpair.h"
 
-#include "core/cartridge/romimage.h"
 #include "check/clitext.h"
 #include "cli/clifailure.h"
 #include "cli/crtfile.h"
 #include "cli/inputfiles.h"
+#include "core/cartridge/romimage.h"
 
 #include <QFileInfo>
 

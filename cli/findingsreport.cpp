@@ -1,8 +1,8 @@
 #include "cli/findingsreport.h"
 
-#include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "check/printabletext.h"
+#include "cli/clifailure.h"
 #include "cli/commandline.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "cli/identification.h"
 
-#include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "check/settingvalues.h"
+#include "cli/clifailure.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 

@@ -1,7 +1,7 @@
 #include "cli/inputfiles.h"
 
-#include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "cli/clifailure.h"
 
 #include <QStringDecoder>
 

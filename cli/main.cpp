@@ -1,6 +1,6 @@
-#include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "check/printabletext.h"
+#include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 

@@ -1,9 +1,9 @@
 #include "cli/menuimagefor.h"
 
-#include "cli/clifailure.h"
 #include "check/clitext.h"
-#include "cli/commandline.h"
 #include "check/settingvalues.h"
+#include "cli/clifailure.h"
+#include "cli/commandline.h"
 #include "core/menuos/menuimage.h"
 
 QByteArray menuImageFor(const CartridgeSettings &settings)

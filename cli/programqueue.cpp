@@ -1,14 +1,14 @@
 #include "cli/programqueue.h"
 
+#include "check/clitext.h"
+#include "check/printabletext.h"
+#include "check/settingvalues.h"
+#include "cli/clifailure.h"
+#include "cli/inputfiles.h"
 #include "core/cartridge/bankdisplay.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/programkind.h"
-#include "cli/clifailure.h"
-#include "check/clitext.h"
-#include "check/printabletext.h"
-#include "cli/inputfiles.h"
-#include "check/settingvalues.h"
 
 namespace {
 

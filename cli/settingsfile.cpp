@@ -1,10 +1,10 @@
 #include "cli/settingsfile.h"
 
-#include "cli/clifailure.h"
 #include "check/clitext.h"
 #include "check/printabletext.h"
-#include "cli/commandline.h"
 #include "check/settingvalues.h"
+#include "cli/clifailure.h"
+#include "cli/commandline.h"
 #include "core/c64/petscii.h"
 #include "core/menuos/menuimage.h"
 

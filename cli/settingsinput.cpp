@@ -1,9 +1,9 @@
 #include "cli/settingsinput.h"
 
-#include "cli/clifailure.h"
-#include "core/menuos/menuimage.h"
 #include "check/clitext.h"
 #include "check/settingvalues.h"
+#include "cli/clifailure.h"
+#include "core/menuos/menuimage.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "cli/settingsoptions.h"
 
-#include "cli/clifailure.h"
 #include "check/clitext.h"
+#include "check/settingvalues.h"
+#include "cli/clifailure.h"
 #include "cli/inputfiles.h"
 #include "cli/settingsfile.h"
-#include "check/settingvalues.h"
 #include "core/menuos/menuimage.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "cli/clifailure.h"
 #include "cli/identification.h"
 #include "cli/settingsfile.h"
-#include "fuzzcheck.h"
 #include "core/menuos/menuimage.h"
+#include "fuzzcheck.h"
 
 #include <algorithm>
 #include <cstddef>

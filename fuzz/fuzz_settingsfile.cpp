@@ -2,8 +2,8 @@
 // as a settings file and read again, gives the same menu bytes.
 #include "cli/clifailure.h"
 #include "cli/settingsfile.h"
-#include "fuzzcheck.h"
 #include "core/menuos/menuimage.h"
+#include "fuzzcheck.h"
 
 #include <cstddef>
 #include <cstdint>

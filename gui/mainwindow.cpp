@@ -1,9 +1,9 @@
 #include "gui/mainwindow.h"
 
-#include "gui/userdialogs.h"
-#include "gui/wheelscrollspane.h"
 #include "core/menuos/osimagelayout.h"
 #include "gui/mainwindowui.h"
+#include "gui/userdialogs.h"
+#include "gui/wheelscrollspane.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

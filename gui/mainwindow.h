@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gui/windowstate.h"
 #include "core/cartridge/cartridgefindings.h"
 #include "core/cartridge/inputfiles.h"
 #include "core/cartridge/outputfiles.h"
 #include "core/cartridge/romimage.h"
 #include "core/menuos/menusettings.h"
+#include "gui/windowstate.h"
 
 #include <QMainWindow>
 

@@ -1,10 +1,10 @@
 #include "gui/mainwindowui.h"
 
+#include "check/clitext.h"
 #include "core/c64/keynames.h"
 #include "core/c64/palette.h"
 #include "core/menuos/menukeys.h"
 #include "core/menuos/menusettings.h"
-#include "check/clitext.h"
 #include "gui/captions.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "gui/mainwindow.h"
 
-#include "gui/userdialogs.h"
 #include "core/cartridge/outputfiles.h"
 #include "core/menuos/menuimage.h"
+#include "gui/userdialogs.h"
 
 bool MainWindow::acceptAsMenuImage(const QByteArray &bytes, OsVariant variant)
 {

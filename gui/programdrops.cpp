@@ -3,8 +3,8 @@
 #include "gui/userdialogs.h"
 
 #include "core/cartridge/banklayout.h"
-#include "gui/programrows.h"
 #include "gui/mainwindowui.h"
+#include "gui/programrows.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

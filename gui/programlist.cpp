@@ -1,11 +1,11 @@
 #include "gui/mainwindow.h"
 
-#include "gui/userdialogs.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/programkind.h"
 #include "core/hextext.h"
 #include "gui/mainwindowui.h"
+#include "gui/userdialogs.h"
 
 #include <QComboBox>
 #include <QFileInfo>

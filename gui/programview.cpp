@@ -1,9 +1,9 @@
 #include "gui/mainwindow.h"
 
 #include "core/cartridge/bankdisplay.h"
-#include "gui/programrows.h"
 #include "core/menuos/osimagelayout.h"
 #include "gui/mainwindowui.h"
+#include "gui/programrows.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "gui/mainwindow.h"
 
-#include "gui/userdialogs.h"
 #include "core/cartridge/romimage.h"
 #include "gui/mainwindowui.h"
+#include "gui/userdialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

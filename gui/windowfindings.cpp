@@ -1,8 +1,8 @@
 #include "gui/mainwindow.h"
 
-#include "gui/userdialogs.h"
 #include "core/menuos/menukeys.h"
 #include "gui/mainwindowui.h"
+#include "gui/userdialogs.h"
 
 #include <QListWidget>
 

@@ -2,10 +2,10 @@
 // as the real dialog shows it on Qt's offscreen platform.
 // Run: cmake --build build --target kelpa_testbootpicture && ./build/tools/kelpa_testbootpicture docs/testboot.png
 
-#include "gui/mainwindow.h"
 #include "basictext.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
+#include "gui/mainwindow.h"
 #include "gui/testboot/testbootdialog.h"
 
 #include <QApplication>

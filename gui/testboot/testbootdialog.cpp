@@ -1,14 +1,14 @@
 #include "gui/testboot/testbootdialog.h"
 
-#include "gui/userdialogs.h"
 #include "check/settingvalues.h"
 #include "check/simulatorroms.h"
 #include "core/hextext.h"
 #include "core/menuos/menukeys.h"
 #include "core/romfiles/c64romfiles.h"
-#include "sim/cartridge.h"
 #include "gui/testboot/c64keys.h"
 #include "gui/testboot/c64screenview.h"
+#include "gui/userdialogs.h"
+#include "sim/cartridge.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

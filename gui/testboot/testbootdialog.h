@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/cartridge/cartridgefindings.h"
-#include "core/cartridge/programentry.h"
 #include "check/cartridgecontents.h"
 #include "check/keyresult.h"
 #include "check/keystart.h"
+#include "core/cartridge/cartridgefindings.h"
+#include "core/cartridge/programentry.h"
 #include "core/menuos/osimagelayout.h"
 
 #include <QDialog>

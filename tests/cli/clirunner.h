@@ -1,9 +1,9 @@
 #pragma once
 
+#include "../testseed.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/programentry.h"
 #include "core/menuos/menusettings.h"
-#include "../testseed.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "core/cartridge/romimage.h"
 #include "../menuos/basictext.h"
 #include "clirunner.h"
+#include "core/cartridge/romimage.h"
 #include "core/menuos/menuimage.h"
 
 #include <QRegularExpression>

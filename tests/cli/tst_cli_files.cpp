@@ -1,8 +1,8 @@
 #include "../menuos/basictext.h"
+#include "clirunner.h"
 #include "core/cartridge/bankdisplay.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/romimage.h"
-#include "clirunner.h"
 #include "core/menuos/menuimage.h"
 
 #include <QTemporaryDir>

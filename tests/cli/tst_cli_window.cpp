@@ -1,8 +1,8 @@
 #include "../fileops/scripteddialogs.h"
-#include "gui/mainwindow.h"
-#include "core/cartridge/romimage.h"
 #include "clirunner.h"
+#include "core/cartridge/romimage.h"
 #include "core/menuos/menuimage.h"
+#include "gui/mainwindow.h"
 #include "gui/mainwindowui.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "fixtureimage.h"
 #include "core/menuos/menuimage.h"
+#include "fixtureimage.h"
 
 #include <QTest>
 

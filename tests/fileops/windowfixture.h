@@ -1,8 +1,8 @@
 #pragma once
 
+#include "../core/sysprogram.h"
 #include "gui/mainwindow.h"
 #include "scripteddialogs.h"
-#include "../core/sysprogram.h"
 
 #include <QComboBox>
 #include <QFile>

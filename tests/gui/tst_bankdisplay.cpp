@@ -1,9 +1,9 @@
 // The cartridge as the window shows it: the program rows, the sixteen bank bars with their labels,
 // and what choosing a menu variant switches.
 
-#include "gui/mainwindow.h"
 #include "core/cartridge/banklayout.h"
 #include "core/menuos/osimagelayout.h"
+#include "gui/mainwindow.h"
 
 #include <QComboBox>
 #include <QLabel>

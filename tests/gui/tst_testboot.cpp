@@ -1,19 +1,19 @@
 // "Test boot...": the cartridge built in the window, booted on the simulated C64, its menu screen drawn
 // in the C64 font and its keys pressed from the PC keyboard and from the list of banks.
 
-#include "gui/mainwindow.h"
-#include "basictext.h"
-#include "core/cartridge/basicstart.h"
-#include "core/cartridge/banklayout.h"
-#include "core/cartridge/cartridgefindings.h"
-#include "core/c64/palette.h"
-#include "scripteddialogs.h"
 #include "../testseed.h"
+#include "basictext.h"
+#include "core/c64/palette.h"
+#include "core/cartridge/banklayout.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/cartridgefindings.h"
+#include "gui/mainwindow.h"
 #include "gui/testboot/c64charset.h"
 #include "gui/testboot/c64keys.h"
 #include "gui/testboot/c64screenimage.h"
 #include "gui/testboot/c64screenview.h"
 #include "gui/testboot/testbootdialog.h"
+#include "scripteddialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 // BASIC's pointers as LOAD and RUN leave them, RESTORE during the move or not. And programs whose
 // first line is SYS keep the result of the menu's start whatever their own code does.
 
+#include "../sim/testroms.h"
+#include "../testseed.h"
 #include "basictext.h"
 #include "cartridgefixture.h"
 #include "variantname.h"
-#include "../sim/testroms.h"
-#include "../testseed.h"
 
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/programkind.h"

@@ -1,10 +1,10 @@
 // The menu OS images booted on the simulated C64, in cartridges built by the core: the program of the
 // chosen bank at $0801 when BASIC starts it, the menu as configured, keys that choose nothing ignored.
 
+#include "../testseed.h"
 #include "bootrows.h"
 #include "cartridgefixture.h"
 #include "variantname.h"
-#include "../testseed.h"
 
 #include "core/cartridge/cartridgefindings.h"
 

@@ -1,7 +1,7 @@
+#include "../testseed.h"
 #include "sim/boot.h"
 #include "testcartridge.h"
 #include "testroms.h"
-#include "../testseed.h"
 
 #include <QTest>
 

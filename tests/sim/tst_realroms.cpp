@@ -1,10 +1,10 @@
+#include "../testseed.h"
+#include "core/c64/keynames.h"
 #include "sim/boot.h"
 #include "sim/keydecode.h"
 #include "sim/vic.h"
 #include "testcartridge.h"
 #include "testroms.h"
-#include "../testseed.h"
-#include "core/c64/keynames.h"
 
 #include <QTest>
 
