@@ -117,6 +117,8 @@ private slots:
     void patchToTheSameFileReplacesIt();
     void patchAfterImportChangesWhatTheUserChanged_data();
     void patchAfterImportChangesWhatTheUserChanged();
+    void patchJudgesOnlyATextTheUserWrote_data();
+    void patchJudgesOnlyATextTheUserWrote();
     void halfOfSplitImageIsToldInTheQuestion_data();
     void halfOfSplitImageIsToldInTheQuestion();
     void failedWritesLeaveFilesAndSaySo_data();
@@ -799,6 +801,36 @@ void TestFileOperations::patchAfterImportChangesWhatTheUserChanged()
     QCOMPARE(f.dialogs->kinds().filter(QStringLiteral("critical")), QStringList());
     const QByteArray written = contents(file);
     QVERIFY2(written == expected, firstDifference(written, expected).constData());
+}
+
+void TestFileOperations::patchJudgesOnlyATextTheUserWrote_data()
+{
+    QTest::addColumn<QString>("typed");   // appended to the imported text; empty: the text as imported
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("the text as imported is the image's own: no question")
+        << QString() << QStringList{ "open", "save" };
+    QTest::newRow("a text edited since: its findings are asked about")
+        << QStringLiteral("x") << QStringList{ "question", "open", "save" };
+}
+
+void TestFileOperations::patchJudgesOnlyATextTheUserWrote()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, asked);
+    Fixture f;
+    QByteArray image = builtInOsImage(OsVariant::Vardo28);
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    image.replace(layout.textOffset, 8, QByteArray("GAME\0OLD", 8));   // the menu shows only "GAME": a problem finding
+    const QString file = f.writeFile(QStringLiteral("menu.bin"), image);
+    f.dialogs->fileAnswers << file;
+    f.window.btnImportBinPressed();
+    f.widget<QPlainTextEdit>("menuEditor")->moveCursor(QTextCursor::End);
+    f.widget<QPlainTextEdit>("menuEditor")->insertPlainText(typed);
+    f.dialogs->calls.clear();
+    f.dialogs->fileAnswers << file << f.path(QStringLiteral("patched.bin"));
+    f.dialogs->yesNoAnswers << true;
+    f.window.btnPatchBinPressed();
+    QCOMPARE(f.dialogs->kinds(), asked);
 }
 
 void TestFileOperations::halfOfSplitImageIsToldInTheQuestion_data()
