@@ -42,6 +42,10 @@ int runPatch(const QStringList &arguments)
     requireMenuVariant(changes.variant.value_or(OsVariant::Vardo28), syntax.name);
 
     const QByteArray bytes = readInputFile(input, RomImageFileLimit);
+    // Patched on its own, a half would take the menu bytes at the wrong places, and the other half none.
+    refuseSplitHalf(bytes, input,
+                    cliText("patch the image before the split, or build the cartridge again with --split (import "
+                            "reads the settings of the two halves together)"));
     const OsVariant variant = variantToRead(bytes, changes.variant, input);
     requireOsImage(bytes, variant, input, parser.isSet(QLatin1String(forceOption)));
     const SettingsInput own = imageSettings(variant, readExactMenuSettings(bytes, osImageLayout(variant)),

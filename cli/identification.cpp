@@ -3,6 +3,7 @@
 #include "check/clitext.h"
 #include "check/settingvalues.h"
 #include "cli/clifailure.h"
+#include "core/cartridge/romimage.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 
@@ -37,6 +38,16 @@ void requireOsImage(const QByteArray &fileBytes, OsVariant variant, const QStrin
 {
     if (!force && !looksLikeOsImage(fileBytes, osImageLayout(variant)))
         fail(cliText("%1 %2; --force reads it unconditionally").arg(path, identificationResult(fileBytes, variant)));
+}
+
+void refuseSplitHalf(const QByteArray &fileBytes, const QString &path, const QString &whatToDo)
+{
+    const std::optional<EvenOddHalf> half = menuImageHalf(fileBytes);
+    if (!half)
+        return;
+    const QString which = *half == EvenOddHalf::Even ? cliText("the even half of a split image (its bytes 0, 2, 4, ...)")
+                                                     : cliText("the odd half of a split image (its bytes 1, 3, 5, ...)");
+    fail(cliText("%1 is %2, so no menu byte lies at its place there: %3").arg(path, which, whatToDo));
 }
 
 OsVariant variantToRead(const QByteArray &fileBytes, std::optional<OsVariant> given, const QString &path)

@@ -49,6 +49,7 @@ MainWindow::MainWindow(QWidget *parent)
     for (QComboBox *keyList : ui->bankKeyLists())
         connect(keyList, &QComboBox::currentIndexChanged, this, &MainWindow::refreshStartKeyTips);
     setUpProgramListMoves();
+    forgetImportedFieldsOnChange();
 
     // A font that cannot be added is not reported: Qt then substitutes another family.
     QFontDatabase::addApplicationFont(QString::fromLatin1(MenuFontResource));

@@ -87,7 +87,9 @@ private:
     Findings menuTextFindingsNow() const;
     void refreshStartKeyTips();
     // menuimagefiles.cpp
-    bool acceptAsMenuImage(const QByteArray &bytes, OsVariant variant);
+    bool acceptAsMenuImage(const QString &path, const QByteArray &bytes, OsVariant variant);
+    void forgetImportedFieldsOnChange();
+    const ImportedMenu *importedMenuFor(OsVariant variant) const;  // the last import, if it was of the variant
     // windowfiles.cpp
     UserDialogs &dialogs();
     void rememberDirectoryOf(const QString &path);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/cartridge/programentry.h"
+#include "core/menuos/importedmenu.h"
 
 #include <QString>
+
+#include <optional>
 
 // The values that the window's slots share beside the widgets. Each window has its own.
 struct WindowState {
@@ -11,4 +14,7 @@ struct WindowState {
     int menuTextLimit = 0;  // menu-text room of the image plus one (the document's end counts)
     QString lastDir;        // start directory of the next file dialog; null until the window is built
     ProgramList programList;  // the queued programs, in cartridge order
+    // The last import's bytes, until a change of the variant; each field's memory ends when the user
+    // changes that field.
+    std::optional<ImportedMenu> importedMenu;
 };

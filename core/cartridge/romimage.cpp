@@ -1,6 +1,7 @@
 #include "core/cartridge/romimage.h"
 
 #include "core/cartridge/banklayout.h"
+#include "core/menuos/menuimage.h"
 #include "core/menuos/osimagelayout.h"
 
 namespace {
@@ -55,6 +56,23 @@ QByteArray joinEvenOdd(const EvenOddImages &halves)
             image.append(halves.odd[i]);
     }
     return image;
+}
+
+std::optional<EvenOddHalf> menuImageHalf(const QByteArray &fileBytes)
+{
+    // Two start vectors and the signature: what the KERNAL's reset looks for, the same in every variant.
+    constexpr int headerSize = 9;
+    for (int index = 0; index < OsVariantCount; ++index) {
+        const QByteArray header = builtInOsImage(OsVariant(index)).left(headerSize);
+        if (header.size() < headerSize)
+            continue;  // a build without the carried image
+        const EvenOddImages halves = splitEvenOdd(header);
+        if (fileBytes.startsWith(halves.even))
+            return EvenOddHalf::Even;
+        if (fileBytes.startsWith(halves.odd))
+            return EvenOddHalf::Odd;
+    }
+    return std::nullopt;
 }
 
 QList<OutputFile> romOutputFiles(const QString &path, const QByteArray &image, bool splitIntoEvenOdd)

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 // The bytes burnt into the EPROM.
 
 struct RomOptions {
@@ -32,6 +34,12 @@ EvenOddImages splitEvenOdd(const QByteArray &image);
 // The image back from its two halves, as splitEvenOdd made them: even[0], odd[0], even[1], ... A half
 // longer than the other contributes its extra bytes at the end.
 QByteArray joinEvenOdd(const EvenOddImages &halves);
+
+// Which half of a split image the bytes of a file are, if they are one: the start of a carried menu
+// image (its start vectors and CBM80) at every second position. No byte of a half lies where the image
+// has it, so a menu's byte 72 and settings can be neither read nor written there.
+enum class EvenOddHalf { Even, Odd };
+std::optional<EvenOddHalf> menuImageHalf(const QByteArray &fileBytes);
 
 // The files that hold the image: under the chosen name, or split into the odd bytes under name.odd
 // and the even bytes under name.even (written in that order).

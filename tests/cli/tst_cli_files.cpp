@@ -89,6 +89,8 @@ private slots:
     void patchChangesOnlyTheMenuBytes();
     void importedSettingsBuildTheSameMenu_data();
     void importedSettingsBuildTheSameMenu();
+    void halfOfSplitImageIsReadWithItsPartnerOrRefused_data();
+    void halfOfSplitImageIsReadWithItsPartnerOrRefused();
     void refusedCommandsWriteNothing_data();
     void refusedCommandsWriteNothing();
     void crtHoldsOneChipPacketPerBank_data();
@@ -459,6 +461,68 @@ void TestCliFiles::importedSettingsBuildTheSameMenu()
     QCOMPARE(built.exitCode, 0);
     const OsImageLayout &layout = osImageLayout(variant);
     QVERIFY(readFile(dir.filePath("rom.bin")) == romImage(menuImage(variant, menu), {}, layout.bankCount, {}));
+}
+
+void TestCliFiles::halfOfSplitImageIsReadWithItsPartnerOrRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("told");   // on standard output for an import that works, else on standard error
+
+    QTest::newRow("import of the even half reads both halves")
+        << QStringList{ "import", "cart.bin.even" } << 0 << "# Menu settings of cart.bin (cart.bin.even and cart.bin.odd)";
+    QTest::newRow("import of the odd half, named in upper case")
+        << QStringList{ "import", "CART.BIN.ODD" } << 0 << "# Menu settings of CART.BIN (CART.BIN.EVEN and CART.BIN.ODD)";
+    QTest::newRow("import of a half under another name")
+        << QStringList{ "import", "renamed.bin" } << 1 << "renamed.bin is the even half of a split image";
+    QTest::newRow("import --force of a half under another name")
+        << QStringList{ "import", "--force", "renamed.bin" } << 1 << "renamed.bin is the even half of a split image";
+    QTest::newRow("import of a half whose partner is not beside it")
+        << QStringList{ "import", "lonely.bin.odd" } << 1 << "lonely.bin.even";
+    QTest::newRow("patch of the even half")
+        << QStringList{ "patch", "cart.bin.even", "--border", "2", "-o", "out.bin" } << 1
+        << "cart.bin.even is the even half of a split image";
+    QTest::newRow("patch --force of the odd half in place")
+        << QStringList{ "patch", "--force", "cart.bin.odd", "--border", "2", "-o", "cart.bin.odd" } << 1
+        << "cart.bin.odd is the odd half of a split image";
+}
+
+// A split image's half holds every second byte of the image: none of its bytes lies where a menu has it.
+void TestCliFiles::halfOfSplitImageIsReadWithItsPartnerOrRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, told);
+
+    QTemporaryDir dir;
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo216);
+    QByteArray menu = menuImage(OsVariant::Vardo216, menuWith(5, 6, 1, { { 0, 0x85 }, { 15, 0 } }, "SPLIT"));
+    menu[layout.borderColourOffset] = char(0x42);
+    const QByteArray rom = romImage(menu, {}, layout.bankCount, {});
+    const EvenOddImages halves = splitEvenOdd(rom);
+    writeFile(dir.filePath("cart.bin"), rom);
+    writeFile(dir.filePath("cart.bin.even"), halves.even);
+    writeFile(dir.filePath("cart.bin.odd"), halves.odd);
+    writeFile(dir.filePath("CART.BIN.EVEN"), halves.even);
+    writeFile(dir.filePath("CART.BIN.ODD"), halves.odd);
+    writeFile(dir.filePath("renamed.bin"), halves.even);
+    writeFile(dir.filePath("lonely.bin.odd"), halves.odd);
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
+
+    const CliRun run = runCli(dir.path(), arguments);
+    QVERIFY2(run.exitCode == status, qPrintable(run.err));
+    QVERIFY2((status == 0 ? run.out : run.err).contains(told), qPrintable(run.out + run.err));
+    QCOMPARE(folderContents(dir.path()), before);
+    if (status != 0)
+        return;
+    // The settings of the image before the split, byte for byte.
+    const auto settingLines = [](const QString &settingsFile) {
+        return settingsFile.split(u'\n').filter(QRegularExpression(QStringLiteral("^[^#]")));
+    };
+    const CliRun whole = runCli(dir.path(), { "import", "cart.bin" });
+    QCOMPARE(whole.exitCode, 0);
+    QVERIFY(settingLines(whole.out).contains(QStringLiteral("border=66")));
+    QCOMPARE(settingLines(run.out), settingLines(whole.out));
 }
 
 void TestCliFiles::refusedCommandsWriteNothing_data()

@@ -1,4 +1,5 @@
 #include "../menuos/basictext.h"
+#include "../testseed.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/romimage.h"
@@ -21,9 +22,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <unistd.h>
+
+#include <functional>
 
 Q_DECLARE_METATYPE(OsVariant)
 
@@ -35,6 +39,46 @@ const QString NotAdding = QStringLiteral("Not adding! No free space! Move progra
 QByteArray prgData(const QString &path)
 {
     return contents(path).mid(2);
+}
+
+// A menu image whose settings bytes are drawn from `seed`, among them those the lists and the editor
+// cannot show: a colour byte of 16 to 254 (no list item) and one of 0xFF (what a list without an item
+// stores), and in the text 0x0A (shown as a line break, which is stored as 0x0D) and 0xA0 (shown as a
+// space); half of them end in spaces, which the editor does not show.
+QByteArray drawnMenuImage(OsVariant variant, quint32 seed)
+{
+    const OsImageLayout &layout = osImageLayout(variant);
+    QRandomGenerator random(seed);
+    QByteArray image = builtInOsImage(variant);
+    const int colourOffsets[] = { layout.borderColourOffset, layout.backgroundColourOffset, layout.textColourOffset };
+    const int noItem = int(seed % 3);
+    for (int colour = 0; colour < 3; ++colour)
+        image[colourOffsets[colour]] = char(colour == noItem ? 0xFF : random.bounded(16, 255));
+    for (int offset : layout.keyOffsets) {
+        if (offset != NoOffset)
+            image[offset] = char(random.bounded(256));
+    }
+    for (int i = 0; i < layout.textRoom; ++i)
+        image[layout.textOffset + i] = char(random.bounded(256));
+    for (char shownAsAnother : { '\x0A', '\xA0', '\x0A', '\xA0', '\x0D', '\0' })
+        image[layout.textOffset + random.bounded(layout.textRoom - 8)] = shownAsAnother;
+    if (seed % 2 == 0)
+        image.replace(layout.textOffset + layout.textRoom - 8, 8, QByteArray(8, ' '));
+    return image;
+}
+
+// Where two files first differ, for a failure message.
+QByteArray firstDifference(const QByteArray &written, const QByteArray &expected)
+{
+    qsizetype at = 0;
+    while (at < written.size() && at < expected.size() && written[at] == expected[at])
+        ++at;
+    return QStringLiteral("%1 bytes written, %2 expected, first difference at offset %3 (seed %4)")
+        .arg(written.size())
+        .arg(expected.size())
+        .arg(at)
+        .arg(testSeed())
+        .toUtf8();
 }
 
 } // namespace
@@ -71,6 +115,12 @@ private slots:
     void importOfColourOutsidePalette();
     void patchOfRomImageKeepsEverythingElse();
     void patchToTheSameFileReplacesIt();
+    void patchAfterImportChangesWhatTheUserChanged_data();
+    void patchAfterImportChangesWhatTheUserChanged();
+    void patchJudgesOnlyATextTheUserWrote_data();
+    void patchJudgesOnlyATextTheUserWrote();
+    void halfOfSplitImageIsToldInTheQuestion_data();
+    void halfOfSplitImageIsToldInTheQuestion();
     void failedWritesLeaveFilesAndSaySo_data();
     void failedWritesLeaveFilesAndSaySo();
     void failedSecondHalfLeavesThePair();
@@ -617,6 +667,211 @@ void TestFileOperations::patchToTheSameFileReplacesIt()
     MenuSettings settings;
     settings.text = QStringLiteral("SAME");
     QCOMPARE(contents(file), configuredOsImage(image, osImageLayout(OsVariant::Vardo28), settings));
+}
+
+using WindowChange = std::function<void(Fixture &)>;
+Q_DECLARE_METATYPE(WindowChange)
+
+void TestFileOperations::patchAfterImportChangesWhatTheUserChanged_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QByteArray>("image");       // imported, then patched in place
+    QTest::addColumn<WindowChange>("change");    // what the user does in between
+    QTest::addColumn<QByteArray>("expected");
+
+    const WindowChange nothing = [](Fixture &) {};
+    for (OsVariant variant : { OsVariant::Vardo28, OsVariant::Vardo216 }) {
+        const char *name = variant == OsVariant::Vardo28 ? "Vardo 2.8" : "Vardo 2.16";
+        for (quint32 n = 0; n < 6; ++n) {
+            const QByteArray image = drawnMenuImage(variant, testSeed() + n);
+            QTest::addRow("%s image %u with odd bytes, nothing changed: not one byte differs", name, n + 1)
+                << variant << image << nothing << image;
+        }
+        QByteArray rom = drawnMenuImage(variant, testSeed() + 7);
+        for (int i = rom.size(); i < osImageLayout(variant).cartridgeSize(); ++i)
+            rom.append(char(i * 13 ^ i >> 9));
+        QTest::addRow("%s whole ROM image with odd menu bytes, nothing changed", name) << variant << rom << nothing << rom;
+    }
+
+    // The text alone holds what the editor shows as another byte: the colours and keys are list items.
+    const OsImageLayout &layout216 = osImageLayout(OsVariant::Vardo216);
+    QByteArray textOnly = builtInOsImage(OsVariant::Vardo216);
+    const QByteArray lines("1\xA0GAME\x0A" "2\xA0" "DEMO");
+    textOnly.replace(layout216.textOffset, lines.size(), lines);
+    QTest::newRow("Vardo 2.16 text with line feeds and no-break spaces, nothing changed")
+        << OsVariant::Vardo216 << textOnly << nothing << textOnly;
+
+    // One image with every kind of byte the widgets show as another.
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    QByteArray odd = builtInOsImage(OsVariant::Vardo28);
+    odd[layout.borderColourOffset] = char(0x20);
+    odd[layout.backgroundColourOffset] = char(0xFE);
+    odd[layout.textColourOffset] = char(0xFF);
+    const int keys[] = { 0x00, 0xFF, 0xA0, 0x0A, 0x0D, 0x85, 0x60, 0xE0 };
+    for (int bank = 0; bank < 8; ++bank)
+        odd[layout.keyOffsets[bank]] = char(keys[bank]);
+    odd.replace(layout.textOffset, 9, QByteArray("A\x0A" "B\xA0" "C\x0D" "D\0E", 9));
+    const auto withBytes = [&odd](const QList<QPair<int, int>> &changes) {
+        QByteArray bytes = odd;
+        for (const auto &[offset, value] : changes)
+            bytes[offset] = char(value);
+        return bytes;
+    };
+    // Written from the editor, the line feed is stored as RETURN and the no-break space as a space.
+    QByteArray textAsShown = odd;
+    textAsShown[layout.textOffset + 1] = '\x0D';
+    textAsShown[layout.textOffset + 3] = ' ';
+
+    QTest::newRow("border colour picked: only its byte changes")
+        << OsVariant::Vardo28 << odd << WindowChange([](Fixture &f) { f.combo("cbborderColor")->setCurrentIndex(2); })
+        << withBytes({ { layout.borderColourOffset, 2 } });
+    QTest::newRow("screen colour picked")
+        << OsVariant::Vardo28 << odd << WindowChange([](Fixture &f) { f.combo("cbScreenColor")->setCurrentIndex(6); })
+        << withBytes({ { layout.backgroundColourOffset, 6 } });
+    QTest::newRow("text colour picked")
+        << OsVariant::Vardo28 << odd << WindowChange([](Fixture &f) { f.combo("cbTextColor")->setCurrentIndex(1); })
+        << withBytes({ { layout.textColourOffset, 1 } });
+    QTest::newRow("bank 3's key picked")
+        << OsVariant::Vardo28 << odd << WindowChange([](Fixture &f) { f.combo("cbbank3Key")->setCurrentIndex(0x85); })
+        << withBytes({ { layout.keyOffsets[3], 0x85 } });
+    QByteArray newText = odd;
+    newText.replace(layout.textOffset, layout.textRoom, encodeMenuText(QStringLiteral("NEW\nMENU"), layout.textRoom));
+    QTest::newRow("text replaced: the whole text area as the editor has it, nothing else")
+        << OsVariant::Vardo28 << odd
+        << WindowChange([](Fixture &f) { f.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("NEW\nMENU")); })
+        << newText;
+    QTest::newRow("a character typed and deleted again: the text is written from the editor")
+        << OsVariant::Vardo28 << odd
+        << WindowChange([](Fixture &f) {
+               auto *editor = f.widget<QPlainTextEdit>("menuEditor");
+               editor->moveCursor(QTextCursor::End);
+               editor->insertPlainText(QStringLiteral("X"));
+               editor->textCursor().deletePreviousChar();
+           })
+        << textAsShown;
+    QByteArray allAsShown = textAsShown;
+    for (int offset : { layout.borderColourOffset, layout.backgroundColourOffset, layout.textColourOffset })
+        allAsShown[offset] = char(0xFF);
+    QTest::newRow("variant switched and back: every field as the widgets show it")
+        << OsVariant::Vardo28 << odd << WindowChange([](Fixture &f) {
+               f.selectVariant(OsVariant::Vardo216);
+               f.selectVariant(OsVariant::Vardo28);
+           })
+        << allAsShown;
+    QTest::newRow("To new BIN in between changes no widget")
+        << OsVariant::Vardo28 << odd << WindowChange([](Fixture &f) {
+               f.dialogs->fileAnswers << f.path(QStringLiteral("new.bin"));
+               f.dialogs->yesNoAnswers << true;
+               f.window.btnSaveBinPressed();
+           })
+        << odd;
+    QTest::newRow("a cancelled import in between keeps the first")
+        << OsVariant::Vardo28 << odd << WindowChange([](Fixture &f) {
+               f.dialogs->fileAnswers << QString();
+               f.window.btnImportBinPressed();
+           })
+        << odd;
+    const QByteArray other = drawnMenuImage(OsVariant::Vardo28, testSeed() + 11);
+    QTest::newRow("another image imported in between: its bytes are written")
+        << OsVariant::Vardo28 << odd << WindowChange([other](Fixture &f) {
+               f.dialogs->fileAnswers << f.writeFile(QStringLiteral("other.bin"), other);
+               f.window.btnImportBinPressed();
+           })
+        << other;
+}
+
+void TestFileOperations::patchAfterImportChangesWhatTheUserChanged()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QByteArray, image);
+    QFETCH(WindowChange, change);
+    QFETCH(QByteArray, expected);
+    Fixture f;
+    f.selectVariant(variant);
+    const QString file = f.writeFile(QStringLiteral("menu.bin"), image);
+    f.dialogs->fileAnswers << file;
+    f.window.btnImportBinPressed();
+    QCOMPARE(f.dialogs->kinds(), QStringList{ "open" });
+    change(f);
+
+    f.dialogs->calls.clear();
+    f.dialogs->fileAnswers << file << file;
+    f.dialogs->yesNoAnswers << true;   // a text changed since may ask about its findings
+    f.window.btnPatchBinPressed();
+    QCOMPARE(f.dialogs->kinds().filter(QStringLiteral("critical")), QStringList());
+    const QByteArray written = contents(file);
+    QVERIFY2(written == expected, firstDifference(written, expected).constData());
+}
+
+void TestFileOperations::patchJudgesOnlyATextTheUserWrote_data()
+{
+    QTest::addColumn<QString>("typed");   // appended to the imported text; empty: the text as imported
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("the text as imported is the image's own: no question")
+        << QString() << QStringList{ "open", "save" };
+    QTest::newRow("a text edited since: its findings are asked about")
+        << QStringLiteral("x") << QStringList{ "question", "open", "save" };
+}
+
+void TestFileOperations::patchJudgesOnlyATextTheUserWrote()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, asked);
+    Fixture f;
+    QByteArray image = builtInOsImage(OsVariant::Vardo28);
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    image.replace(layout.textOffset, 8, QByteArray("GAME\0OLD", 8));   // the menu shows only "GAME": a problem finding
+    const QString file = f.writeFile(QStringLiteral("menu.bin"), image);
+    f.dialogs->fileAnswers << file;
+    f.window.btnImportBinPressed();
+    f.widget<QPlainTextEdit>("menuEditor")->moveCursor(QTextCursor::End);
+    f.widget<QPlainTextEdit>("menuEditor")->insertPlainText(typed);
+    f.dialogs->calls.clear();
+    f.dialogs->fileAnswers << file << f.path(QStringLiteral("patched.bin"));
+    f.dialogs->yesNoAnswers << true;
+    f.window.btnPatchBinPressed();
+    QCOMPARE(f.dialogs->kinds(), asked);
+}
+
+void TestFileOperations::halfOfSplitImageIsToldInTheQuestion_data()
+{
+    QTest::addColumn<QByteArray>("half");
+    QTest::addColumn<bool>("patch");
+    QTest::addColumn<QString>("told");
+
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    const EvenOddImages halves = splitEvenOdd(builtInOsImage(OsVariant::Vardo28));
+    QTest::newRow("import of the even half") << halves.even << false << "is the even half of a split image";
+    QTest::newRow("patch of the odd half") << halves.odd << true << "is the odd half of a split image";
+    // Byte 145 of the image is byte 72 of its odd half; with bank 6's key there at $E3 the half passes the test.
+    QByteArray image = builtInOsImage(OsVariant::Vardo28);
+    image[layout.keyOffsets[6]] = char(layout.identificationByte());
+    const QByteArray lookalike = splitEvenOdd(image).odd;
+    QVERIFY(looksLikeOsImage(lookalike, layout));
+    QTest::newRow("import of an odd half whose byte 72 is $E3") << lookalike << false << "is the odd half of a split image";
+    QTest::newRow("patch of an odd half whose byte 72 is $E3") << lookalike << true << "is the odd half of a split image";
+}
+
+void TestFileOperations::halfOfSplitImageIsToldInTheQuestion()
+{
+    QFETCH(QByteArray, half);
+    QFETCH(bool, patch);
+    QFETCH(QString, told);
+    Fixture f;
+    const QString file = f.writeFile(QStringLiteral("rom.bin.half"), half);
+    f.dialogs->fileAnswers << file << f.path(QStringLiteral("patched.bin"));
+    f.dialogs->yesNoAnswers << false;
+    if (patch)
+        f.window.btnPatchBinPressed();
+    else
+        f.window.btnImportBinPressed();
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "question" }));
+    QCOMPARE(f.dialogs->calls[1].detail,
+             QStringLiteral("It doesn't look like Vardo 2.8 image. Do you want to try to load it unconditionally?"));
+    QVERIFY2(f.dialogs->calls[1].informative.startsWith(file + u' ' + told), qPrintable(f.dialogs->calls[1].informative));
+    QVERIFY(f.dialogs->calls[1].informative.contains(QStringLiteral("Choose the image before the split.")));
+    QCOMPARE(f.combo("cbbank6Key")->currentIndex(), 0x37);
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("patched.bin"))));
 }
 
 void TestFileOperations::failedWritesLeaveFilesAndSaySo_data()
