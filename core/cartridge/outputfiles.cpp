@@ -371,6 +371,7 @@ QStringList removeLeftoversOf(const Target &target)
             found << folder + '/' + entry->d_name;
     }
     ::closedir(listing);
+    std::sort(found.begin(), found.end());
     QStringList removed;
     for (const QByteArray &path : found) {
         struct stat status {};
