@@ -49,6 +49,7 @@ int runBuild(const QStringList &arguments)
         { QLatin1String(splitOption), cliText("Write the bytes at even positions to OUT.even, those at odd positions to OUT.odd.") },
         { QLatin1String(verifyOption), cliText("Boot the image in the simulator and check every program (as `check`).") },
     });
+    addForceOption(parser, cliText("Replace OUT (or OUT.even and OUT.odd) even when it is read-only."));
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("PRG"), cliText("C64 program files, in cartridge order."), QStringLiteral("PRG..."));
     if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
@@ -80,6 +81,6 @@ int runBuild(const QStringList &arguments)
         }
     }
     if (!output.isEmpty())
-        writeOutputs(romOutputFiles(output, image, options.splitEvenOdd));
+        writeOutputs(parser, romOutputFiles(output, image, options.splitEvenOdd));
     return ExitSuccess;
 }

@@ -36,6 +36,7 @@ int runCrt(const QStringList &arguments)
     addCartridgeOptions(parser);
     parser.addOption({ QLatin1String(nameOption), cliText("Cartridge name in the header (at most 32 ASCII characters)."),
                        cliText("NAME") });
+    addForceOption(parser, cliText("Replace OUT.crt even when it is read-only."));
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("PRG"), cliText("C64 program files, in cartridge order."), QStringLiteral("PRG..."));
     if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
@@ -46,6 +47,6 @@ int runCrt(const QStringList &arguments)
     const QByteArray name = cartridgeName(parser);
     const CartridgeInput input = cartridgeFromOptions(parser, paths);
     const QByteArray image = singleRomImage(input.osImage, input.programs, input.settings.layout().bankCount, input.fillByte);
-    writeOutputs({ { output, crtFile(image, name) } });
+    writeOutputs(parser, { { output, crtFile(image, name) } });
     return ExitSuccess;
 }

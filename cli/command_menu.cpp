@@ -22,6 +22,7 @@ int runMenu(const QStringList &arguments)
 {
     QCommandLineParser parser;
     addSettingsOptions(parser);
+    addForceOption(parser, cliText("Replace OUT even when it is read-only."));
     addOutputOption(parser);
     if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
         return ExitSuccess;
@@ -30,6 +31,6 @@ int runMenu(const QStringList &arguments)
     const CartridgeSettings settings = settingsFromOptions(parser);
     requireMenuVariant(settings, syntax.name);
     printFindings(menuTextFindings(settings.variant, settings.menu.text));
-    writeOutputs({ { output, menuImageFor(settings) } });
+    writeOutputs(parser, { { output, menuImageFor(settings) } });
     return ExitSuccess;
 }

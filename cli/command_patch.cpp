@@ -22,15 +22,14 @@ constexpr CommandSyntax syntax = {
                       "for byte. Only the menu's bytes change; the rest of a whole ROM image stays as it was."),
 };
 
-constexpr char forceOption[] = "force";
-
 } // namespace
 
 int runPatch(const QStringList &arguments)
 {
     QCommandLineParser parser;
     addSettingsOptions(parser, SettingsDefaults::ImageOwn);
-    parser.addOption({ QLatin1String(forceOption), cliText("Patch a file that doesn't look like an image of the variant.") });
+    addForceOption(parser, cliText("Patch a file that doesn't look like an image of the variant, and replace OUT even "
+                                   "when it is read-only."));
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("IN"), cliText("The menu image or ROM image file to patch."));
     if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
@@ -47,7 +46,7 @@ int runPatch(const QStringList &arguments)
                     cliText("patch the image before the split, or build the cartridge again with --split (import "
                             "reads the settings of the two halves together)"));
     const OsVariant variant = variantToRead(bytes, changes.variant, input);
-    requireOsImage(bytes, variant, input, parser.isSet(QLatin1String(forceOption)));
+    requireOsImage(bytes, variant, input, isForced(parser));
     const SettingsInput own = imageSettings(variant, readExactMenuSettings(bytes, osImageLayout(variant)),
                                             cliText("in %1").arg(input));
     const CartridgeSettings settings = resolveSettings(QList<SettingsInput>{ own } + sources);
@@ -55,7 +54,7 @@ int runPatch(const QStringList &arguments)
         printFindings(menuTextFindings(settings.variant, settings.menu.text));
     // The fields nobody changed are not written at all, so they keep their bytes whatever they hold.
     // The one command that may replace its input: patching a file in place.
-    writeOutputs({ { output, patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields()) } },
+    writeOutputs(parser, { { output, patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields()) } },
                  input);
     return ExitSuccess;
 }

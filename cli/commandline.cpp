@@ -1,15 +1,42 @@
 #include "cli/commandline.h"
 
 #include "check/clitext.h"
+#include "check/printabletext.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
+
+#include <QDir>
 
 #include <cstdio>
 
 namespace {
 
 constexpr char outputOption[] = "o";
+constexpr char forceOption[] = "force";
 constexpr int helpWidth = 79;
+
+bool reportsOnStandardError = false;
+
+// A path as the user would type it from here: relative inside the current folder, else whole.
+QString shownPath(const QString &path)
+{
+    const QString relative = QDir::current().relativeFilePath(path);
+    return printable(QDir::toNativeSeparators(relative.startsWith(QLatin1String("..")) ? path : relative));
+}
+
+void reportRemovedLeftovers(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    QStringList shown;
+    for (const QString &path : paths)
+        shown << shownPath(path);
+    standardError() << (paths.size() == 1
+                            ? cliText("note: removed 1 leftover file of an earlier run: %1\n").arg(shown.first())
+                            : cliText("note: removed %1 leftover files of an earlier run: %2\n")
+                                  .arg(QString::number(paths.size()), shown.join(QLatin1String(", "))));
+    standardError().flush();
+}
 
 } // namespace
 
@@ -30,7 +57,7 @@ QString wrapped(const QString &paragraph)
 QTextStream &standardOutput()
 {
     static QTextStream stream(stdout);
-    return stream;
+    return reportsOnStandardError ? standardError() : stream;
 }
 
 QTextStream &standardError()
@@ -59,6 +86,9 @@ bool parseCommandLine(QCommandLineParser &parser, const QStringList &arguments, 
         standardOutput().flush();
         return false;
     }
+    if (parser.optionNames().contains(QLatin1String(outputOption))
+        && isStreamOrStandardOutput(parser.value(QLatin1String(outputOption))))
+        reportsOnStandardError = true;
     return true;
 }
 
@@ -85,7 +115,17 @@ QString outputPath(const QCommandLineParser &parser, bool required)
     return path;
 }
 
-void writeOutputs(const QList<OutputFile> &files, const QString &patchedInPlace)
+void addForceOption(QCommandLineParser &parser, const QString &description)
+{
+    parser.addOption({ QLatin1String(forceOption), description });
+}
+
+bool isForced(const QCommandLineParser &parser)
+{
+    return parser.isSet(QLatin1String(forceOption));
+}
+
+void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QString &patchedInPlace)
 {
     for (const OutputFile &file : files) {
         for (const QString &input : inputPaths()) {
@@ -93,7 +133,10 @@ void writeOutputs(const QList<OutputFile> &files, const QString &patchedInPlace)
                 fail(cliText("cannot write %1: it is the input %2, which it would replace").arg(file.path, input));
         }
     }
-    const QString problem = writeOutputFiles(files);
-    if (!problem.isEmpty())
-        fail(problem);
+    const OutputWrite written = writeOutputFiles(files, isForced(parser) ? ReadOnlyTargets::Replace : ReadOnlyTargets::Refuse);
+    reportRemovedLeftovers(written.removedLeftovers);
+    if (!written.readOnlyTargets.isEmpty())
+        fail(cliText("%1 (--force replaces it)").arg(written.problem));
+    if (!written.problem.isEmpty())
+        fail(written.problem);
 }

@@ -25,13 +25,22 @@ QStringList positionalArguments(const QCommandLineParser &parser, int least, int
 void addOutputOption(QCommandLineParser &parser);
 QString outputPath(const QCommandLineParser &parser, bool required);
 
-// Writes the files whole or not at all; a file that cannot be written is an error naming it. An output
-// that is the same file as an input read before is refused, except `patchedInPlace`, the one input that
-// a command may replace with its own changed bytes.
-void writeOutputs(const QList<OutputFile> &files, const QString &patchedInPlace = {});
+// --force, which lets a command replace an output that is read-only; `description` is its help line,
+// which says what else it lets the command do.
+void addForceOption(QCommandLineParser &parser, const QString &description);
+bool isForced(const QCommandLineParser &parser);
+
+// Writes the files whole or not at all; a file that cannot be written is an error naming it, and so is
+// a read-only one unless --force was given. An output that is the same file as an input read before is
+// refused, except `patchedInPlace`, the one input that a command may replace with its own changed bytes.
+// Leftovers of an earlier, killed run that the writing removed are named on standard error.
+void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QString &patchedInPlace = {});
 
 // A paragraph broken into lines for the terminal (Qt prints a help description as it is).
 QString wrapped(const QString &paragraph);
 
+// Where a command prints its listing and reports: the standard output, unless the command's -o names a
+// stream or the standard output's own file (`build -o /dev/stdout | xxd`), whose bytes must be the image's
+// alone; then standard error.
 QTextStream &standardOutput();
 QTextStream &standardError();

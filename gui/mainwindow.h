@@ -96,6 +96,7 @@ private:
     // `moreDetail` goes under the reason in the box's informative text.
     bool readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes,
                         const QString &moreDetail = {});
+    // A read-only file is replaced only when the user says so.
     bool writeChosenFiles(const QList<OutputFile> &files);
 
     std::unique_ptr<MainWindowUi> ui;

@@ -8,6 +8,18 @@
 // The window's file access: a file is read or written whole within the slot that needs it, and every
 // failure is told in a message box, so that nothing is silently added empty or reported as written.
 
+namespace {
+
+QStringList nativePaths(const QStringList &paths)
+{
+    QStringList native;
+    for (const QString &path : paths)
+        native << QDir::toNativeSeparators(path);
+    return native;
+}
+
+} // namespace
+
 bool MainWindow::readChosenFile(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes,
                                 const QString &moreDetail)
 {
@@ -25,10 +37,27 @@ bool MainWindow::readChosenFile(const QString &path, qint64 limit, PastLimit pas
 
 bool MainWindow::writeChosenFiles(const QList<OutputFile> &files)
 {
-    const QString problem = writeOutputFiles(files);
-    if (problem.isEmpty())
-        return true;
-    dialogs().reportError(this, tr("Cannot open!"), tr("Cannot open file for writing!"), problem);
+    OutputWrite written = writeOutputFiles(files, ReadOnlyTargets::Refuse);
+    if (!written.readOnlyTargets.isEmpty()) {
+        const QStringList paths = nativePaths(written.readOnlyTargets);
+        const QString question = paths.size() == 1
+            ? tr("The file is read-only. Do you want to replace it anyway?")
+            : tr("The files are read-only. Do you want to replace them anyway?");
+        if (!dialogs().askToGoAhead(this, tr("Warning"), question, paths.join(u'\n'), UserDialogs::DefaultAnswer::No))
+            return false;
+        written = writeOutputFiles(files, ReadOnlyTargets::Replace);
+    }
+    if (written.problem.isEmpty())
+        return true;   // leftovers of a killed run that were removed on the way are no news worth a box
+    QString detail = written.problem;
+    if (!written.removedLeftovers.isEmpty()) {
+        const QStringList paths = nativePaths(written.removedLeftovers);
+        detail += u'\n'
+            + (paths.size() == 1 ? tr("Removed 1 leftover file of an earlier run: %1").arg(paths.first())
+                                 : tr("Removed %1 leftover files of an earlier run: %2")
+                                       .arg(QString::number(paths.size()), paths.join(QLatin1String(", "))));
+    }
+    dialogs().reportError(this, tr("Cannot open!"), tr("Cannot open file for writing!"), detail);
     return false;
 }
 

@@ -1,30 +1,33 @@
 #include "core/cartridge/outputfiles.h"
 
+#include "core/cartridge/outputnames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 // A run that is killed between two renames leaves some targets replaced and others not; no program can
-// undo that afterwards. What it leaves is harmless to a later run: its temporary and backup files have
-// names of their own (random letters, created with O_EXCL), which no later run reuses or reads, and the
-// backups still hold the old bytes of the targets.
+// undo that afterwards. What it leaves beside them, its temporary and backup files (outputnames.h), is
+// removed by the next run for the same target; until then the backups still hold the old bytes.
 
 namespace {
 
 constexpr int maxSymbolicLinks = 40;       // as the kernel allows before ELOOP
-constexpr int maxNameStemBytes = 64;       // of the target's name in a temporary name, to stay within NAME_MAX
 constexpr int creationAttempts = 100;
+constexpr int sharedLockAttempts = 1000;   // a millisecond apart
 
 QString cannotWrite(const QString &path, int error)
 {
@@ -63,16 +66,11 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-// A hidden name beside `target` for a file of this run: ".NAME.RANDOM.SUFFIX", with NAME cut short so that
-// the whole fits the file-name limit whatever the target's name.
-QByteArray siblingName(const QString &target, const char *suffix)
+// A hidden name beside `target` for a file of this run, new each time.
+QByteArray siblingName(const QString &target, SiblingKind kind)
 {
     const QFileInfo info(target);
-    QString stem = info.fileName();
-    while (encoded(stem).size() > maxNameStemBytes)
-        stem.chop(1);
-    const QString random = QString::number(QRandomGenerator::global()->generate64(), 36);
-    return encoded(info.absolutePath() + QStringLiteral("/.") + stem + u'.' + random + u'.' + QLatin1String(suffix));
+    return encoded(info.absolutePath()) + '/' + siblingFileName(encoded(info.fileName()), randomSiblingPart(), kind);
 }
 
 int writeAll(int descriptor, const QByteArray &bytes)
@@ -92,12 +90,12 @@ int writeAll(int descriptor, const QByteArray &bytes)
 // Creates a new file beside `target` that holds `bytes`, flushed to the disk so that a rename never puts
 // an empty or half-written file in place after a power loss. Mode 0666 leaves the choice to the umask,
 // unless `mode` (the replaced file's) is given.
-int createSibling(const QString &target, const char *suffix, const QByteArray &bytes, const mode_t *mode,
+int createSibling(const QString &target, SiblingKind kind, const QByteArray &bytes, const mode_t *mode,
                   QByteArray &name)
 {
     int descriptor = -1;
     for (int attempt = 0; attempt < creationAttempts && descriptor < 0; ++attempt) {
-        name = siblingName(target, suffix);
+        name = siblingName(target, kind);
         descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST)
             break;
@@ -146,7 +144,7 @@ int readWhole(const QString &path, QByteArray &bytes)
 int keepBackup(Target &target)
 {
     for (int attempt = 0; attempt < creationAttempts; ++attempt) {
-        const QByteArray name = siblingName(target.path, "old");
+        const QByteArray name = siblingName(target.path, SiblingKind::OldBytes);
         if (::link(encoded(target.path).constData(), name.constData()) == 0) {
             target.backup = name;
             return 0;
@@ -157,7 +155,7 @@ int keepBackup(Target &target)
     QByteArray old;
     if (const int error = readWhole(target.path, old))
         return error;
-    return createSibling(target.path, "old", old, &target.mode, target.backup);
+    return createSibling(target.path, SiblingKind::OldBytes, old, &target.mode, target.backup);
 }
 
 int writeDevice(const Target &target)
@@ -198,7 +196,7 @@ QString rollBack(std::vector<Target> &targets)
     return problems;
 }
 
-void removeLeftovers(const std::vector<Target> &targets)
+void removeOwnFiles(const std::vector<Target> &targets)
 {
     for (const Target &target : targets) {
         if (!target.temporary.isEmpty())
@@ -225,15 +223,41 @@ void syncFolders(const std::vector<Target> &targets)
     }
 }
 
-// Finds what each path names and writes the new bytes of every regular file beside it.
-QString stage(const QList<OutputFile> &files, std::vector<Target> &targets)
+bool inGroupOfThisUser(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// The write bit that applies to this user, as the kernel would pick it for anybody but root.
+bool writableByThisUser(const struct stat &status)
+{
+    if (status.st_uid == ::geteuid())
+        return status.st_mode & S_IWUSR;
+    if (inGroupOfThisUser(status.st_gid))
+        return status.st_mode & S_IWGRP;
+    return status.st_mode & S_IWOTH;
+}
+
+bool isStream(const struct stat &status)
+{
+    return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+// Finds what each path names; collects the targets that are read-only for this user.
+QString resolveTargets(const QList<OutputFile> &files, std::vector<Target> &targets, QStringList &readOnly)
 {
     for (const OutputFile &file : files) {
         Target target;
         target.file = &file;
         struct stat status {};
-        if (::stat(encoded(file.path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
-            && !S_ISDIR(status.st_mode)) {
+        if (::stat(encoded(file.path).constData(), &status) == 0 && isStream(status)) {
             // A device, a FIFO or a pipe, also through a link such as /dev/stdout, whose last link
             // (/proc/self/fd/1 -> "pipe:[...]") names no file: it is opened under the name given.
             target.path = file.path;
@@ -249,16 +273,134 @@ QString stage(const QList<OutputFile> &files, std::vector<Target> &targets)
             target.device = !S_ISREG(status.st_mode);
             target.existed = !target.device;
             target.mode = status.st_mode & 07777;
+            if (target.existed && !writableByThisUser(status))
+                readOnly << file.path;
         } else if (errno != ENOENT) {
             return cannotWrite(file.path, errno);
         }
         targets.push_back(target);
-        Target &added = targets.back();
-        if (added.device)
+    }
+    return {};
+}
+
+// Another run of the tool may be writing beside the same targets right now (the window and a script, two
+// makes at once), and its temporary and backup files must stay. Every run holds a shared lock (flock) on
+// the folder of each target while its files are there, and removes what earlier runs left only while it
+// holds the folder's exclusive lock, that is while no other run has files in it. A killed process loses its
+// locks, so what it left is found unlocked. (A lock on each temporary would not do: a backup is a second
+// name of the user's file, whose lock may be anybody's.)
+class FolderLocks {
+public:
+    FolderLocks() = default;
+    FolderLocks(const FolderLocks &) = delete;
+    FolderLocks &operator=(const FolderLocks &) = delete;
+    ~FolderLocks()
+    {
+        for (const Lock &lock : locks)
+            ::close(lock.descriptor);
+    }
+
+    // Locks the folder; returns whether this run has it to itself for now.
+    bool lockAlone(const QString &folder)
+    {
+        const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat status {};
+        if (descriptor < 0)
+            return false;
+        if (::fstat(descriptor, &status) != 0) {
+            ::close(descriptor);
+            return false;
+        }
+        for (const Lock &lock : locks) {
+            if (lock.device == status.st_dev && lock.inode == status.st_ino) {
+                ::close(descriptor);
+                return lock.alone;
+            }
+        }
+        const bool alone = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        if (!alone)
+            holdShared(descriptor);
+        locks.push_back({ status.st_dev, status.st_ino, descriptor, alone });
+        return alone;
+    }
+
+    // From now on other runs may write in the folders too.
+    void share()
+    {
+        for (Lock &lock : locks) {
+            if (lock.alone)
+                holdShared(lock.descriptor);
+            lock.alone = false;
+        }
+    }
+
+private:
+    // A run holds a folder alone only while it removes leftovers, a few milliseconds: waiting for it is
+    // short. An exclusive lock held longer is no run of this tool, and the files are written without one.
+    static void holdShared(int descriptor)
+    {
+        for (int attempt = 0; attempt < sharedLockAttempts; ++attempt) {
+            if (::flock(descriptor, LOCK_SH | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+                return;
+            ::usleep(1000);
+        }
+    }
+
+    struct Lock {
+        dev_t device;
+        ino_t inode;
+        int descriptor;
+        bool alone;
+    };
+    std::vector<Lock> locks;
+};
+
+// Removes the temporary and backup files that an earlier run left beside `target`: regular files whose
+// names siblingFileName() gives for it, nothing else.
+QStringList removeLeftoversOf(const Target &target)
+{
+    const QFileInfo info(target.path);
+    const QByteArray folder = encoded(info.absolutePath());
+    const QByteArray name = encoded(info.fileName());
+    DIR *listing = ::opendir(folder.constData());
+    if (!listing)
+        return {};
+    QList<QByteArray> found;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (isSiblingFileNameOf(QByteArray(entry->d_name), name))
+            found << folder + '/' + entry->d_name;
+    }
+    ::closedir(listing);
+    std::sort(found.begin(), found.end());
+    QStringList removed;
+    for (const QByteArray &path : found) {
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::unlink(path.constData()) == 0)
+            removed << QFile::decodeName(path);
+    }
+    return removed;
+}
+
+QStringList removeEarlierLeftovers(const std::vector<Target> &targets, FolderLocks &locks)
+{
+    QStringList removed;
+    for (const Target &target : targets) {
+        if (!target.device && locks.lockAlone(QFileInfo(target.path).absolutePath()))
+            removed += removeLeftoversOf(target);
+    }
+    locks.share();
+    return removed;
+}
+
+// Writes the new bytes of every regular file beside it.
+QString createTemporaries(std::vector<Target> &targets)
+{
+    for (Target &target : targets) {
+        if (target.device)
             continue;
-        if (const int error = createSibling(added.path, "new", file.bytes, added.existed ? &added.mode : nullptr,
-                                            added.temporary))
-            return cannotWrite(file.path, error);
+        if (const int error = createSibling(target.path, SiblingKind::NewBytes, target.file->bytes,
+                                            target.existed ? &target.mode : nullptr, target.temporary))
+            return cannotWrite(target.file->path, error);
     }
     return {};
 }
@@ -293,22 +435,56 @@ QString replaceAll(std::vector<Target> &targets, const ReplaceStep &replace)
 
 QString writeOutputFiles(const QList<OutputFile> &files)
 {
-    return writeOutputFiles(files, renameFile);
+    return writeOutputFiles(files, ReadOnlyTargets::Refuse, renameFile).problem;
 }
 
 QString writeOutputFiles(const QList<OutputFile> &files, const ReplaceStep &replace)
 {
+    return writeOutputFiles(files, ReadOnlyTargets::Refuse, replace).problem;
+}
+
+OutputWrite writeOutputFiles(const QList<OutputFile> &files, ReadOnlyTargets readOnly)
+{
+    return writeOutputFiles(files, readOnly, renameFile);
+}
+
+OutputWrite writeOutputFiles(const QList<OutputFile> &files, ReadOnlyTargets readOnly, const ReplaceStep &replace)
+{
+    OutputWrite result;
     std::vector<Target> targets;
     targets.reserve(size_t(files.size()));
-    QString problem = stage(files, targets);
-    if (problem.isEmpty())
-        problem = replaceAll(targets, replace);
-    if (!problem.isEmpty())
-        problem += rollBack(targets);
+    QStringList readOnlyTargets;
+    result.problem = resolveTargets(files, targets, readOnlyTargets);
+    if (result.problem.isEmpty() && !readOnlyTargets.isEmpty() && readOnly == ReadOnlyTargets::Refuse) {
+        result.readOnlyTargets = readOnlyTargets;
+        result.problem = QCoreApplication::translate("OutputFiles", "%1 is read-only")
+                             .arg(QDir::toNativeSeparators(readOnlyTargets.first()));
+    }
+    if (!result.problem.isEmpty())
+        return result;
+
+    FolderLocks locks;   // held until every file of this run is gone again
+    result.removedLeftovers = removeEarlierLeftovers(targets, locks);
+    result.problem = createTemporaries(targets);
+    if (result.problem.isEmpty())
+        result.problem = replaceAll(targets, replace);
+    if (!result.problem.isEmpty())
+        result.problem += rollBack(targets);
     else
         syncFolders(targets);
-    removeLeftovers(targets);
-    return problem;
+    removeOwnFiles(targets);
+    return result;
+}
+
+bool isStreamOrStandardOutput(const QString &path)
+{
+    struct stat file {};
+    if (::stat(encoded(path).constData(), &file) != 0)
+        return false;   // a file still to be made is a file of its own
+    if (isStream(file))
+        return true;
+    struct stat output {};
+    return ::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == file.st_dev && output.st_ino == file.st_ino;
 }
 
 QString withDefaultSuffix(const QString &path, const QString &suffix)

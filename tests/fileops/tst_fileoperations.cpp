@@ -25,6 +25,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -81,6 +82,27 @@ QByteArray firstDifference(const QByteArray &written, const QByteArray &expected
         .toUtf8();
 }
 
+// Presses the button of a window operation that writes a file: "To new BIN", "Generate ROM" or "Patch
+// existing BIN" (which first asks for the image to patch: `source`).
+void writeThrough(Fixture &f, const QString &operation, const QString &source, const QString &target)
+{
+    if (operation == QLatin1String("patch"))
+        f.dialogs->fileAnswers << source;
+    f.dialogs->fileAnswers << target;
+    if (operation == QLatin1String("save"))
+        f.window.btnSaveBinPressed();
+    else if (operation == QLatin1String("generate"))
+        f.window.btnGenerateSingleClicked();
+    else
+        f.window.btnPatchBinPressed();
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
 } // namespace
 
 class TestFileOperations : public QObject {
@@ -124,6 +146,10 @@ private slots:
     void failedWritesLeaveFilesAndSaySo_data();
     void failedWritesLeaveFilesAndSaySo();
     void failedSecondHalfLeavesThePair();
+    void readOnlyTargetIsReplacedOnlyOnYes_data();
+    void readOnlyTargetIsReplacedOnlyOnYes();
+    void leftoversOfAKilledRunGoQuietly_data();
+    void leftoversOfAKilledRunGoQuietly();
     void realDialogsAreAnswered();
     void problemsAskBeforeWriting_data();
     void problemsAskBeforeWriting();
@@ -910,15 +936,7 @@ void TestFileOperations::failedWritesLeaveFilesAndSaySo()
         target = f.path(QStringLiteral("no such folder/rom.bin"));
     }
     const QString source = f.writeFile(QStringLiteral("source.bin"), builtInOsImage(OsVariant::Vardo28));
-    if (operation == QStringLiteral("patch"))
-        f.dialogs->fileAnswers << source;
-    f.dialogs->fileAnswers << target;
-    if (operation == QStringLiteral("save"))
-        f.window.btnSaveBinPressed();
-    else if (operation == QStringLiteral("generate"))
-        f.window.btnGenerateSingleClicked();
-    else
-        f.window.btnPatchBinPressed();
+    writeThrough(f, operation, source, target);
 
     QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("critical"));
     QCOMPARE(f.dialogs->calls.last().caption, CannotOpen);
@@ -943,6 +961,89 @@ void TestFileOperations::failedSecondHalfLeavesThePair()
     f.window.btnGenerateSingleClicked();
     QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("critical"));
     QCOMPARE(contents(out + QStringLiteral(".odd")), QByteArray("old odd"));
+}
+
+void TestFileOperations::readOnlyTargetIsReplacedOnlyOnYes_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("pair");     // "Generate ROM" of an even and odd pair, both halves read-only
+    QTest::addColumn<bool>("answer");
+    for (const char *operation : { "save", "generate", "patch" }) {
+        for (const bool answer : { true, false })
+            QTest::newRow(qPrintable(QStringLiteral("%1 onto a read-only file, %2").arg(QLatin1String(operation),
+                                                                                       answer ? "Yes" : "No")))
+                << QString::fromLatin1(operation) << false << answer;
+    }
+    QTest::newRow("generate a pair of read-only halves, Yes") << QStringLiteral("generate") << true << true;
+    QTest::newRow("generate a pair of read-only halves, No") << QStringLiteral("generate") << true << false;
+}
+
+// A file the user marked read-only (or got so from an archive) is asked about before it changes, whoever
+// the user is; the save dialog's own question only said that the file exists.
+void TestFileOperations::readOnlyTargetIsReplacedOnlyOnYes()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, pair);
+    QFETCH(bool, answer);
+    Fixture f;
+    if (pair)
+        f.combo("cbCompileParity")->setCurrentIndex(1);
+    const QString target = f.path(QStringLiteral("rom.bin"));
+    const QStringList files = pair ? QStringList{ target + QStringLiteral(".odd"), target + QStringLiteral(".even") }
+                                   : QStringList{ target };
+    for (const QString &file : files) {
+        f.writeFile(QFileInfo(file).fileName(), "keep me");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    }
+    const QString source = f.writeFile(QStringLiteral("source.bin"), builtInOsImage(OsVariant::Vardo28));
+    f.dialogs->yesNoAnswers << answer;
+    writeThrough(f, operation, source, target);
+
+    QCOMPARE(f.dialogs->calls.last().kind, QStringLiteral("question"));
+    QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Warning"));
+    QCOMPARE(f.dialogs->calls.last().detail, pair ? QStringLiteral("The files are read-only. Do you want to replace them anyway?")
+                                                  : QStringLiteral("The file is read-only. Do you want to replace it anyway?"));
+    QCOMPARE(f.dialogs->calls.last().informative, files.join(u'\n'));
+    QCOMPARE(f.dialogs->calls.last().defaultAnswer, UserDialogs::DefaultAnswer::No);
+    for (const QString &file : files) {
+        QCOMPARE(contents(file) != QByteArray("keep me"), answer);
+        QCOMPARE(int(modeOf(file)), 0444);
+    }
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression(QStringLiteral("^\\."))),
+             QStringList());
+}
+
+void TestFileOperations::leftoversOfAKilledRunGoQuietly_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("a write that succeeds removes them without a word") << false;
+    QTest::newRow("a write that fails names them in its box") << true;
+}
+
+// The temporary file of a window that was killed while writing rom.bin.even (its random part is 16 digits):
+// the next write beside it removes it. Only a box that is shown anyway tells of it.
+void TestFileOperations::leftoversOfAKilledRunGoQuietly()
+{
+    QFETCH(bool, fails);
+    Fixture f;
+    f.combo("cbCompileParity")->setCurrentIndex(1);
+    const QString leftover = f.writeFile(QStringLiteral(".rom.bin.even.0123456789abcdef.new"), "half an image");
+    if (fails)   // the odd half in a folder where nobody, root included, makes a file
+        QVERIFY(QFile::link(QStringLiteral("/proc/kelpabuild-test.bin"), f.path(QStringLiteral("rom.bin.odd"))));
+    f.dialogs->fileAnswers << f.path(QStringLiteral("rom.bin"));
+    f.window.btnGenerateSingleClicked();
+
+    QVERIFY(!QFileInfo::exists(leftover));
+    if (!fails) {
+        QCOMPARE(f.dialogs->kinds(), QStringList{ "save" });
+        QVERIFY(QFileInfo::exists(f.path(QStringLiteral("rom.bin.even"))));
+        return;
+    }
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "save", "critical" }));
+    QVERIFY2(f.dialogs->calls.last().informative.endsWith(
+                 QStringLiteral("\nRemoved 1 leftover file of an earlier run: %1").arg(leftover)),
+             qPrintable(f.dialogs->calls.last().informative));
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("rom.bin.even"))));
 }
 
 void TestFileOperations::realDialogsAreAnswered()
