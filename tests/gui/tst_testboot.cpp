@@ -34,6 +34,16 @@ namespace {
 
 constexpr int Yellow = 7, Blue = 6, LightBlue = 14, White = 1, Red = 2;
 
+// The dialog boots off the window's thread: a test waits for the outcome as the user does, for as long
+// as a boot on the test ROMs may take in the sanitizers' builds.
+constexpr int bootWaitMilliseconds = 120000;
+
+// Waits until no boot of the dialog is on its way: the outcome and the screen are final.
+bool bootsDone(TestBootDialog *dialog)
+{
+    return QTest::qWaitFor([dialog] { return !dialog->booting(); }, bootWaitMilliseconds);
+}
+
 // A window with programs queued as "+" queues them; the test boot is opened through its button and
 // boots with the tests' seed.
 struct Window {
@@ -66,8 +76,11 @@ struct Window {
     {
         widget<QPushButton>("btnTestBoot")->click();
         auto *dialog = window.findChild<TestBootDialog *>();
-        if (dialog)
+        if (dialog) {
             dialog->show();
+            if (!bootsDone(dialog))
+                return nullptr;
+        }
         return dialog;
     }
 };
@@ -161,6 +174,7 @@ private slots:
 
         w.dialogs->fileAnswers << roms.path();
         machineChoice(dialog)->setCurrentIndex(1);
+        QVERIFY(bootsDone(dialog));
         QCOMPARE(w.dialogs->calls.last().kind, QStringLiteral("folder"));
         QCOMPARE(machineChoice(dialog)->itemText(1), QStringLiteral("C64 ROM files…"));
         QCOMPARE(machineChoice(dialog)->currentIndex(), 1);
@@ -183,6 +197,7 @@ private slots:
         }
 
         QTest::keyClick(dialog, Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
         const QString said = outcome(dialog);
         QVERIFY2(said.contains(QStringLiteral("Key 0x31 (1) chose bank 0.")), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("FAILED: BASIC is back in direct mode "))
@@ -196,6 +211,7 @@ private slots:
         // Bank 1 holds only fill: what BASIC makes of $FF bytes is no fault of a program, and the boot
         // check calls it a note too.
         QTest::keyClick(dialog, Qt::Key_2);
+        QVERIFY(bootsDone(dialog));
         const QString fill = outcome(dialog);
         QVERIFY2(fill.contains(QStringLiteral("Bank 1 holds no program, only fill."))
                      && fill.contains(QStringLiteral("Note (the bank holds fill bytes only): "))
@@ -392,6 +408,7 @@ private slots:
         QVERIFY(dialog);
 
         QTest::keyClick(dialog, Qt::Key(key));
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts %2.").arg(bank).arg(program)), qPrintable(outcome(dialog)));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("lie at $0801 as laid out")), qPrintable(outcome(dialog)));
         QVERIFY(outcome(dialog).contains(QStringLiteral("s on a PAL C64")));
@@ -404,6 +421,7 @@ private slots:
         QVERIFY(item);
         QVERIFY(item->text().endsWith(program));
         QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, banks->visualItemRect(item).center());
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts %2.").arg(bank).arg(program)), qPrintable(outcome(dialog)));
     }
 
@@ -414,6 +432,7 @@ private slots:
         w.queue({ 1000, 9000, 300 });
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key_3);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 2 lies inside GAME2.PRG, which starts in bank 1")),
                  qPrintable(outcome(dialog)));
     }
@@ -434,6 +453,7 @@ private slots:
 
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key_2);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 1 starts GAME2.PRG.")), qPrintable(outcome(dialog)));
         QVERIFY(outcome(dialog).contains(QStringLiteral("lie at $0801 as laid out")));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Its BASIC start ran it as after LOAD and RUN.")),
@@ -446,6 +466,7 @@ private slots:
         w.queue({ 1000 });
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key_Z);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("0x5A (Z): the menu ignored it")), qPrintable(outcome(dialog)));
     }
 
@@ -457,10 +478,12 @@ private slots:
         TestBootDialog *dialog = w.openTestBoot();
         QCOMPARE(dialog->focusWidget(), screenOf(dialog));
         QTest::keyClick(screenOf(dialog), Qt::Key_Return);
+        QVERIFY(bootsDone(dialog));
         QVERIFY(dialog->isVisible());
         QVERIFY2(outcome(dialog).contains(QStringLiteral("0x0D (Return / Ctrl-M): the menu ignored it")),
                  qPrintable(outcome(dialog)));
         QTest::keyClick(screenOf(dialog), Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 0 starts GAME1.PRG.")), qPrintable(outcome(dialog)));
     }
 
@@ -492,6 +515,7 @@ private slots:
 
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key(key));
+        QVERIFY(bootsDone(dialog));
         const QString digit = QString::number(bank, 16).toUpper();
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts GAME%2.PRG.").arg(digit).arg(bank + 1)),
                  qPrintable(outcome(dialog)));
@@ -607,6 +631,7 @@ private slots:
         TestBootDialog *dialog = w.openTestBoot();
         dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->setCurrentIndex(1);
         QTest::keyClick(dialog, Qt::Key_4);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 3 starts GAME3.PRG.")), qPrintable(outcome(dialog)));
     }
 };
