@@ -8,6 +8,7 @@
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/cartridgefindings.h"
 #include "gui/mainwindow.h"
+#include "gui/testboot/bootrunner.h"
 #include "gui/testboot/c64charset.h"
 #include "gui/testboot/c64keys.h"
 #include "gui/testboot/c64screenimage.h"
@@ -22,10 +23,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 Q_DECLARE_METATYPE(GlyphRows)
@@ -72,16 +77,37 @@ struct Window {
         window.refreshProgramView();
     }
 
-    TestBootDialog *openTestBoot()
+    // `waitForMenu`: returns once the boot to the menu is done, as the user sees the menu come up.
+    TestBootDialog *openTestBoot(bool waitForMenu = true)
     {
         widget<QPushButton>("btnTestBoot")->click();
         auto *dialog = window.findChild<TestBootDialog *>();
         if (dialog) {
             dialog->show();
-            if (!bootsDone(dialog))
+            if (waitForMenu && !bootsDone(dialog))
                 return nullptr;
         }
         return dialog;
+    }
+
+    // Bank 0 holds a program whose first line's SYS jumps to a loop of its own: on the C64's ROMs it
+    // still runs when the 3 s after its start are up.
+    void queueLoopingProgram()
+    {
+        ProgramEntry program;
+        program.data = QByteArray("\x0B\x08\x0A\x00\x9E" "2061\0\0\0" "\x4C\x0D\x08", 15);
+        program.path = QStringLiteral("/home/c64/LOOP.PRG");
+        ProgramList programs{ program };
+        layoutPrograms(programs, window.osImageSize());
+        window.setProgramList(programs);
+        window.refreshProgramView();
+    }
+
+    // Chooses the C64 ROM files of `folder` in the open dialog, as the user does through the folder dialog.
+    void chooseRomFolder(TestBootDialog *dialog, const QString &folder)
+    {
+        dialogs->fileAnswers << folder;
+        dialog->findChild<QComboBox *>(QStringLiteral("cbMachine"))->setCurrentIndex(1);
     }
 };
 
@@ -126,10 +152,28 @@ QByteArray patternCharacterRom()
     return rom;
 }
 
-// A folder as an emulator keeps the C64's ROM files, with the project's test KERNAL and BASIC.
-bool writeRomFolder(const QString &folder)
+QByteArray testKernal()
 {
-    return writeBytes(folder + QStringLiteral("/kernal"), fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testkernal.bin")))
+    return fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testkernal.bin"));
+}
+
+// The test KERNAL with its reset going to a JMP to itself at $E000: the C64 never gets further, and a
+// boot runs on to the simulator's cycle limit, a minute of C64 time.
+QByteArray loopingKernal()
+{
+    QByteArray kernal = testKernal();
+    if (kernal.size() != 8192)
+        return {};
+    kernal.replace(0, 3, QByteArray("\x4C\x00\xE0", 3));
+    kernal[0x1FFC] = char(0x00);   // $FFFC/$FFFD: the 6510's reset vector
+    kernal[0x1FFD] = char(0xE0);
+    return kernal;
+}
+
+// A folder as an emulator keeps the C64's ROM files, with the project's test KERNAL (or `kernal`) and BASIC.
+bool writeRomFolder(const QString &folder, const QByteArray &kernal = testKernal())
+{
+    return !kernal.isEmpty() && writeBytes(folder + QStringLiteral("/kernal"), kernal)
         && writeBytes(folder + QStringLiteral("/basic"), fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testbasic.bin")))
         && writeBytes(folder + QStringLiteral("/chargen"), patternCharacterRom());
 }
@@ -149,6 +193,8 @@ class TestBootTest : public QObject
 
 private slots:
     void cleanup() { reportSeedOfFailure(); }
+    // Each test begins with the stand-ins, whatever the one before chose and left remembered.
+    void init() { QSettings(QStringLiteral("KelpaBuild"), QStringLiteral("KelpaBuild")).clear(); }
 
     // The choice of the C64's ROM files is remembered in QSettings: here in a folder of the test's own.
     void initTestCase()
@@ -621,6 +667,144 @@ private slots:
         }
         QCOMPARE(w.window.lastDir(), QStringLiteral("/home/c64"));
         QVERIFY(w.dialogs->calls.isEmpty());
+    }
+
+    void aBootLeavesTheWindowResponsive_data()
+    {
+        QTest::addColumn<bool>("loopingKernal");
+        QTest::newRow("the remembered ROMs' KERNAL loops for ever, as the dialog opens") << true;
+        QTest::newRow("a key's program runs its 3 s on the test ROMs") << false;
+    }
+
+    // A boot on the user's ROMs takes a second or more of the PC's time: a KERNAL that loops runs to the
+    // cycle limit, a started program for its 3 s. Meanwhile the window's event loop goes on (a timer
+    // fires) and the outcome says that the C64 is booting.
+    void aBootLeavesTheWindowResponsive()
+    {
+        QFETCH(bool, loopingKernal);
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path(), loopingKernal ? ::loopingKernal() : testKernal()));
+        Window w;
+        w.queueLoopingProgram();
+        QPointer<TestBootDialog> dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        if (loopingKernal) {
+            // Chosen in an earlier test boot, the folder is used as the next one opens.
+            w.chooseRomFolder(dialog, roms.path());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QTRY_VERIFY(!dialog);
+            dialog = w.openTestBoot(false);
+        } else {
+            w.chooseRomFolder(dialog, roms.path());
+            QVERIFY(bootsDone(dialog));
+            QTest::keyClick(dialog, Qt::Key_1);
+        }
+        QVERIFY(dialog->booting());
+        QVERIFY2(outcome(dialog).startsWith(QStringLiteral("Booting…")), qPrintable(outcome(dialog)));
+
+        int ticksWhileBooting = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (dialog && dialog->booting())
+                ++ticksWhileBooting;
+        });
+        ticker.start(0);
+        QTRY_VERIFY(ticksWhileBooting >= 3);
+        ticker.stop();
+        if (loopingKernal)
+            return;   // closed while the boot runs: its cycle limit is not waited for
+        QVERIFY(bootsDone(dialog));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("s after its start the program still runs, at $080D in RAM")),
+                 qPrintable(outcome(dialog)));
+    }
+
+    // Closed while its boot runs, the dialog goes at once and answers nothing: the boot is told to stop.
+    void closingDuringABootStopsIt()
+    {
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path(), loopingKernal()));
+        Window w;
+        w.queue({ 100 });
+        QPointer<TestBootDialog> dialog = w.openTestBoot();
+        w.chooseRomFolder(dialog, roms.path());
+        QVERIFY(dialog->booting());
+        QSignalSpy finished(dialog, &TestBootDialog::bootFinished);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(finished.count(), 0);
+    }
+
+    // What the dialog's closing relies on: a boot runner gone stops its boots, which end long before
+    // the minute of C64 time that the looping KERNAL would run to its cycle limit.
+    void aBootRunnerGoneStopsItsBoots()
+    {
+        auto roms = std::make_shared<kelpasim::C64Roms>();
+        const QByteArray kernal = loopingKernal(), basic = fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testbasic.bin"));
+        roms->kernal.assign(kernal.cbegin(), kernal.cend());
+        roms->basic.assign(basic.cbegin(), basic.cend());
+        std::atomic<bool> stopped = false, answered = false;
+        {
+            BootRunner runner;
+            runner.start(
+                [&stopped, roms](kelpasim::BootWatch *watch) {
+                    const KeyStart start = startWithKey(QByteArray(8192, char(0xFF)), OsVariant::Vardo28,
+                                                        kelpasim::CartridgeMode::Counting, std::nullopt, testSeed(),
+                                                        C64RomRun{ roms }, watch);
+                    stopped = start.boot.stopped;
+                    return start;
+                },
+                [&answered](const KeyStart &) { answered = true; });
+            QVERIFY(runner.waiting());
+        }
+        QVERIFY(stopped);
+        QVERIFY(!answered);
+    }
+
+    void theLatestKeyIsAnswered_data()
+    {
+        QTest::addColumn<bool>("whileTheMenuBoots");
+        QTest::newRow("keys pressed while the menu boots") << true;
+        QTest::newRow("keys pressed while a key's boot runs") << false;
+    }
+
+    // The outcome answers one key: a key pressed while a boot runs takes the place of the one before,
+    // and a key pressed before the menu is there goes to the menu once it is.
+    void theLatestKeyIsAnswered()
+    {
+        QFETCH(bool, whileTheMenuBoots);
+        Window w;
+        w.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 GAME1"));
+        w.queue({ 1000, 9000, 300 });
+        TestBootDialog *dialog = w.openTestBoot(!whileTheMenuBoots);
+        QVERIFY(dialog);
+        QSignalSpy finished(dialog, &TestBootDialog::bootFinished);
+        QTest::keyClick(dialog, Qt::Key_1);
+        QTest::keyClick(dialog, Qt::Key_3);
+        QTest::keyClick(dialog, Qt::Key_4);
+        QVERIFY(bootsDone(dialog));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Key 0x34 (4) chose bank 3.")), qPrintable(outcome(dialog)));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 3 starts GAME3.PRG.")), qPrintable(outcome(dialog)));
+        // The stand-ins stop at the program's start: the screen is the menu's.
+        QCOMPARE(screenRow(screenOf(dialog)->screen(), 0).trimmed(), QStringLiteral("1 GAME1"));
+    }
+
+    // Another choice of ROMs boots the menu again on them; the boot still running on the ones before is
+    // stopped, and its outcome never shows.
+    void aNewRomChoiceRestartsTheBoot()
+    {
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path(), loopingKernal()));
+        Window w;
+        w.queue({ 100 });
+        TestBootDialog *dialog = w.openTestBoot();
+        w.chooseRomFolder(dialog, roms.path());
+        QVERIFY(dialog->booting());
+        machineChoice(dialog)->setCurrentIndex(0);
+        QVERIFY(bootsDone(dialog));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("The menu waits for a key")), qPrintable(outcome(dialog)));
+        QVERIFY(!outcome(dialog).contains(QStringLiteral("cycle limit")));
     }
 
     // The Magic Desk scheme selects the bank by the value written to $DE00; the menus boot either way.
