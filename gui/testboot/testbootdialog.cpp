@@ -254,21 +254,15 @@ void TestBootDialog::bootWithoutKey()
     keyAfterMenu_.reset();
     menuBooting_ = true;
     showBooting();
-    runner_.start(
-        [image = booted_, variant = cartridge_.variant, mode = cartridgeMode(), seed = cartridge_.seed,
-         machine = machine_](kelpasim::BootWatch *watch) {
-            return startWithKey(image, variant, mode, std::nullopt, seed, machine, watch);
-        },
-        [this](const KeyStart &start) {
-            menuBooting_ = false;
-            showMenu(start);
-            if (keyAfterMenu_) {
-                const int code = *std::exchange(keyAfterMenu_, std::nullopt);
-                bootWithKey(code);
-                return;
-            }
-            finishBoot();
-        });
+    runner_.start(bootFor(std::nullopt), [this](const KeyStart &start) {
+        menuBooting_ = false;
+        showMenu(start);
+        if (keyAfterMenu_) {
+            bootWithKey(*std::exchange(keyAfterMenu_, std::nullopt));
+            return;
+        }
+        finishBoot();
+    });
 }
 
 // A key is a boot from reset: the latest key wins. The outcome shows one key's answer at a time, and
@@ -277,15 +271,20 @@ void TestBootDialog::bootWithoutKey()
 void TestBootDialog::bootWithKey(int code)
 {
     showBooting();
-    runner_.start(
-        [image = booted_, variant = cartridge_.variant, mode = cartridgeMode(), code, seed = cartridge_.seed,
-         machine = machine_](kelpasim::BootWatch *watch) {
-            return startWithKey(image, variant, mode, code, seed, machine, watch);
-        },
-        [this](const KeyStart &start) {
-            showStart(keyResult(start, contents_));
-            finishBoot();
-        });
+    runner_.start(bootFor(code), [this](const KeyStart &start) {
+        showStart(keyResult(start, contents_));
+        finishBoot();
+    });
+}
+
+// The cartridge as the dialog now boots it, with the key `code` (none: to the menu), for a thread of its
+// own: it holds copies of all it reads, whatever the dialog chooses meanwhile.
+BootRunner::Boot TestBootDialog::bootFor(std::optional<int> code) const
+{
+    return [image = booted_, variant = cartridge_.variant, mode = cartridgeMode(), code, seed = cartridge_.seed,
+            machine = machine_](kelpasim::BootWatch *watch) {
+        return startWithKey(image, variant, mode, code, seed, machine, watch);
+    };
 }
 
 void TestBootDialog::showBooting()

@@ -65,6 +65,7 @@ protected:
 private:
     void bootWithoutKey();
     void bootWithKey(int code);
+    BootRunner::Boot bootFor(std::optional<int> code) const;
     void showMenu(const KeyStart &withoutKey);
     void showBooting();
     void showBootingTime();
