@@ -46,7 +46,8 @@ public:
     // `dialogs` asks for the ROM folder and tells why one cannot be used.
     TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs, QWidget *parent = nullptr);
 
-    // Boots the cartridge again with the key of this PETSCII code pressed; bootFinished() follows.
+    // Boots the cartridge again with the key of this PETSCII code pressed; bootFinished() follows when
+    // the outcome is there. Lumo has no menu and boots nothing for a key.
     void pressC64Key(int code);
 
     // The image the simulator boots.
@@ -98,5 +99,5 @@ private:
     bool menuBooting_ = false;        // the boot without a key is on its way
     std::optional<int> keyAfterMenu_; // pressed meanwhile: booted once the menu is there
     QTimer bootingTime_;              // moves the C64 time in the outcome while a boot runs
-    BootRunner runner_;               // last: its threads end before anything they were copied from
+    BootRunner runner_;               // destroyed first: no boot's thread outlives the rest of the dialog
 };
