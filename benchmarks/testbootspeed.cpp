@@ -48,6 +48,13 @@ double milliseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The dialog boots off the window's thread: the time to answer is the time until its outcome is there.
+void waitForTheOutcome(QApplication &app, const TestBootDialog &dialog)
+{
+    while (dialog.booting())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,6 +76,7 @@ int main(int argc, char *argv[])
     window.findChild<QPushButton *>(QStringLiteral("btnTestBoot"))->click();
     auto *dialog = window.findChild<TestBootDialog *>();
     dialog->show();
+    waitForTheOutcome(app, *dialog);
     app.processEvents();
     const double opening = milliseconds(timer);
     std::printf("Vardo 2.16, %lld bytes: opening the test boot (menu boot and screen) %.1f ms\n",
@@ -79,6 +87,7 @@ int main(int argc, char *argv[])
     for (int bank = 0; bank < layout.bankCount; ++bank) {
         timer.restart();
         dialog->pressC64Key(keyByteOf(dialog->bootedImage(), layout, bank));
+        waitForTheOutcome(app, *dialog);
         app.processEvents();
         const double key = milliseconds(timer);
         slowest = std::max(slowest, key);

@@ -1,5 +1,6 @@
 #include "check/bootcheck.h"
 
+#include "check/checkprogress.h"
 #include "check/keystart.h"
 #include "check/startedbank.h"
 #include "core/menuos/menukeys.h"
@@ -18,7 +19,7 @@ class CheckRun {
 public:
     explicit CheckRun(const BootCheck &check)
         : check_(check), layout_(osImageLayout(check.variant)),
-          contents_{ check.image, check.variant, check.expectations, false }
+          contents_{ check.image, check.variant, check.expectations, false }, progress_(check.progress)
     {
     }
 
@@ -38,6 +39,7 @@ private:
     const CartridgeContents contents_;
     BootCheckResult result_;
     QMap<int, KeyStart> boots_;   // by key code; -1 without a key
+    CheckProgress progress_;
     quint32 seed_ = 0;   // the same for every boot, so that a run can be repeated exactly
 };
 
@@ -45,8 +47,12 @@ const KeyStart &CheckRun::bootWith(std::optional<int> code)
 {
     const int slot = code.value_or(-1);
     auto found = boots_.find(slot);
-    if (found == boots_.end())
-        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_, romRun()));
+    if (found == boots_.end()) {
+        progress_.bootsAdded(1);
+        found = boots_.insert(slot, startWithKey(check_.image, check_.variant, check_.mode, code, seed_, romRun(),
+                                                 progress_.watch()));
+        progress_.bootDone();
+    }
     return *found;
 }
 
@@ -61,10 +67,13 @@ void CheckRun::bootAhead(const QList<int> &codes)
     }
     std::vector<KeyStart> results(std::size_t(missing.size()));
     std::atomic<qsizetype> next = 0;
+    progress_.bootsAdded(int(missing.size()));
     const auto work = [&]() {
-        for (qsizetype index = next++; index < missing.size(); index = next++)
+        for (qsizetype index = next++; index < missing.size(); index = next++) {
             results[std::size_t(index)] = startWithKey(check_.image, check_.variant, check_.mode, missing[index], seed_,
-                                                       romRun());
+                                                       romRun(), progress_.watch());
+            progress_.bootDone();
+        }
     };
     const qsizetype threads = std::min<qsizetype>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;

@@ -10,11 +10,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The check before burning: switch a C64 on with the image in the cartridge (in the simulator), look at
 // the menu, press keys and see which bank's program lands at $0801.
+
+// How far a running check has come: a long --run-time keeps each boot going for minutes.
+struct BootCheckProgress {
+    int boots = 0;        // the boots known so far: the one without a key, then one for each key
+    int bootsDone = 0;
+    quint64 cycles = 0;   // C64 cycles that all the boots have run so far, side by side
+};
 
 struct BootCheck {
     QByteArray image;
@@ -30,6 +38,10 @@ struct BootCheck {
     std::shared_ptr<const kelpasim::C64Roms> roms;
     QStringList romDescriptions;       // what the ROMs are, for the report
     quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
+    // Told how far the check has come, a few times a second and whenever a boot ends; called from a
+    // thread of the check's own, one call at a time, the last one (all boots done) before runBootCheck
+    // returns. None: the boots run unwatched.
+    std::function<void(const BootCheckProgress &)> progress;
 };
 
 // An expected program, booted with its bank's key.

@@ -13,9 +13,11 @@ namespace {
 // takes keys. On the real ROMs a key goes down on the matrix, and only a scan while it is down sees it.
 constexpr int keyPressFrame = 0;
 
-kelpasim::BootOptions bootOptions(kelpasim::CartridgeMode mode, quint32 seed, const C64RomRun &machine)
+kelpasim::BootOptions bootOptions(kelpasim::CartridgeMode mode, quint32 seed, const C64RomRun &machine,
+                                  kelpasim::BootWatch *watch)
 {
     kelpasim::BootOptions options;
+    options.watch = watch;
     options.mode = mode;
     options.seed = seed;
     options.roms = machine.roms;
@@ -24,9 +26,10 @@ kelpasim::BootOptions bootOptions(kelpasim::CartridgeMode mode, quint32 seed, co
 }
 
 // The frame after the one in which the menu first asks GETIN for a key, from a boot without one.
-int menuFrame(const std::vector<uint8_t> &rom, kelpasim::CartridgeMode mode, quint32 seed, const C64RomRun &machine)
+int menuFrame(const std::vector<uint8_t> &rom, kelpasim::CartridgeMode mode, quint32 seed, const C64RomRun &machine,
+              kelpasim::BootWatch *watch)
 {
-    const kelpasim::BootResult menu = kelpasim::boot(rom, bootOptions(mode, seed, machine));
+    const kelpasim::BootResult menu = kelpasim::boot(rom, bootOptions(mode, seed, machine, watch));
     return int(menu.menuCycle / kelpasim::Keyboard::frameCycles) + 1;
 }
 
@@ -40,16 +43,16 @@ quint64 KeyStart::keyToStartCycles() const
 }
 
 KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::CartridgeMode mode,
-                      std::optional<int> code, quint32 seed, const C64RomRun &machine)
+                      std::optional<int> code, quint32 seed, const C64RomRun &machine, kelpasim::BootWatch *watch)
 {
     const OsImageLayout &layout = osImageLayout(variant);
     const std::vector<uint8_t> rom(image.cbegin(), image.cend());
     KeyStart start;
     start.code = code;
-    kelpasim::BootOptions options = bootOptions(mode, seed, machine);
+    kelpasim::BootOptions options = bootOptions(mode, seed, machine, watch);
     if (code) {
         start.chosenBank = bankForKey(image, layout, *code);
-        const int frame = machine.roms ? menuFrame(rom, mode, seed, machine) : keyPressFrame;
+        const int frame = machine.roms ? menuFrame(rom, mode, seed, machine, watch) : keyPressFrame;
         options.keys.push_back({ frame, uint8_t(*code) });
     } else if (!layout.hasMenu()) {
         start.chosenBank = 0;   // Lumo goes on as if bank 0's key had been pressed

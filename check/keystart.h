@@ -33,8 +33,10 @@ struct C64RomRun {
     quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
 };
 
+// `watch`, if given, sees the boot's C64 time and may stop it early (see kelpasim::BootResult::stopped).
 KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::CartridgeMode mode,
-                      std::optional<int> code, quint32 seed = 0, const C64RomRun &machine = {});
+                      std::optional<int> code, quint32 seed = 0, const C64RomRun &machine = {},
+                      kelpasim::BootWatch *watch = nullptr);
 
 // Whether a BASIC start (stored as `wrapped`) handed its program to BASIC as LOAD and RUN leave it: the
 // program itself at $0801 and the start of variables right behind it.

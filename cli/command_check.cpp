@@ -10,7 +10,9 @@
 #include "cli/evenoddpair.h"
 #include "cli/inputfiles.h"
 #include "cli/programqueue.h"
+#include "cli/progressline.h"
 #include "cli/settingsoptions.h"
+#include "cli/terminal.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 #include "core/romfiles/c64romfiles.h"
@@ -135,6 +137,15 @@ std::optional<C64RomSet> romsFromOptions(const QCommandLineParser &parser)
     return set;
 }
 
+// The boots side by side add up their C64 time: with --run-time 3600 and nine keys, hours of it.
+QString progressText(const BootCheckProgress &progress)
+{
+    return cliText("Booting: %1 of %2 boots done, %3 s of C64 time...")
+        .arg(progress.bootsDone)
+        .arg(progress.boots)
+        .arg(qint64(palSeconds(progress.cycles)));
+}
+
 } // namespace
 
 int runCheck(const QStringList &arguments)
@@ -222,7 +233,12 @@ int runCheck(const QStringList &arguments)
         check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path, program.basicStartAdded };
     }
 
+    // A person at a terminal sees the check move; a file or a pipe gets the report only.
+    ProgressLine progressLine;
+    if (standardErrorIsTerminal())
+        check.progress = [&progressLine](const BootCheckProgress &progress) { progressLine.show(progressText(progress)); };
     const BootCheckResult result = runBootCheck(check);
+    progressLine.clear();
     printBootCheckReport(result, standardOutput());
     if (!result.passed())
         fail(cliText("%1 did not pass the check: %2").arg(check.imageName, firstFailureText(result)));

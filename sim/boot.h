@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/bootwatch.h"
 #include "sim/c64roms.h"
 #include "sim/cartridge.h"
 #include "sim/screenstate.h"
@@ -41,6 +42,9 @@ struct BootOptions
     // program's start (see ProgramRun).
     std::shared_ptr<const C64Roms> roms;
     uint64_t runCycles = defaultRunSeconds * palCyclesPerSecond;
+    // Another thread's view of the run: the cycles it has run, and a stop that ends it early (see
+    // BootResult::stopped). None: the boot runs to its end.
+    BootWatch *watch = nullptr;
 };
 
 // What the program did after its start, on the real ROMs.
@@ -97,6 +101,9 @@ struct BootResult
     std::vector<CartridgeWrite> cartridgeWrites; // the first writes to $DE00-$DFFF in order (Cartridge::keptWrites)
     uint64_t cartridgeWriteCount = 0;            // all writes to $DE00-$DFFF
     uint32_t seed = 0;            // the seed used, to repeat a run exactly
+    // Told to stop through the options' watch before the boot ended: `end` is Error, and nothing else
+    // says anything about the cartridge.
+    bool stopped = false;
     // Set when the program's first line "SYS n" led back to the statement loop within the options'
     // sysRunCycles; the result's other fields are those of the first arrival. A SYS program that goes
     // on with its own code, hangs, crashes or waits for a key leaves the first arrival's result alone.

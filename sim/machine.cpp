@@ -36,6 +36,7 @@ Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &option
     , restoreKey_(options.restoreCycle)
     , cycleLimit_(options.cycleLimit)
     , sysRunCycles_(options.sysRunCycles)
+    , watched_(options.watch)
 {
 }
 
@@ -141,6 +142,8 @@ BootResult Machine::run()
     cycles_ += 7;
 
     while (!finished_) {
+        if (watched_.stopAt(cycles_))
+            break;
         if (runningSys_ && cycles_ >= sysRunEnd_)
             break;
         if (cycles_ >= cycleLimit_) {
@@ -169,10 +172,12 @@ BootResult Machine::run()
         cycles_ += unsigned(cycles);
     }
 
+    watched_.end(cycles_);
     if (!runningSys_)
         captureEnd();
     else
         result_.cycles = cycles_; // all that ran, the SYS program's own code included
+    watched_.markIfStopped(result_);
     return std::move(result_);
 }
 

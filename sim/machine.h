@@ -9,6 +9,7 @@
 #include "sim/random.h"
 #include "sim/restorekey.h"
 #include "sim/screenmemory.h"
+#include "sim/watchedrun.h"
 
 #include <optional>
 #include <string>
@@ -75,6 +76,7 @@ private:
     uint64_t sysRunCycles_;
     bool runningSys_ = false;
     uint64_t sysRunEnd_ = 0;
+    WatchedRun watched_;
     BootResult result_;
 };
 

@@ -57,6 +57,7 @@ RomMachine::RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &
     , restoreKey_(options.restoreCycle)
     , cycleLimit_(options.cycleLimit)
     , runCycles_(options.runCycles)
+    , watched_(options.watch)
 {
     result_.realRoms = true;
     bus_.attachRoms(roms_.get());
@@ -261,6 +262,8 @@ BootResult RomMachine::run()
         advance(7);
 
     while (!finished_) {
+        if (watched_.stopAt(cycles_))
+            break;
         const uint16_t pc = cpu_.pc();
         if (started_) {
             if (cycles_ - result_.startCycles >= runCycles_)
@@ -306,6 +309,8 @@ BootResult RomMachine::run()
     result_.cartridgeWrites = cartridge_.writes();
     result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;
+    watched_.end(cycles_);
+    watched_.markIfStopped(result_);
     return std::move(result_);
 }
 

@@ -12,6 +12,7 @@
 #include "sim/random.h"
 #include "sim/restorekey.h"
 #include "sim/vic.h"
+#include "sim/watchedrun.h"
 
 #include <optional>
 #include <string>
@@ -67,6 +68,7 @@ private:
     RestoreKey restoreKey_;
     uint64_t cycleLimit_;
     uint64_t runCycles_;
+    WatchedRun watched_;
 
     std::vector<ScheduledKey> keys_;
     std::size_t nextKey_ = 0;

@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The cartridge choice's items, in the order of the simulator's modes.
@@ -55,6 +57,10 @@ QString seconds(quint64 cycles)
 {
     return QString::number(palSeconds(cycles), 'f', 3);
 }
+
+// How often the outcome's C64 time moves while a boot runs: on the user's ROMs a boot with its run
+// after the start takes a second or more of the PC's time.
+constexpr int bootingTimeMilliseconds = 100;
 
 } // namespace
 
@@ -130,6 +136,14 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(screen_, 0, Qt::AlignTop);
     layout->addLayout(side, 1);
+
+    bootingTime_.setInterval(bootingTimeMilliseconds);
+    connect(&bootingTime_, &QTimer::timeout, this, &TestBootDialog::showBootingTime);
+    // Closed, the dialog answers no key: what still runs is told to stop at once.
+    connect(this, &QDialog::finished, this, [this] {
+        runner_.stop();
+        bootingTime_.stop();
+    });
 
     fillBankList();
     connect(bankList_, &QListWidget::itemClicked, this, &TestBootDialog::bankClicked);
@@ -233,9 +247,66 @@ void TestBootDialog::fillBankList()
     }
 }
 
+// The boot to the menu screen, again after each choice of ROMs or cartridge: a key pressed before on
+// the other machine is answered no more.
 void TestBootDialog::bootWithoutKey()
 {
-    const KeyStart start = startWithKey(booted_, cartridge_.variant, cartridgeMode(), std::nullopt, cartridge_.seed, machine_);
+    keyAfterMenu_.reset();
+    menuBooting_ = true;
+    showBooting();
+    runner_.start(bootFor(std::nullopt), [this](const KeyStart &start) {
+        menuBooting_ = false;
+        showMenu(start);
+        if (keyAfterMenu_) {
+            bootWithKey(*std::exchange(keyAfterMenu_, std::nullopt));
+            return;
+        }
+        finishBoot();
+    });
+}
+
+// A key is a boot from reset: the latest key wins. The outcome shows one key's answer at a time, and
+// an answer to a key pressed before is of no use once another is pressed (on the user's ROMs each
+// would add seconds of waiting).
+void TestBootDialog::bootWithKey(int code)
+{
+    showBooting();
+    runner_.start(bootFor(code), [this](const KeyStart &start) {
+        showStart(keyResult(start, contents_));
+        finishBoot();
+    });
+}
+
+// The cartridge as the dialog now boots it, with the key `code` (none: to the menu), for a thread of its
+// own: it holds copies of all it reads, whatever the dialog chooses meanwhile.
+BootRunner::Boot TestBootDialog::bootFor(std::optional<int> code) const
+{
+    return [image = booted_, variant = cartridge_.variant, mode = cartridgeMode(), code, seed = cartridge_.seed,
+            machine = machine_](kelpasim::BootWatch *watch) {
+        return startWithKey(image, variant, mode, code, seed, machine, watch);
+    };
+}
+
+void TestBootDialog::showBooting()
+{
+    outcome_->setText(tr("Booting…"));
+    bootingTime_.start();
+}
+
+void TestBootDialog::showBootingTime()
+{
+    if (runner_.waiting())
+        outcome_->setText(tr("Booting… %1 s of C64 time").arg(qint64(palSeconds(runner_.cyclesRun()))));
+}
+
+void TestBootDialog::finishBoot()
+{
+    bootingTime_.stop();
+    emit bootFinished();
+}
+
+void TestBootDialog::showMenu(const KeyStart &start)
+{
     const MenuResult menu = menuResult(start, contents_.layout());
     // Lumo shows no menu: the screen is what the C64 shows when its program starts.
     screen_->showScreen(menu.menuScreen ? *menu.menuScreen : menu.finalScreen);
@@ -258,10 +329,17 @@ void TestBootDialog::bootWithoutKey()
 void TestBootDialog::pressC64Key(int code)
 {
     if (!contents_.layout().hasMenu()) {
-        outcome_->setText(tr("Lumo has no menu and takes no key.") + u'\n' + startText_);
+        // Its start without a key, still on its way, is all there is to show.
+        if (!menuBooting_)
+            outcome_->setText(tr("Lumo has no menu and takes no key.") + u'\n' + startText_);
         return;
     }
-    showStart(keyResult(startWithKey(booted_, cartridge_.variant, cartridgeMode(), code, cartridge_.seed, machine_), contents_));
+    // The key goes to the menu once it is there; a later key takes its place.
+    if (menuBooting_) {
+        keyAfterMenu_ = code;
+        return;
+    }
+    bootWithKey(code);
 }
 
 void TestBootDialog::bankClicked(QListWidgetItem *item)

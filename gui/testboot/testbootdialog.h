@@ -6,8 +6,12 @@
 #include "core/cartridge/cartridgefindings.h"
 #include "core/cartridge/programentry.h"
 #include "core/menuos/osimagelayout.h"
+#include "gui/testboot/bootrunner.h"
 
 #include <QDialog>
+#include <QTimer>
+
+#include <optional>
 
 class C64ScreenView;
 class UserDialogs;
@@ -31,7 +35,9 @@ struct TestBootCartridge {
 // bytes lie at $0801 as laid out, and how long the start takes on a PAL C64. With the user's own C64
 // ROM files (the choice "C64 ROM files…", remembered) the real KERNAL and BASIC boot it, the screen is
 // drawn with the character ROM's glyphs, and after a key the screen is the program's 3 s after its
-// start, with what it did.
+// start, with what it did. The boots run off the window's thread: meanwhile the outcome says that the C64
+// is booting, the latest key pressed is the one answered, and a new choice of ROMs or cartridge starts
+// the boot to the menu again.
 class TestBootDialog : public QDialog
 {
     Q_OBJECT
@@ -40,17 +46,31 @@ public:
     // `dialogs` asks for the ROM folder and tells why one cannot be used.
     TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs, QWidget *parent = nullptr);
 
-    // Boots the cartridge again with the key of this PETSCII code pressed.
+    // Boots the cartridge again with the key of this PETSCII code pressed; bootFinished() follows when
+    // the outcome is there. Lumo has no menu and boots nothing for a key.
     void pressC64Key(int code);
 
     // The image the simulator boots.
     const QByteArray &bootedImage() const { return booted_; }
+
+    // A boot still runs, or one told to stop has yet to end.
+    bool booting() const { return runner_.busy(); }
+
+signals:
+    // The outcome and the screen are those of the last key or choice: no boot's answer is to come.
+    void bootFinished();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void bootWithoutKey();
+    void bootWithKey(int code);
+    BootRunner::Boot bootFor(std::optional<int> code) const;
+    void showMenu(const KeyStart &withoutKey);
+    void showBooting();
+    void showBootingTime();
+    void finishBoot();
     void machineChosen(int index);
     bool useRomFolder(const QString &folder, bool chosenNow);
     void useStandIns(const QString &why);
@@ -76,4 +96,8 @@ private:
     QListWidget *bankList_ = nullptr;
     QLabel *outcome_ = nullptr;
     QListWidget *findingList_ = nullptr;
+    bool menuBooting_ = false;        // the boot without a key is on its way
+    std::optional<int> keyAfterMenu_; // pressed meanwhile: booted once the menu is there
+    QTimer bootingTime_;              // moves the C64 time in the outcome while a boot runs
+    BootRunner runner_;               // destroyed first: no boot's thread outlives the rest of the dialog
 };

@@ -11,7 +11,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
+#include <set>
+#include <thread>
 
 Q_DECLARE_METATYPE(OsVariant)
 Q_DECLARE_METATYPE(KeyOutcome)
@@ -104,6 +107,7 @@ private slots:
     void aBankWithoutProgram();
     void runAfterTheStartOnTheTestRoms_data();
     void runAfterTheStartOnTheTestRoms();
+    void theProgressIsToldUntilEveryBootIsDone();
 };
 
 void TestBootResult::eachKeyPressed_data()
@@ -470,6 +474,52 @@ void TestBootResult::runAfterTheStartOnTheTestRoms()
     const bool fails = weight == VerdictWeight::Failure;
     QCOMPARE(result.failures, fails ? 1 : 0);
     QCOMPARE(result.firstFailure, fails ? std::optional(CheckLocation{ CheckPart::RunAfterStart, 0 }) : std::nullopt);
+}
+
+// A long --run-time keeps each boot going for minutes: the check tells how far it has come, from a thread
+// of its own, one call at a time, and last with every boot done and all their C64 time. Watching the
+// boots changes none of them.
+void TestBootResult::theProgressIsToldUntilEveryBootIsDone()
+{
+    const CartridgeFixture fixture = buildCartridge(OsVariant::Vardo28, threePrograms);
+    BootCheck check = checkOf(fixture, { 0, 1, 2 });
+    QList<BootCheckProgress> told;
+    std::set<std::thread::id> callers;
+    std::atomic<int> callsAtOnce = 0;
+    bool overlapped = false;
+    check.progress = [&](const BootCheckProgress &progress) {
+        overlapped = overlapped || ++callsAtOnce > 1;
+        told << progress;
+        callers.insert(std::this_thread::get_id());
+        --callsAtOnce;
+    };
+    const BootCheckResult result = runBootCheck(check);
+    QVERIFY(!overlapped);
+    QCOMPARE(callers.size(), std::size_t(1));
+    QVERIFY(!callers.contains(std::this_thread::get_id()));
+    QVERIFY(!told.isEmpty());
+    for (qsizetype n = 1; n < told.size(); ++n) {
+        QVERIFY(told[n].bootsDone >= told[n - 1].bootsDone);
+        QVERIFY(told[n].cycles >= told[n - 1].cycles);
+        QVERIFY(told[n].bootsDone <= told[n].boots);
+    }
+    // The boot without a key, then one for each of the eight keys.
+    QCOMPARE(result.keys.size(), 8);
+    QCOMPARE(told.last().boots, 1 + 8);
+    QCOMPARE(told.last().bootsDone, 1 + 8);
+    quint64 cycles = result.menu.ending.cycles;
+    for (const KeyResult &key : result.keys)
+        cycles += key.ending.cycles;
+    QCOMPARE(told.last().cycles, cycles);
+
+    const BootCheckResult unwatched = runBootCheck(checkOf(fixture, { 0, 1, 2 }));
+    QCOMPARE(result.checks, unwatched.checks);
+    QCOMPARE(result.failures, unwatched.failures);
+    for (int index = 0; index < result.keys.size(); ++index) {
+        QCOMPARE(result.keys[index].outcome, unwatched.keys[index].outcome);
+        QCOMPARE(result.keys[index].ending.cycles, unwatched.keys[index].ending.cycles);
+        QCOMPARE(result.keys[index].keyToStartCycles, unwatched.keys[index].keyToStartCycles);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBootResult)

@@ -1,8 +1,13 @@
 #include "clirunner.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
+
+// A check of the test ROMs with its runs takes seconds in the sanitizers' builds; a regression that
+// hangs fails when this is up.
+constexpr int bootWaitMilliseconds = 300000;
 
 QByteArray testRom(const char *name)
 {
@@ -114,6 +119,47 @@ private slots:
         QVERIFY2(run.out.contains("note: Key 0x32 (2): BASIC is back in direct mode after 0.00 s"), qPrintable(run.out));
         QVERIFY2(run.out.contains("(bank 1 holds fill bytes only)"), qPrintable(run.out));
         QVERIFY2(!run.out.contains("FAILED"), qPrintable(run.out));
+    }
+
+    // A long --run-time keeps the check busy for minutes: on a terminal a line on standard error tells
+    // how far it has come and is cleared before the report; a pipe or a file gets the report alone, as
+    // it always has. The terminal is the one `script` (util-linux) gives the command.
+    void progressIsShownOnATerminalOnly()
+    {
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (script.isEmpty())
+            QSKIP("util-linux's script, which runs a command on a terminal of its own, is not installed");
+        QTemporaryDir dir;
+        writeRomFolder(QDir(dir.path()));
+        writeFile(dir.filePath("program.prg"), sysProgram(QByteArray("\x4C\x0D\x08", 3)));
+        const CliRun built = runCli(dir.path(), { "build", "--basic", "keep", "-o", "rom.bin", "program.prg" });
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+        const QStringList arguments{ "check", "rom.bin", "--roms", "roms", "--run-time", "2", "--seed",
+                                     QString::number(testSeed()) };
+
+        const CliRun piped = runCli(dir.path(), arguments);
+        QVERIFY2(piped.exitCode == 0, qPrintable(piped.out + piped.err));
+        QCOMPARE(piped.err, QString());
+
+        QStringList command{ QStringLiteral(KELPABUILD_CLI) };
+        command << arguments;
+        for (QString &word : command)
+            word = u'\'' + word + u'\'';
+        QProcess terminal;
+        terminal.setWorkingDirectory(dir.path());
+        terminal.start(script, { "--quiet", "--return", "--command", command.join(u' '), "/dev/null" });
+        QVERIFY(terminal.waitForFinished(bootWaitMilliseconds));
+        QCOMPARE(terminal.exitCode(), 0);
+        // The terminal ends its lines with CR LF; the line of the progress is drawn again after a lone CR.
+        const QString shown = QString::fromUtf8(terminal.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const qsizetype cleared = shown.lastIndexOf(u'\r');
+        QVERIFY2(cleared > 0, qPrintable(shown));
+        const QString progress = shown.left(cleared);
+        QVERIFY2(progress.startsWith(QStringLiteral("\rBooting: ")), qPrintable(progress));
+        // The boot without a key and one for each of the eight keys, the last line before the report.
+        QVERIFY2(progress.contains(QStringLiteral("Booting: 9 of 9 boots done, ")), qPrintable(progress));
+        QVERIFY2(progress.trimmed().endsWith(QStringLiteral("s of C64 time...")), qPrintable(progress));
+        QCOMPARE(shown.mid(cleared + 1), piped.out);
     }
 
     void romFilesThatCannotBeUsed_data()

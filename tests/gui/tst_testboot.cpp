@@ -8,6 +8,7 @@
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/cartridgefindings.h"
 #include "gui/mainwindow.h"
+#include "gui/testboot/bootrunner.h"
 #include "gui/testboot/c64charset.h"
 #include "gui/testboot/c64keys.h"
 #include "gui/testboot/c64screenimage.h"
@@ -22,10 +23,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 Q_DECLARE_METATYPE(GlyphRows)
@@ -33,6 +38,16 @@ Q_DECLARE_METATYPE(GlyphRows)
 namespace {
 
 constexpr int Yellow = 7, Blue = 6, LightBlue = 14, White = 1, Red = 2;
+
+// The dialog boots off the window's thread: a test waits for the outcome as the user does, for as long
+// as a boot on the test ROMs may take in the sanitizers' builds.
+constexpr int bootWaitMilliseconds = 120000;
+
+// Waits until no boot of the dialog is on its way: the outcome and the screen are final.
+bool bootsDone(TestBootDialog *dialog)
+{
+    return QTest::qWaitFor([dialog] { return !dialog->booting(); }, bootWaitMilliseconds);
+}
 
 // A window with programs queued as "+" queues them; the test boot is opened through its button and
 // boots with the tests' seed.
@@ -62,13 +77,37 @@ struct Window {
         window.refreshProgramView();
     }
 
-    TestBootDialog *openTestBoot()
+    // `waitForMenu`: returns once the boot to the menu is done, as the user sees the menu come up.
+    TestBootDialog *openTestBoot(bool waitForMenu = true)
     {
         widget<QPushButton>("btnTestBoot")->click();
         auto *dialog = window.findChild<TestBootDialog *>();
-        if (dialog)
+        if (dialog) {
             dialog->show();
+            if (waitForMenu && !bootsDone(dialog))
+                return nullptr;
+        }
         return dialog;
+    }
+
+    // Bank 0 holds a program whose first line's SYS jumps to a loop of its own: on the C64's ROMs it
+    // still runs when the 3 s after its start are up.
+    void queueLoopingProgram()
+    {
+        ProgramEntry program;
+        program.data = QByteArray("\x0B\x08\x0A\x00\x9E" "2061\0\0\0" "\x4C\x0D\x08", 15);
+        program.path = QStringLiteral("/home/c64/LOOP.PRG");
+        ProgramList programs{ program };
+        layoutPrograms(programs, window.osImageSize());
+        window.setProgramList(programs);
+        window.refreshProgramView();
+    }
+
+    // Chooses the C64 ROM files of `folder` in the open dialog, as the user does through the folder dialog.
+    void chooseRomFolder(TestBootDialog *dialog, const QString &folder)
+    {
+        dialogs->fileAnswers << folder;
+        dialog->findChild<QComboBox *>(QStringLiteral("cbMachine"))->setCurrentIndex(1);
     }
 };
 
@@ -113,10 +152,28 @@ QByteArray patternCharacterRom()
     return rom;
 }
 
-// A folder as an emulator keeps the C64's ROM files, with the project's test KERNAL and BASIC.
-bool writeRomFolder(const QString &folder)
+QByteArray testKernal()
 {
-    return writeBytes(folder + QStringLiteral("/kernal"), fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testkernal.bin")))
+    return fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testkernal.bin"));
+}
+
+// The test KERNAL with its reset going to a JMP to itself at $E000: the C64 never gets further, and a
+// boot runs on to the simulator's cycle limit, a minute of C64 time.
+QByteArray loopingKernal()
+{
+    QByteArray kernal = testKernal();
+    if (kernal.size() != 8192)
+        return {};
+    kernal.replace(0, 3, QByteArray("\x4C\x00\xE0", 3));
+    kernal[0x1FFC] = char(0x00);   // $FFFC/$FFFD: the 6510's reset vector
+    kernal[0x1FFD] = char(0xE0);
+    return kernal;
+}
+
+// A folder as an emulator keeps the C64's ROM files, with the project's test KERNAL (or `kernal`) and BASIC.
+bool writeRomFolder(const QString &folder, const QByteArray &kernal = testKernal())
+{
+    return !kernal.isEmpty() && writeBytes(folder + QStringLiteral("/kernal"), kernal)
         && writeBytes(folder + QStringLiteral("/basic"), fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testbasic.bin")))
         && writeBytes(folder + QStringLiteral("/chargen"), patternCharacterRom());
 }
@@ -136,6 +193,8 @@ class TestBootTest : public QObject
 
 private slots:
     void cleanup() { reportSeedOfFailure(); }
+    // Each test begins with the stand-ins, whatever the one before chose and left remembered.
+    void init() { QSettings(QStringLiteral("KelpaBuild"), QStringLiteral("KelpaBuild")).clear(); }
 
     // The choice of the C64's ROM files is remembered in QSettings: here in a folder of the test's own.
     void initTestCase()
@@ -161,6 +220,7 @@ private slots:
 
         w.dialogs->fileAnswers << roms.path();
         machineChoice(dialog)->setCurrentIndex(1);
+        QVERIFY(bootsDone(dialog));
         QCOMPARE(w.dialogs->calls.last().kind, QStringLiteral("folder"));
         QCOMPARE(machineChoice(dialog)->itemText(1), QStringLiteral("C64 ROM files…"));
         QCOMPARE(machineChoice(dialog)->currentIndex(), 1);
@@ -183,6 +243,7 @@ private slots:
         }
 
         QTest::keyClick(dialog, Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
         const QString said = outcome(dialog);
         QVERIFY2(said.contains(QStringLiteral("Key 0x31 (1) chose bank 0.")), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("FAILED: BASIC is back in direct mode "))
@@ -196,6 +257,7 @@ private slots:
         // Bank 1 holds only fill: what BASIC makes of $FF bytes is no fault of a program, and the boot
         // check calls it a note too.
         QTest::keyClick(dialog, Qt::Key_2);
+        QVERIFY(bootsDone(dialog));
         const QString fill = outcome(dialog);
         QVERIFY2(fill.contains(QStringLiteral("Bank 1 holds no program, only fill."))
                      && fill.contains(QStringLiteral("Note (the bank holds fill bytes only): "))
@@ -392,6 +454,7 @@ private slots:
         QVERIFY(dialog);
 
         QTest::keyClick(dialog, Qt::Key(key));
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts %2.").arg(bank).arg(program)), qPrintable(outcome(dialog)));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("lie at $0801 as laid out")), qPrintable(outcome(dialog)));
         QVERIFY(outcome(dialog).contains(QStringLiteral("s on a PAL C64")));
@@ -404,6 +467,7 @@ private slots:
         QVERIFY(item);
         QVERIFY(item->text().endsWith(program));
         QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, banks->visualItemRect(item).center());
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts %2.").arg(bank).arg(program)), qPrintable(outcome(dialog)));
     }
 
@@ -414,6 +478,7 @@ private slots:
         w.queue({ 1000, 9000, 300 });
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key_3);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 2 lies inside GAME2.PRG, which starts in bank 1")),
                  qPrintable(outcome(dialog)));
     }
@@ -434,6 +499,7 @@ private slots:
 
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key_2);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 1 starts GAME2.PRG.")), qPrintable(outcome(dialog)));
         QVERIFY(outcome(dialog).contains(QStringLiteral("lie at $0801 as laid out")));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Its BASIC start ran it as after LOAD and RUN.")),
@@ -446,6 +512,7 @@ private slots:
         w.queue({ 1000 });
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key_Z);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("0x5A (Z): the menu ignored it")), qPrintable(outcome(dialog)));
     }
 
@@ -457,10 +524,12 @@ private slots:
         TestBootDialog *dialog = w.openTestBoot();
         QCOMPARE(dialog->focusWidget(), screenOf(dialog));
         QTest::keyClick(screenOf(dialog), Qt::Key_Return);
+        QVERIFY(bootsDone(dialog));
         QVERIFY(dialog->isVisible());
         QVERIFY2(outcome(dialog).contains(QStringLiteral("0x0D (Return / Ctrl-M): the menu ignored it")),
                  qPrintable(outcome(dialog)));
         QTest::keyClick(screenOf(dialog), Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 0 starts GAME1.PRG.")), qPrintable(outcome(dialog)));
     }
 
@@ -492,6 +561,7 @@ private slots:
 
         TestBootDialog *dialog = w.openTestBoot();
         QTest::keyClick(dialog, Qt::Key(key));
+        QVERIFY(bootsDone(dialog));
         const QString digit = QString::number(bank, 16).toUpper();
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank %1 starts GAME%2.PRG.").arg(digit).arg(bank + 1)),
                  qPrintable(outcome(dialog)));
@@ -599,6 +669,144 @@ private slots:
         QVERIFY(w.dialogs->calls.isEmpty());
     }
 
+    void aBootLeavesTheWindowResponsive_data()
+    {
+        QTest::addColumn<bool>("loopingKernal");
+        QTest::newRow("the remembered ROMs' KERNAL loops for ever, as the dialog opens") << true;
+        QTest::newRow("a key's program runs its 3 s on the test ROMs") << false;
+    }
+
+    // A boot on the user's ROMs takes a second or more of the PC's time: a KERNAL that loops runs to the
+    // cycle limit, a started program for its 3 s. Meanwhile the window's event loop goes on (a timer
+    // fires) and the outcome says that the C64 is booting.
+    void aBootLeavesTheWindowResponsive()
+    {
+        QFETCH(bool, loopingKernal);
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path(), loopingKernal ? ::loopingKernal() : testKernal()));
+        Window w;
+        w.queueLoopingProgram();
+        QPointer<TestBootDialog> dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        if (loopingKernal) {
+            // Chosen in an earlier test boot, the folder is used as the next one opens.
+            w.chooseRomFolder(dialog, roms.path());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QTRY_VERIFY(!dialog);
+            dialog = w.openTestBoot(false);
+        } else {
+            w.chooseRomFolder(dialog, roms.path());
+            QVERIFY(bootsDone(dialog));
+            QTest::keyClick(dialog, Qt::Key_1);
+        }
+        QVERIFY(dialog->booting());
+        QVERIFY2(outcome(dialog).startsWith(QStringLiteral("Booting…")), qPrintable(outcome(dialog)));
+
+        int ticksWhileBooting = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (dialog && dialog->booting())
+                ++ticksWhileBooting;
+        });
+        ticker.start(0);
+        QTRY_VERIFY(ticksWhileBooting > 0);
+        ticker.stop();
+        if (loopingKernal)
+            return;   // closed while the boot runs: its cycle limit is not waited for
+        QVERIFY(bootsDone(dialog));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("s after its start the program still runs, at $080D in RAM")),
+                 qPrintable(outcome(dialog)));
+    }
+
+    // Closed while its boot runs, the dialog goes at once and answers nothing: the boot is told to stop.
+    void closingDuringABootStopsIt()
+    {
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path(), loopingKernal()));
+        Window w;
+        w.queue({ 100 });
+        QPointer<TestBootDialog> dialog = w.openTestBoot();
+        w.chooseRomFolder(dialog, roms.path());
+        QVERIFY(dialog->booting());
+        QSignalSpy finished(dialog, &TestBootDialog::bootFinished);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(finished.count(), 0);
+    }
+
+    // What the dialog's closing relies on: a boot runner gone stops its boots, which end long before
+    // the minute of C64 time that the looping KERNAL would run to its cycle limit.
+    void aBootRunnerGoneStopsItsBoots()
+    {
+        auto roms = std::make_shared<kelpasim::C64Roms>();
+        const QByteArray kernal = loopingKernal(), basic = fileBytes(QStringLiteral(KELPA_TEST_ROM_DIR "/testbasic.bin"));
+        roms->kernal.assign(kernal.cbegin(), kernal.cend());
+        roms->basic.assign(basic.cbegin(), basic.cend());
+        std::atomic<bool> stopped = false, answered = false;
+        {
+            BootRunner runner;
+            runner.start(
+                [&stopped, roms](kelpasim::BootWatch *watch) {
+                    const KeyStart start = startWithKey(QByteArray(8192, char(0xFF)), OsVariant::Vardo28,
+                                                        kelpasim::CartridgeMode::Counting, std::nullopt, testSeed(),
+                                                        C64RomRun{ roms }, watch);
+                    stopped = start.boot.stopped;
+                    return start;
+                },
+                [&answered](const KeyStart &) { answered = true; });
+            QVERIFY(runner.waiting());
+        }
+        QVERIFY(stopped);
+        QVERIFY(!answered);
+    }
+
+    void theLatestKeyIsAnswered_data()
+    {
+        QTest::addColumn<bool>("whileTheMenuBoots");
+        QTest::newRow("keys pressed while the menu boots") << true;
+        QTest::newRow("keys pressed while a key's boot runs") << false;
+    }
+
+    // The outcome answers one key: a key pressed while a boot runs takes the place of the one before,
+    // and a key pressed before the menu is there goes to the menu once it is.
+    void theLatestKeyIsAnswered()
+    {
+        QFETCH(bool, whileTheMenuBoots);
+        Window w;
+        w.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 GAME1"));
+        w.queue({ 1000, 9000, 300 });
+        TestBootDialog *dialog = w.openTestBoot(!whileTheMenuBoots);
+        QVERIFY(dialog);
+        QSignalSpy finished(dialog, &TestBootDialog::bootFinished);
+        QTest::keyClick(dialog, Qt::Key_1);
+        QTest::keyClick(dialog, Qt::Key_3);
+        QTest::keyClick(dialog, Qt::Key_4);
+        QVERIFY(bootsDone(dialog));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Key 0x34 (4) chose bank 3.")), qPrintable(outcome(dialog)));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 3 starts GAME3.PRG.")), qPrintable(outcome(dialog)));
+        // The stand-ins stop at the program's start: the screen is the menu's.
+        QCOMPARE(screenRow(screenOf(dialog)->screen(), 0).trimmed(), QStringLiteral("1 GAME1"));
+    }
+
+    // Another choice of ROMs boots the menu again on them; the boot still running on the ones before is
+    // stopped, and its outcome never shows.
+    void aNewRomChoiceRestartsTheBoot()
+    {
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path(), loopingKernal()));
+        Window w;
+        w.queue({ 100 });
+        TestBootDialog *dialog = w.openTestBoot();
+        w.chooseRomFolder(dialog, roms.path());
+        QVERIFY(dialog->booting());
+        machineChoice(dialog)->setCurrentIndex(0);
+        QVERIFY(bootsDone(dialog));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("The menu waits for a key")), qPrintable(outcome(dialog)));
+        QVERIFY(!outcome(dialog).contains(QStringLiteral("cycle limit")));
+    }
+
     // The Magic Desk scheme selects the bank by the value written to $DE00; the menus boot either way.
     void magicDeskCartridgeStartsTheSamePrograms()
     {
@@ -607,6 +815,7 @@ private slots:
         TestBootDialog *dialog = w.openTestBoot();
         dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->setCurrentIndex(1);
         QTest::keyClick(dialog, Qt::Key_4);
+        QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 3 starts GAME3.PRG.")), qPrintable(outcome(dialog)));
     }
 };

@@ -1,11 +1,13 @@
 #include "../testseed.h"
 #include "sim/boot.h"
+#include "sim/keyboard.h"
 #include "testcartridge.h"
 #include "testroms.h"
 
 #include <QTest>
 
 #include <set>
+#include <thread>
 
 using namespace kelpasim;
 
@@ -720,6 +722,79 @@ private slots:
         QCOMPARE(result.end, BootEnd::CycleLimit);
         QCOMPARE(text(result), QStringLiteral("cycle limit reached at $8009"));
         QVERIFY(result.cycles >= 100'000 && result.cycles < 100'010);
+    }
+
+    // Watching a boot from another thread changes nothing of it: the same seed gives the same run, and
+    // the watch has seen all of its C64 time.
+    void aWatchedBootRunsAsAnUnwatchedOne_data()
+    {
+        QTest::addColumn<bool>("realRoms");
+        QTest::newRow("the stand-ins") << false;
+        QTest::newRow("the test ROMs") << true;
+    }
+    void aWatchedBootRunsAsAnUnwatchedOne()
+    {
+        QFETCH(bool, realRoms);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().print("WATCHED").stop();
+        BootOptions options;
+        if (realRoms)
+            options.roms = testRoms();
+        const BootResult unwatched = run(cartridge, options);
+        BootWatch watch;
+        options.watch = &watch;
+        const BootResult watched = run(cartridge, options);
+        QVERIFY(!watched.stopped);
+        QCOMPARE(watched.end, unwatched.end);
+        QCOMPARE(text(watched), text(unwatched));
+        QCOMPARE(watched.cycles, unwatched.cycles);
+        QVERIFY(watched.ram == unwatched.ram);
+        QCOMPARE(uint64_t(watch.cycles), watched.cycles);
+    }
+
+    void aStopEndsABootThatNeverEnds_data()
+    {
+        QTest::addColumn<bool>("realRoms");
+        QTest::addColumn<bool>("stopFirst");
+        QTest::newRow("the stand-ins, told before the boot") << false << true;
+        QTest::newRow("the stand-ins, told during the boot") << false << false;
+        QTest::newRow("the test ROMs, told before the boot") << true << true;
+        QTest::newRow("the test ROMs, told during the boot") << true << false;
+    }
+
+    // A cartridge that loops for ever runs to the cycle limit, here minutes of C64 time; told to stop
+    // (the window's dialog closed), it ends within a frame of C64 time of the moment it looks, and says
+    // that it was stopped, not what the cartridge did.
+    void aStopEndsABootThatNeverEnds()
+    {
+        QFETCH(bool, realRoms);
+        QFETCH(bool, stopFirst);
+        TestCartridge cartridge;
+        cartridge.jmp(0x8009);
+        BootOptions options;
+        options.cycleLimit = 600 * palCyclesPerSecond;
+        if (realRoms)
+            options.roms = testRoms();
+        BootWatch watch;
+        watch.stop = stopFirst;
+        options.watch = &watch;
+        // Told from another thread once the boot has run a second of C64 time.
+        std::thread stopper([&watch] {
+            while (!watch.stop && watch.cycles < palCyclesPerSecond)
+                std::this_thread::yield();
+            watch.stop = true;
+        });
+        const BootResult result = run(cartridge, options);
+        stopper.join();
+        QVERIFY(result.stopped);
+        QCOMPARE(result.end, BootEnd::Error);
+        QCOMPARE(text(result), QStringLiteral("told to stop before the boot ended"));
+        QVERIFY(result.cycles < options.cycleLimit);
+        if (stopFirst)
+            QVERIFY(result.cycles < 2 * Keyboard::frameCycles);
+        else
+            QVERIFY(result.cycles >= palCyclesPerSecond);
+        QCOMPARE(uint64_t(watch.cycles), result.cycles);
     }
 };
 
