@@ -1,5 +1,7 @@
 #include "core/cartridge/outputfiles.h"
 
+#include "core/cartridge/filenames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -46,21 +48,21 @@ struct Target {
 // The file a path names once every symbolic link is followed; a link to a missing file names that file.
 int resolveTarget(const QString &path, QString &resolved)
 {
-    QString current = QFileInfo(path).absoluteFilePath();
+    QString current = absoluteFileName(path);
     for (int hops = 0; hops <= maxSymbolicLinks; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink()) {
+        const std::optional<QString> target = symbolicLinkTarget(current);
+        if (!target) {
             resolved = current;
             return 0;
         }
-        current = info.symLinkTarget();
+        current = *target;
     }
     return ELOOP;
 }
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return fileNameBytes(path);
 }
 
 // A hidden name beside `target` for a file of this run: ".NAME.RANDOM.SUFFIX", with NAME cut short so that
@@ -191,7 +193,7 @@ QString rollBack(std::vector<Target> &targets)
             target->replaced = false;
         } else if (!target->backup.isEmpty()) {
             problems += QCoreApplication::translate("OutputFiles", "; %1 could not be put back, its old bytes are in %2")
-                            .arg(QDir::toNativeSeparators(target->path), QFile::decodeName(target->backup));
+                            .arg(QDir::toNativeSeparators(target->path), fileNameFromBytes(target->backup));
             target->backup.clear();  // the only copy of the old bytes: it stays
         }
     }

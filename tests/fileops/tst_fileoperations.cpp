@@ -280,11 +280,12 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind_data()
     // A program file holds at most 64 KB and its load address, a ROM image 8 x 128 KB.
     QTest::newRow("add of a program file one byte too long")
         << "add" << "GAME.PRG" << qint64(65539) << "it is longer than 65538 bytes";
-    QTest::newRow("add of /dev/zero") << "add" << "/dev/zero" << qint64(0) << "it is longer than 65538 bytes";
+    // The window reads files only: a device or a FIFO chosen in a dialog is refused unopened.
+    QTest::newRow("add of /dev/zero") << "add" << "/dev/zero" << qint64(0) << "it is a character device, not a file";
     QTest::newRow("add of a folder") << "add" << "<folder>" << qint64(0) << "it is a directory";
     QTest::newRow("patch of a ROM image one byte too long")
         << "patch" << "rom.bin" << qint64(1048577) << "it is longer than 1048576 bytes";
-    QTest::newRow("patch of /dev/zero") << "patch" << "/dev/zero" << qint64(0) << "it is longer than 1048576 bytes";
+    QTest::newRow("patch of /dev/zero") << "patch" << "/dev/zero" << qint64(0) << "it is a character device, not a file";
 }
 
 void TestFileOperations::readsStopAtTheLimitOfTheKind()
