@@ -32,6 +32,7 @@ public:
               if (!finished.wait_for(lock, limit, [this] { return done; })) {
                   std::fprintf(stderr, "FAIL!  : %s has not come back after %lld s: it waits on something\n", step,
                                static_cast<long long>(limit.count()));
+                  std::fflush(stdout);
                   std::fflush(stderr);
                   std::_Exit(EXIT_FAILURE);
               }
