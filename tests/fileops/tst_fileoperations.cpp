@@ -1,3 +1,4 @@
+#include "../hostilefiles.h"
 #include "../menuos/basictext.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
@@ -273,7 +274,7 @@ void TestFileOperations::addRefusesProgramsThatCanNeverRun()
 void TestFileOperations::readsStopAtTheLimitOfTheKind_data()
 {
     QTest::addColumn<QString>("operation");   // "add", "patch"
-    QTest::addColumn<QString>("source");      // a device, "<folder>", or a file of `length` bytes
+    QTest::addColumn<QString>("source");      // a device, "<folder>", "<fifo>", or a file of `length` bytes
     QTest::addColumn<qint64>("length");
     QTest::addColumn<QString>("reason");      // what the informative text says after the path
 
@@ -286,6 +287,8 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind_data()
     QTest::newRow("patch of a ROM image one byte too long")
         << "patch" << "rom.bin" << qint64(1048577) << "it is longer than 1048576 bytes";
     QTest::newRow("patch of /dev/zero") << "patch" << "/dev/zero" << qint64(0) << "it is a character device, not a file";
+    QTest::newRow("patch of a FIFO, which would wait for a writer") << "patch" << "<fifo>" << qint64(0)
+                                                                     << "it is a FIFO, not a file";
 }
 
 void TestFileOperations::readsStopAtTheLimitOfTheKind()
@@ -299,6 +302,9 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind()
     if (source == QLatin1String("<folder>")) {
         QDir(f.dir.path()).mkdir(QStringLiteral("folder.prg"));
         path = f.path(QStringLiteral("folder.prg"));
+    } else if (source == QLatin1String("<fifo>")) {
+        path = f.path(QStringLiteral("rom.bin"));
+        QVERIFY(makeEntry(path, QStringLiteral("fifo")));
     } else if (!source.startsWith(u'/')) {
         QByteArray bytes = builtInOsImage(OsVariant::Vardo28);
         bytes.append(QByteArray(length - bytes.size(), '\xEA'));
@@ -307,10 +313,13 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind()
         QSKIP("this system has no such device");
     }
     f.dialogs->fileAnswers << path << f.path(QStringLiteral("patched.bin"));
-    if (operation == QLatin1String("add"))
-        f.add(path);
-    else
-        f.window.btnPatchBinPressed();
+    {
+        const BlockingGuard guard("reading the chosen file");
+        if (operation == QLatin1String("add"))
+            f.add(path);
+        else
+            f.window.btnPatchBinPressed();
+    }
 
     // The add dialog takes several files; no save dialog after a refused patch.
     const QString opened = operation == QLatin1String("add") ? QStringLiteral("open several") : QStringLiteral("open");
