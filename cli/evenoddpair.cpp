@@ -6,7 +6,6 @@
 #include "cli/inputfiles.h"
 #include "core/cartridge/romimage.h"
 
-
 namespace {
 
 constexpr char evenSuffix[] = ".even";
