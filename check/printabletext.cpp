@@ -1,5 +1,6 @@
 #include "check/printabletext.h"
 
+#include "core/cartridge/filenames.h"
 #include "core/hextext.h"
 
 QString hexEscape(int code)
@@ -13,7 +14,9 @@ QString printable(const QString &text)
     safe.reserve(text.size());
     for (const QChar c : text) {
         const char16_t code = c.unicode();
-        if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+        if (const std::optional<quint8> byte = escapedNameByte(c))
+            safe += hexEscape(*byte);   // a byte of a file name that is no UTF-8, which no terminal shows
+        else if (code < 0x20 || (code >= 0x7F && code < 0xA0))
             safe += hexEscape(code);
         else
             safe += c;

@@ -122,6 +122,9 @@ std::optional<C64RomSet> romsFromOptions(const QCommandLineParser &parser)
     }
     if (!folder && kernal != basic)
         failUsage(cliText("--kernal and --basic-rom go together (or give the folder with --roms)"));
+    // An empty name would search the current folder, which the user did not name.
+    if (folder && parser.value(QLatin1String(romsOption)).isEmpty())
+        failUsage(cliText("bad value \"\" for --roms (expected the name of a folder)"));
     const std::pair<const char *, C64RomKind> files[] = {
         { kernalOption, C64RomKind::Kernal }, { basicRomOption, C64RomKind::Basic }, { chargenOption, C64RomKind::Characters },
     };

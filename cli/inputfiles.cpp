@@ -15,10 +15,10 @@ QStringList &readPaths()
 
 } // namespace
 
-QByteArray readInputFile(const QString &path, qint64 limit, PastLimit pastLimit)
+QByteArray readInputFile(const QString &path, qint64 limit, PastLimit pastLimit, InputKinds kinds)
 {
     readPaths() << path;
-    InputFile file = readBoundedFile(path, limit, pastLimit);
+    InputFile file = readBoundedFile(path, limit, pastLimit, kinds);
     if (!file.error.isEmpty())
         fail(cliText("cannot read %1: %2").arg(path, file.error));
     return file.bytes;

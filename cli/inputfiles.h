@@ -8,7 +8,10 @@
 
 // Reads an input file of at most `limit` bytes; a missing, unreadable or longer file is an error that
 // names it. Every file read is remembered, so that no output replaces an input (see writeOutputs).
-QByteArray readInputFile(const QString &path, qint64 limit, PastLimit pastLimit = PastLimit::Refuse);
+// A file named on the command line may be a FIFO or a device; one that the command found by itself is
+// read with InputKinds::FilesOnly.
+QByteArray readInputFile(const QString &path, qint64 limit, PastLimit pastLimit = PastLimit::Refuse,
+                         InputKinds kinds = InputKinds::StreamsToo);
 
 // The paths of every file the command has read.
 const QStringList &inputPaths();

@@ -3,6 +3,7 @@
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "core/cartridge/filenames.h"
 
 #include <QCoreApplication>
 
@@ -66,7 +67,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("kelpabuild-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELPABUILD_VERSION));
 
-    const QStringList arguments = QCoreApplication::arguments();
+    // The names among the arguments as the user's shell gave them, bytes that are no UTF-8 included.
+    const QStringList arguments = commandLineArguments(argc, argv);
     const QString word = arguments.value(1);
     if (word == QLatin1String("--help") || word == QLatin1String("-h") || word == QLatin1String("help")) {
         standardOutput() << generalHelp();

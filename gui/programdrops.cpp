@@ -3,6 +3,7 @@
 #include "gui/userdialogs.h"
 
 #include "core/cartridge/banklayout.h"
+#include "core/cartridge/filenames.h"
 #include "gui/mainwindowui.h"
 #include "gui/programrows.h"
 
@@ -23,8 +24,8 @@ QStringList droppedProgramFiles(const QMimeData *mime)
     if (!mime || !mime->hasUrls())
         return paths;
     for (const QUrl &url : mime->urls()) {
-        const QString path = url.toLocalFile();
-        if (url.isLocalFile() && QFileInfo(path).suffix().compare(QLatin1String("prg"), Qt::CaseInsensitive) == 0)
+        const QString path = localFileName(url);   // its bytes as the file manager gave them
+        if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("prg"), Qt::CaseInsensitive) == 0)
             paths << path;
     }
     return paths;

@@ -1,9 +1,12 @@
 #include "core/cartridge/inputfiles.h"
 
+#include "core/cartridge/filenames.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <sys/stat.h>
 
 namespace {
@@ -18,18 +21,49 @@ struct InputFiles {
 // its limit allows.
 constexpr qint64 pieceSize = 64 * 1024;
 
+struct KindName {
+    FileKind kind;
+    const char *name;
+};
+
+constexpr std::array<KindName, 7> kindNames = {{
+    { FileKind::File, QT_TRANSLATE_NOOP("InputFiles", "a file") },
+    { FileKind::Directory, QT_TRANSLATE_NOOP("InputFiles", "a directory") },
+    { FileKind::Fifo, QT_TRANSLATE_NOOP("InputFiles", "a FIFO") },
+    { FileKind::Socket, QT_TRANSLATE_NOOP("InputFiles", "a socket") },
+    { FileKind::CharacterDevice, QT_TRANSLATE_NOOP("InputFiles", "a character device") },
+    { FileKind::BlockDevice, QT_TRANSLATE_NOOP("InputFiles", "a block device") },
+    { FileKind::Other, QT_TRANSLATE_NOOP("InputFiles", "neither a file nor a directory") },
+}};
+
 } // namespace
 
-InputFile readBoundedFile(const QString &path, qint64 limit, PastLimit pastLimit)
+QString fileKindName(FileKind kind)
+{
+    for (const KindName &entry : kindNames) {
+        if (entry.kind == kind)
+            return InputFiles::tr(entry.name);
+    }
+    return {};
+}
+
+QString notAFileReason(FileKind kind)
+{
+    return InputFiles::tr("it is %1, not a file").arg(fileKindName(kind));
+}
+
+InputFile readBoundedFile(const QString &path, qint64 limit, PastLimit pastLimit, InputKinds kinds)
 {
     InputFile result;
-    if (QFileInfo(path).isDir()) {
-        result.error = InputFiles::tr("it is a directory");
+    const OpenedInput opened = openForReading(path, kinds);
+    if (opened.descriptor < 0) {
+        result.error = opened.error.isEmpty() ? notAFileReason(opened.kind.value_or(FileKind::Other)) : opened.error;
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    if (!file.open(opened.descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         result.error = file.errorString();
+        closeInput(opened.descriptor);
         return result;
     }
     const qint64 wanted = pastLimit == PastLimit::Refuse ? limit + 1 : limit;
@@ -57,7 +91,7 @@ bool isSameFile(const QString &first, const QString &second)
 {
     struct stat a {};
     struct stat b {};
-    if (::stat(QFile::encodeName(first).constData(), &a) == 0 && ::stat(QFile::encodeName(second).constData(), &b) == 0
+    if (::stat(fileNameBytes(first).constData(), &a) == 0 && ::stat(fileNameBytes(second).constData(), &b) == 0
         && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
         return true;
     const QString canonical = QFileInfo(first).canonicalFilePath();

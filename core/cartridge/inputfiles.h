@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/cartridge/filelookup.h"
 #include "core/menuos/osimagelayout.h"
 
 #include <QByteArray>
 #include <QString>
 
 // Reading the files that a user or a script hands the tool. Nothing is read whole on trust: a file may be
-// a FIFO, a terminal or /dev/zero, so every read stops one byte past the most that its kind can hold.
+// a FIFO, a terminal or /dev/zero, so every read stops one byte past the most that its kind can hold,
+// and where only a file is taken, nothing else is even opened (see InputKinds).
 
 // A .PRG file: the load address and at most 64 KB, all that a 16-bit address can reach.
 inline constexpr qint64 ProgramFileLimit = 65536 + 2;
@@ -21,12 +23,20 @@ enum class PastLimit { Refuse, UseFirstBytes };
 
 struct InputFile {
     QByteArray bytes;
-    QString error;   // empty when the file was read: the reason, e.g. "it is a directory"
+    QString error;   // empty when the file was read: the reason, e.g. "it is a FIFO, not a file"
 };
 
-// Reads at most limit + 1 bytes of the file at `path`. A directory, an unreadable file, or (with
-// PastLimit::Refuse) a file longer than `limit` is an error whose reason names the limit.
-InputFile readBoundedFile(const QString &path, qint64 limit, PastLimit pastLimit = PastLimit::Refuse);
+// Reads at most limit + 1 bytes of the file at `path`. A kind that `kinds` does not take (a directory,
+// a socket; with InputKinds::FilesOnly a FIFO or a device too), an unreadable file, or (with
+// PastLimit::Refuse) a file longer than `limit` is an error; a file too long is one whose reason names
+// the limit.
+InputFile readBoundedFile(const QString &path, qint64 limit, PastLimit pastLimit = PastLimit::Refuse,
+                          InputKinds kinds = InputKinds::FilesOnly);
+
+// "a FIFO", "a directory": the kind as the reasons name it.
+QString fileKindName(FileKind kind);
+// "it is a FIFO, not a file": why a read that takes only files refuses this kind.
+QString notAFileReason(FileKind kind);
 
 // Whether two paths name one file: the same device and inode (a hard link, a symbolic link), or the same
 // canonical path. A path that names no file is no other file.

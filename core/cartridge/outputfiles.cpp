@@ -1,6 +1,7 @@
 #include "core/cartridge/outputfiles.h"
 
 #include "core/cartridge/outputnames.h"
+#include "core/cartridge/filenames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,28 +50,42 @@ struct Target {
 // The file a path names once every symbolic link is followed; a link to a missing file names that file.
 int resolveTarget(const QString &path, QString &resolved)
 {
-    QString current = QFileInfo(path).absoluteFilePath();
+    QString current = absoluteFileName(path);
     for (int hops = 0; hops <= maxSymbolicLinks; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink()) {
+        const std::optional<QString> target = symbolicLinkTarget(current);
+        if (!target) {
             resolved = current;
             return 0;
         }
-        current = info.symLinkTarget();
+        current = *target;
     }
     return ELOOP;
 }
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return fileNameBytes(path);
+}
+
+// The folder and the name of `path` as the system knows them; string work only, so that a name's bytes
+// that are no UTF-8 stay exact (QFileInfo would decode them).
+QByteArray folderBytesOf(const QString &path)
+{
+    const QByteArray absolute = encoded(absoluteFileName(path));
+    const qsizetype slash = absolute.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : absolute.left(slash);
+}
+
+QByteArray nameBytesOf(const QString &path)
+{
+    const QByteArray absolute = encoded(absoluteFileName(path));
+    return absolute.mid(absolute.lastIndexOf('/') + 1);
 }
 
 // A hidden name beside `target` for a file of this run, new each time.
 QByteArray siblingName(const QString &target, SiblingKind kind)
 {
-    const QFileInfo info(target);
-    return encoded(info.absolutePath()) + '/' + siblingFileName(encoded(info.fileName()), randomSiblingPart(), kind);
+    return folderBytesOf(target) + '/' + siblingFileName(nameBytesOf(target), randomSiblingPart(), kind);
 }
 
 int writeAll(int descriptor, const QByteArray &bytes)
@@ -189,7 +204,7 @@ QString rollBack(std::vector<Target> &targets)
             target->replaced = false;
         } else if (!target->backup.isEmpty()) {
             problems += QCoreApplication::translate("OutputFiles", "; %1 could not be put back, its old bytes are in %2")
-                            .arg(QDir::toNativeSeparators(target->path), QFile::decodeName(target->backup));
+                            .arg(QDir::toNativeSeparators(target->path), fileNameFromBytes(target->backup));
             target->backup.clear();  // the only copy of the old bytes: it stays
         }
     }
@@ -209,13 +224,13 @@ void removeOwnFiles(const std::vector<Target> &targets)
 // The renames themselves reach the disk only with their folder.
 void syncFolders(const std::vector<Target> &targets)
 {
-    std::set<QString> folders;
+    std::set<QByteArray> folders;
     for (const Target &target : targets) {
         if (target.replaced)
-            folders.insert(QFileInfo(target.path).absolutePath());
+            folders.insert(folderBytesOf(target.path));
     }
-    for (const QString &folder : folders) {
-        const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray &folder : folders) {
+        const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor >= 0) {
             ::fsync(descriptor);
             ::close(descriptor);
@@ -301,9 +316,9 @@ public:
     }
 
     // Locks the folder; returns whether this run has it to itself for now.
-    bool lockAlone(const QString &folder)
+    bool lockAlone(const QByteArray &folder)
     {
-        const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat status {};
         if (descriptor < 0)
             return false;
@@ -359,9 +374,8 @@ private:
 // names siblingFileName() gives for it, nothing else.
 QStringList removeLeftoversOf(const Target &target)
 {
-    const QFileInfo info(target.path);
-    const QByteArray folder = encoded(info.absolutePath());
-    const QByteArray name = encoded(info.fileName());
+    const QByteArray folder = folderBytesOf(target.path);
+    const QByteArray name = nameBytesOf(target.path);
     DIR *listing = ::opendir(folder.constData());
     if (!listing)
         return {};
@@ -376,7 +390,7 @@ QStringList removeLeftoversOf(const Target &target)
     for (const QByteArray &path : found) {
         struct stat status {};
         if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::unlink(path.constData()) == 0)
-            removed << QFile::decodeName(path);
+            removed << fileNameFromBytes(path);
     }
     return removed;
 }
@@ -385,7 +399,7 @@ QStringList removeEarlierLeftovers(const std::vector<Target> &targets, FolderLoc
 {
     QStringList removed;
     for (const Target &target : targets) {
-        if (!target.device && locks.lockAlone(QFileInfo(target.path).absolutePath()))
+        if (!target.device && locks.lockAlone(folderBytesOf(target.path)))
             removed += removeLeftoversOf(target);
     }
     locks.share();

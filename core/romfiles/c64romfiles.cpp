@@ -1,12 +1,12 @@
 #include "core/romfiles/c64romfiles.h"
 
+#include "core/cartridge/filelookup.h"
 #include "core/cartridge/inputfiles.h"
 #include "core/hextext.h"
 #include "core/romfiles/crc32.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <array>
 
@@ -91,10 +91,10 @@ qsizetype c64RomSize(C64RomKind kind)
     return kind == C64RomKind::Characters ? 4096 : 8192;
 }
 
-void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path)
+void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path, InputKinds kinds)
 {
     // A FIFO or /dev/zero is read no further than the limit, never until the memory runs out.
-    InputFile file = readBoundedFile(path, romFileReadLimit);
+    InputFile file = readBoundedFile(path, romFileReadLimit, PastLimit::Refuse, kinds);
     if (!file.error.isEmpty()) {
         set.errors << C64RomFiles::tr("the %1 file %2 cannot be read: %3").arg(c64RomTitle(kind), path, file.error);
         return;
@@ -135,19 +135,41 @@ const std::optional<C64RomFile> &C64RomSet::rom(C64RomKind kind) const
 
 void findC64Rom(C64RomSet &set, const QString &folder, C64RomKind kind)
 {
-    const QDir dir(folder);
-    if (!dir.exists()) {
-        const QString error = C64RomFiles::tr("the ROM folder %1 does not exist").arg(folder);
+    // The folder's own fault is said once for the three ROMs.
+    const auto folderError = [&set](const QString &error) {
         if (!set.errors.contains(error))
             set.errors << error;
+    };
+    if (folder.isEmpty()) {
+        // Not the current folder: a setting or a script that lost its value names none.
+        folderError(C64RomFiles::tr("no ROM folder given: the name is empty"));
         return;
     }
+    const FileLookup found = lookUpFile(folder);
+    if (!found.kind) {
+        folderError(found.missing ? C64RomFiles::tr("the ROM folder %1 does not exist").arg(folder)
+                                  : C64RomFiles::tr("the ROM folder %1 cannot be read: %2").arg(folder, found.error));
+        return;
+    }
+    if (*found.kind != FileKind::Directory) {
+        folderError(C64RomFiles::tr("the ROM folder %1 is %2, not a folder").arg(folder, fileKindName(*found.kind)));
+        return;
+    }
+    FolderListing listing = listFolder(folder);
+    if (!listing.error.isEmpty()) {
+        folderError(C64RomFiles::tr("the ROM folder %1 cannot be read: %2").arg(folder, listing.error));
+        return;
+    }
+    listing.names.sort(Qt::CaseInsensitive);
+    // Every entry of the name is a candidate, whatever its kind, so that a folder, a FIFO or an
+    // unreadable file named `kernal` is reported as what it is; only files are opened, none waits.
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     QList<C64RomSet> candidates;   // each candidate read on its own, to choose among them
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase)) {
-        if (!hasEmulatorName(info.fileName(), kind))
+    for (const QString &name : std::as_const(listing.names)) {
+        if (!hasEmulatorName(name, kind))
             continue;
         C64RomSet candidate;
-        addC64RomFile(candidate, kind, info.filePath());
+        addC64RomFile(candidate, kind, prefix + name, InputKinds::FilesOnly);
         candidates << candidate;
     }
     if (candidates.isEmpty()) {

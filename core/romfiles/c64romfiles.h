@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cartridge/filelookup.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -40,13 +42,16 @@ QString c64RomTitle(C64RomKind kind);
 qsizetype c64RomSize(C64RomKind kind);
 
 // Reads one ROM file; a file that cannot be read or has the wrong size is an error in `set`, an
-// unknown CRC a note.
-void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path);
+// unknown CRC a note. A file the user named on its own (the command line's --kernal) may be a stream,
+// read up to far past a ROM's size.
+void addC64RomFile(C64RomSet &set, C64RomKind kind, const QString &path, InputKinds kinds = InputKinds::StreamsToo);
 
 // Looks in `folder` for the name emulators use for the ROM: kernal, basic or chargen, in any case,
 // alone or with a suffix after '-', '.', '_' or a blank ("kernal-901227-03.bin", "BASIC.ROM"). Of
 // several candidates, a known version wins, then one of the right size, then the first by name. No
-// KERNAL or BASIC is an error, no character ROM a note.
+// KERNAL or BASIC is an error, no character ROM a note. Only files are read: an entry of the name that
+// is a directory, a FIFO or a device is an error saying so (unless a better candidate is there), and
+// never opened, so that a folder whose `kernal` leads to a FIFO cannot stop the search.
 void findC64Rom(C64RomSet &set, const QString &folder, C64RomKind kind);
 // All three.
 C64RomSet findC64Roms(const QString &folder);

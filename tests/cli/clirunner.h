@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <unistd.h>
+
 // Runs the built kelpabuild-cli in a working directory and keeps what it printed. A `check` without
 // --seed gets the tests' seed, as a user repeats a run with --seed.
 struct CliRun {
@@ -21,20 +23,79 @@ struct CliRun {
     QString err;
 };
 
-inline CliRun runCli(const QString &workingDirectory, QStringList arguments)
+// Far longer than any command takes, also in the sanitizer build: a command that waits on a FIFO fails
+// its test (exit code -1) instead of hanging the run.
+constexpr int cliTimeoutMs = 300 * 1000;
+
+inline CliRun finishedRun(QProcess &process, int timeoutMs = cliTimeoutMs)
 {
-    if (arguments.value(0) == QLatin1String("check") && !arguments.contains(QLatin1String("--seed")))
-        arguments << QStringLiteral("--seed") << QString::number(testSeed());
-    QProcess process;
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(KELPABUILD_CLI), arguments);
     CliRun run;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(-1);
+        run.err = QStringLiteral("(the command did not finish within %1 s)").arg(timeoutMs / 1000);
+        return run;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+inline QStringList withTestSeed(QStringList arguments)
+{
+    if (arguments.value(0) == QLatin1String("check") && !arguments.contains(QLatin1String("--seed")))
+        arguments << QStringLiteral("--seed") << QString::number(testSeed());
+    return arguments;
+}
+
+inline CliRun runCli(const QString &workingDirectory, QStringList arguments, int timeoutMs = cliTimeoutMs)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(KELPABUILD_CLI), withTestSeed(arguments));
+    return finishedRun(process, timeoutMs);
+}
+
+// The same as a user other than root, where the test runs as root (as in CI): files of mode 0000 are
+// then unreadable to the command as they are to a user. The working directory must be open to others.
+inline CliRun runCliAsNormalUser(const QString &workingDirectory, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    if (::geteuid() == 0)
+        process.start(QStringLiteral("setpriv"), QStringList{ "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                                              QStringLiteral(KELPABUILD_CLI) }
+                                                     + withTestSeed(arguments));
+    else
+        process.start(QStringLiteral(KELPABUILD_CLI), withTestSeed(arguments));
+    return finishedRun(process);
+}
+
+// The command with arguments of any bytes, in the locale `locale` (LANG and LC_ALL). QProcess would pass
+// each argument through Qt's UTF-8 encoding of names, which has no word for bytes that are no UTF-8:
+// here the shell makes each argument from printf's octal escapes, exactly.
+inline CliRun runCliWithBytes(const QString &workingDirectory, const QList<QByteArray> &arguments, const QString &locale)
+{
+    const auto shellWord = [](const QByteArray &bytes) {
+        QByteArray escapes;
+        for (const char byte : bytes)
+            escapes += "\\0" + QByteArray::number(quint8(byte), 8).rightJustified(3, '0');
+        return "\"$(printf '%b' '" + escapes + "')\"";
+    };
+    QByteArray script = "exec " + shellWord(QFile::encodeName(QStringLiteral(KELPABUILD_CLI)));
+    for (const QByteArray &argument : arguments)
+        script += ' ' + shellWord(argument);
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), locale);
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/bin/sh"), QStringList{ QStringLiteral("-c"), QString::fromLatin1(script) });
+    return finishedRun(process);
 }
 
 // Standard error without the findings about the cartridge ("warning: ...", "note: ..."), which a

@@ -1,3 +1,4 @@
+#include "../hostilefiles.h"
 #include "../menuos/basictext.h"
 #include "clirunner.h"
 #include "core/cartridge/romimage.h"
@@ -300,14 +301,21 @@ void TestCliCheck::brokenSplitPairIsRefused_data()
     QTest::addColumn<QString>("removed");      // empty: none
     QTest::addColumn<qsizetype>("oddBytes");   // -1: as written
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("oddKind");      // what stands under rom.bin.odd instead (tests/hostilefiles.h)
 
     QTest::newRow("the odd half missing")
-        << "rom.bin.even" << "rom.bin.odd" << qsizetype(-1) << "its odd half rom.bin.odd is not there";
+        << "rom.bin.even" << "rom.bin.odd" << qsizetype(-1) << "its odd half rom.bin.odd is not there" << QString();
     QTest::newRow("the even half missing")
-        << "rom.bin.odd" << "rom.bin.even" << qsizetype(-1) << "its even half rom.bin.even is not there";
+        << "rom.bin.odd" << "rom.bin.even" << qsizetype(-1) << "its even half rom.bin.even is not there" << QString();
     QTest::newRow("halves of different sizes")
         << "rom.bin.even" << QString() << qsizetype(30000)
-        << "rom.bin.even has 32768 bytes and rom.bin.odd has 30000; the two halves of one image have the same size";
+        << "rom.bin.even has 32768 bytes and rom.bin.odd has 30000; the two halves of one image have the same size"
+        << QString();
+    // The half found beside the one named is read only if it is a file: a FIFO would wait for ever.
+    QTest::newRow("the odd half a directory") << "rom.bin.even" << "rom.bin.odd" << qsizetype(-1)
+                                              << "its odd half rom.bin.odd is a directory, not a file" << "directory";
+    QTest::newRow("the odd half a FIFO") << "rom.bin.even" << "rom.bin.odd" << qsizetype(-1)
+                                         << "its odd half rom.bin.odd is a FIFO, not a file" << "fifo";
 }
 
 void TestCliCheck::brokenSplitPairIsRefused()
@@ -316,6 +324,7 @@ void TestCliCheck::brokenSplitPairIsRefused()
     QFETCH(QString, removed);
     QFETCH(qsizetype, oddBytes);
     QFETCH(QString, reason);
+    QFETCH(QString, oddKind);
 
     QTemporaryDir dir;
     const QStringList names = writePrograms(QDir(dir.path()), { 10000 }, osImageLayout(OsVariant::Vardo28).imageSize, nullptr);
@@ -325,8 +334,10 @@ void TestCliCheck::brokenSplitPairIsRefused()
         QVERIFY(QFile::remove(dir.filePath(removed)));
     if (oddBytes >= 0)
         writeFile(dir.filePath("rom.bin.odd"), readFile(dir.filePath("rom.bin.odd")).left(oddBytes));
+    if (!oddKind.isEmpty())
+        QVERIFY(makeEntry(dir.filePath("rom.bin.odd"), oddKind));
 
-    const CliRun run = runCli(dir.path(), { "check", given });
+    const CliRun run = runCli(dir.path(), { "check", given }, 60 * 1000);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.count(u'\n') == 1 && run.err.contains(reason), qPrintable(run.err));
 }

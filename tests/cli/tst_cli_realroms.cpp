@@ -1,3 +1,4 @@
+#include "../hostilefiles.h"
 #include "clirunner.h"
 
 #include <QStandardPaths>
@@ -196,6 +197,69 @@ private slots:
         const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "program.prg" });
         QVERIFY2(built.exitCode == 0, qPrintable(built.err));
         const CliRun run = runCli(dir.path(), QStringList{ "check", "rom.bin" } + options);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    }
+
+    void romFolderEntriesSaidAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("kernal");        // what stands under bad/kernal (tests/hostilefiles.h)
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("normalUser");       // run as a user other than root
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+
+        const QStringList folder{ "--roms", "bad" };
+        const QString file = QStringLiteral("the KERNAL file bad/kernal cannot be read: ");
+        // A link to a FIFO would block the check for ever: refused unopened.
+        QTest::newRow("kernal a symbolic link to a FIFO") << "link to a fifo" << folder << false << 1 << file + "it is a FIFO, not a file";
+        QTest::newRow("kernal a FIFO") << "fifo" << folder << false << 1 << file + "it is a FIFO, not a file";
+        QTest::newRow("kernal a directory") << "directory" << folder << false << 1 << file + "it is a directory, not a file";
+        QTest::newRow("kernal a socket") << "socket" << folder << false << 1 << file + "it is a socket, not a file";
+        QTest::newRow("kernal a loop of symbolic links") << "link loop" << folder << false << 1 << file + "it is a loop of symbolic links";
+        QTest::newRow("--kernal on a loop of symbolic links")
+            << "link loop" << QStringList{ "--kernal", "bad/kernal", "--basic-rom", "bad/basic" } << false << 1
+            << file + "it is a loop of symbolic links";
+        QTest::newRow("an unreadable kernal") << "unreadable" << folder << true << 1 << file + "Permission denied";
+        QTest::newRow("a folder without execute permission") << "closed folder" << folder << true << 1 << file + "Permission denied";
+        QTest::newRow("--roms naming a file") << "" << QStringList{ "--roms", "rom.bin" } << false << 1
+                                              << "the ROM folder rom.bin is a file, not a folder";
+        // Not the current folder, which the user did not name.
+        QTest::newRow("--roms with an empty name") << "" << QStringList{ "--roms", "" } << false << 2
+                                                   << "bad value \"\" for --roms (expected the name of a folder)";
+    }
+
+    void romFolderEntriesSaidAsTheyAre()
+    {
+        QFETCH(QString, kernal);
+        QFETCH(QStringList, options);
+        QFETCH(bool, normalUser);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("program.prg"), sysProgram(QByteArray("\x4C\x0D\x08", 3)));
+        QVERIFY(QDir(dir.path()).mkdir("bad"));
+        writeFile(dir.filePath("bad/basic"), testRom("testbasic.bin"));
+        if (kernal == QLatin1String("unreadable")) {
+            writeFile(dir.filePath("bad/kernal"), testRom("testkernal.bin"));
+            QVERIFY(QFile::setPermissions(dir.filePath("bad/kernal"), QFile::Permissions()));
+        } else if (kernal == QLatin1String("closed folder")) {
+            // Its names can be listed, but nothing in it looked up or opened.
+            writeFile(dir.filePath("bad/kernal"), testRom("testkernal.bin"));
+            QVERIFY(QFile::setPermissions(dir.filePath("bad"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                                   | QFile::ReadOther));
+        } else if (!kernal.isEmpty()) {
+            QVERIFY(makeEntry(dir.filePath("bad/kernal"), kernal));
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther
+                                                      | QFile::ReadGroup | QFile::ExeGroup));
+        const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "program.prg" });
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+
+        const QStringList arguments = QStringList{ "check", "rom.bin" } + options;
+        const CliRun run = normalUser ? runCliAsNormalUser(dir.path(), arguments) : runCli(dir.path(), arguments, 60 * 1000);
+        // The folder opened again, so that the temporary folder can go.
+        QFile::setPermissions(dir.filePath("bad"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
     }

@@ -1,3 +1,5 @@
+#include "../hostilefiles.h"
+#include "core/cartridge/filenames.h"
 #include "core/cartridge/inputfiles.h"
 
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(PastLimit)
+Q_DECLARE_METATYPE(InputKinds)
 
 namespace {
 
@@ -57,6 +60,11 @@ private slots:
     void initTestCase();
     void readsNoMoreThanTheLimit_data();
     void readsNoMoreThanTheLimit();
+    void onlyFilesWhereNoStreamWasNamed_data();
+    void onlyFilesWhereNoStreamWasNamed();
+    void nameBytesComeBackExactly_data();
+    void nameBytesComeBackExactly();
+    void fileWithANameThatIsNoUtf8IsRead();
     void sameFileUnderAnyName_data();
     void sameFileUnderAnyName();
 };
@@ -75,6 +83,7 @@ void TestInputFiles::readsNoMoreThanTheLimit_data()
     QTest::addColumn<PastLimit>("pastLimit");
     QTest::addColumn<qint64>("expected");     // bytes read, -1: refused
 
+    // Read as the command line reads the files named on it, FIFOs and devices included.
     const PastLimit refuse = PastLimit::Refuse;
     QTest::newRow("a program file at its limit") << "file" << ProgramFileLimit << ProgramFileLimit << refuse << ProgramFileLimit;
     QTest::newRow("a program file one byte past it") << "file" << ProgramFileLimit + 1 << ProgramFileLimit << refuse << qint64(-1);
@@ -116,7 +125,7 @@ void TestInputFiles::readsNoMoreThanTheLimit()
         path = kind;
     }
 
-    const InputFile file = readBoundedFile(path, limit, pastLimit);
+    const InputFile file = readBoundedFile(path, limit, pastLimit, InputKinds::StreamsToo);
     if (expected < 0) {
         QVERIFY(file.bytes.isEmpty());
         QVERIFY2(!file.error.isEmpty(), "refused");
@@ -126,6 +135,106 @@ void TestInputFiles::readsNoMoreThanTheLimit()
         QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
         QCOMPARE(file.bytes.size(), expected);
     }
+}
+
+void TestInputFiles::onlyFilesWhereNoStreamWasNamed_data()
+{
+    QTest::addColumn<QString>("kind");         // what stands under the name (tests/hostilefiles.h), or a device
+    QTest::addColumn<InputKinds>("kinds");
+    QTest::addColumn<QString>("reason");       // "" when read
+
+    const InputKinds files = InputKinds::FilesOnly;
+    const InputKinds streams = InputKinds::StreamsToo;
+    // One x.prg among the files dropped on the window, or `kernal` in a ROM folder: nothing is opened
+    // that could wait for a writer.
+    QTest::newRow("a FIFO where only files are read") << "fifo" << files << "it is a FIFO, not a file";
+    QTest::newRow("a symbolic link to a FIFO") << "link to a fifo" << files << "it is a FIFO, not a file";
+    QTest::newRow("a directory") << "directory" << files << "it is a directory, not a file";
+    QTest::newRow("a socket") << "socket" << files << "it is a socket, not a file";
+    QTest::newRow("a character device") << "/dev/null" << files << "it is a character device, not a file";
+    QTest::newRow("a loop of symbolic links") << "link loop" << files << "it is a loop of symbolic links";
+    QTest::newRow("a symbolic link to nothing") << "dangling link" << files << "nothing-of-this-name, which is not there";
+    QTest::newRow("a file") << "file" << files << "";
+    // The command line reads a stream named on it, but a socket or a directory is no input either.
+    QTest::newRow("a socket named on the command line") << "socket" << streams << "it is a socket, not a file";
+    QTest::newRow("a directory named on the command line") << "directory" << streams << "it is a directory, not a file";
+    QTest::newRow("a loop named on the command line") << "link loop" << streams << "it is a loop of symbolic links";
+    QTest::newRow("a device named on the command line") << "/dev/null" << streams << "";
+}
+
+void TestInputFiles::onlyFilesWhereNoStreamWasNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(InputKinds, kinds);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("x.prg"));
+    if (kind.startsWith(u'/')) {
+        if (!QFile::exists(kind))
+            QSKIP("this system has no such device");
+        path = kind;
+    } else {
+        QVERIFY(makeEntry(path, kind));
+    }
+
+    const BlockingGuard guard("reading x.prg");
+    const InputFile file = readBoundedFile(path, ProgramFileLimit, PastLimit::Refuse, kinds);
+    if (reason.isEmpty()) {
+        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    } else {
+        QVERIFY(file.bytes.isEmpty());
+        QVERIFY2(file.error.startsWith(reason) || file.error.endsWith(reason), qPrintable(file.error));
+    }
+}
+
+void TestInputFiles::nameBytesComeBackExactly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");   // valid UTF-8: the name is the one Qt decodes as well
+
+    QTest::newRow("ASCII") << QByteArray("game.prg") << true;
+    QTest::newRow("UTF-8 letters") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC.prg") << true;
+    QTest::newRow("a character beyond the BMP") << QByteArray("\xF0\x9F\x95\xB9.prg") << true;
+    QTest::newRow("Latin-1 e acute") << QByteArray("caf\xE9.prg") << false;
+    QTest::newRow("a stray continuation byte") << QByteArray("a\x80" "b") << false;
+    QTest::newRow("a sequence cut short at the end") << QByteArray("a\xC3") << false;
+    QTest::newRow("an overlong slash") << QByteArray("a\xC0\xAF" "b") << false;
+    QTest::newRow("an encoded surrogate, as the escapes themselves would be") << QByteArray("\xED\xB3\xA9") << false;
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("a four-byte character behind a bad byte") << QByteArray("\xFF\xF0\x9F\x95\xB9") << false;
+    QByteArray everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte += char(byte);
+    QTest::newRow("every byte but NUL") << everyByte << false;
+}
+
+// A name from the command line or a drop holds any bytes; the tool must open exactly those.
+void TestInputFiles::nameBytesComeBackExactly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    const QString name = fileNameFromBytes(bytes);
+    QCOMPARE(fileNameBytes(name), bytes);
+    if (utf8)
+        QCOMPARE(name, QFile::decodeName(bytes));
+    char *arguments[] = { bytes.data() };
+    QCOMPARE(commandLineArguments(1, arguments), QStringList{ name });
+}
+
+void TestInputFiles::fileWithANameThatIsNoUtf8IsRead()
+{
+    QTemporaryDir dir;
+    const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xE9.prg";
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(descriptor >= 0);
+    QCOMPARE(::write(descriptor, "\x01\x08\x60", 3), ssize_t(3));
+    ::close(descriptor);
+
+    const InputFile file = readBoundedFile(fileNameFromBytes(name), ProgramFileLimit);
+    ::unlink(name.constData());   // which QTemporaryDir, through Qt's names, could not
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.bytes, QByteArray("\x01\x08\x60"));
 }
 
 void TestInputFiles::sameFileUnderAnyName_data()

@@ -1,3 +1,4 @@
+#include "../hostilefiles.h"
 #include "core/romfiles/c64romfiles.h"
 #include "core/romfiles/crc32.h"
 
@@ -140,6 +141,66 @@ private slots:
             QVERIFY(!set.usable());
         }
         QCOMPARE(set.notes.size(), notes);
+    }
+
+    void entriesThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("kind");     // what stands under the name `kernal` (tests/hostilefiles.h)
+        QTest::addColumn<bool>("alsoAFile");   // a good kernal-901227-03.bin beside it
+
+        for (const char *kind : { "fifo", "link to a fifo", "directory", "socket", "link loop", "dangling link" })
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        QTest::newRow("a FIFO beside a good KERNAL file") << "fifo" << true;
+    }
+
+    // An emulator's folder where `kernal` is no file: the search says what it is, and never opens a FIFO,
+    // which would wait for a writer for ever (and the Test boot dialog, which remembers the folder, with it).
+    void entriesThatAreNoFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, alsoAFile);
+        QTemporaryDir dir;
+        QVERIFY(makeEntry(dir.filePath("kernal"), kind));
+        writeFile(dir.filePath("basic"), withCrc(8192, 2, 0xf833d117u));
+        if (alsoAFile)
+            writeFile(dir.filePath("kernal-901227-03.bin"), withCrc(8192, 1, 0xdbe3e7c7u));
+
+        const BlockingGuard guard("the search of the ROM folder");
+        const C64RomSet set = findC64Roms(dir.path());
+        if (alsoAFile) {
+            QVERIFY2(set.usable(), qPrintable(set.errors.join(u'\n')));
+            QCOMPARE(QFileInfo(set.kernal->path).fileName(), QStringLiteral("kernal-901227-03.bin"));
+            return;
+        }
+        QVERIFY(!set.usable());
+        QCOMPARE(set.errors.size(), 1);
+        const QString said = QStringLiteral("the KERNAL file %1 cannot be read: ").arg(dir.filePath("kernal"));
+        QVERIFY2(set.errors.first().startsWith(said) && set.errors.first().endsWith(refusalOf(kind)),
+                 qPrintable(set.errors.first()));
+    }
+
+    void folderThatIsNoFolder_data()
+    {
+        QTest::addColumn<QString>("kind");   // what stands under the folder's name; "" for an empty name
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("a file") << "file" << "the ROM folder %1 is a file, not a folder";
+        QTest::newRow("a FIFO") << "fifo" << "the ROM folder %1 is a FIFO, not a folder";
+        QTest::newRow("a loop of symbolic links") << "link loop" << "the ROM folder %1 cannot be read: it is a loop of symbolic links";
+        QTest::newRow("no name at all, which is not the current folder") << "" << "no ROM folder given: the name is empty";
+    }
+
+    void folderThatIsNoFolder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString folder = kind.isEmpty() ? QString() : dir.filePath("roms");
+        if (!kind.isEmpty())
+            QVERIFY(makeEntry(folder, kind));
+        const BlockingGuard guard("the search of the ROM folder");
+        const C64RomSet set = findC64Roms(folder);
+        QCOMPARE(set.errors, QStringList{ kind.isEmpty() ? error : error.arg(folder) });
     }
 
     void aMissingFolderIsAnError()

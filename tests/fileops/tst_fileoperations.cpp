@@ -1,3 +1,4 @@
+#include "../hostilefiles.h"
 #include "../menuos/basictext.h"
 #include "../testseed.h"
 #include "core/cartridge/banklayout.h"
@@ -349,18 +350,21 @@ void TestFileOperations::addRefusesProgramsThatCanNeverRun()
 void TestFileOperations::readsStopAtTheLimitOfTheKind_data()
 {
     QTest::addColumn<QString>("operation");   // "add", "patch"
-    QTest::addColumn<QString>("source");      // a device, "<folder>", or a file of `length` bytes
+    QTest::addColumn<QString>("source");      // a device, "<folder>", "<fifo>", or a file of `length` bytes
     QTest::addColumn<qint64>("length");
     QTest::addColumn<QString>("reason");      // what the informative text says after the path
 
     // A program file holds at most 64 KB and its load address, a ROM image 8 x 128 KB.
     QTest::newRow("add of a program file one byte too long")
         << "add" << "GAME.PRG" << qint64(65539) << "it is longer than 65538 bytes";
-    QTest::newRow("add of /dev/zero") << "add" << "/dev/zero" << qint64(0) << "it is longer than 65538 bytes";
+    // The window reads files only: a device or a FIFO chosen in a dialog is refused unopened.
+    QTest::newRow("add of /dev/zero") << "add" << "/dev/zero" << qint64(0) << "it is a character device, not a file";
     QTest::newRow("add of a folder") << "add" << "<folder>" << qint64(0) << "it is a directory";
     QTest::newRow("patch of a ROM image one byte too long")
         << "patch" << "rom.bin" << qint64(1048577) << "it is longer than 1048576 bytes";
-    QTest::newRow("patch of /dev/zero") << "patch" << "/dev/zero" << qint64(0) << "it is longer than 1048576 bytes";
+    QTest::newRow("patch of /dev/zero") << "patch" << "/dev/zero" << qint64(0) << "it is a character device, not a file";
+    QTest::newRow("patch of a FIFO, which would wait for a writer") << "patch" << "<fifo>" << qint64(0)
+                                                                     << "it is a FIFO, not a file";
 }
 
 void TestFileOperations::readsStopAtTheLimitOfTheKind()
@@ -374,6 +378,9 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind()
     if (source == QLatin1String("<folder>")) {
         QDir(f.dir.path()).mkdir(QStringLiteral("folder.prg"));
         path = f.path(QStringLiteral("folder.prg"));
+    } else if (source == QLatin1String("<fifo>")) {
+        path = f.path(QStringLiteral("rom.bin"));
+        QVERIFY(makeEntry(path, QStringLiteral("fifo")));
     } else if (!source.startsWith(u'/')) {
         QByteArray bytes = builtInOsImage(OsVariant::Vardo28);
         bytes.append(QByteArray(length - bytes.size(), '\xEA'));
@@ -382,10 +389,13 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind()
         QSKIP("this system has no such device");
     }
     f.dialogs->fileAnswers << path << f.path(QStringLiteral("patched.bin"));
-    if (operation == QLatin1String("add"))
-        f.add(path);
-    else
-        f.window.btnPatchBinPressed();
+    {
+        const BlockingGuard guard("reading the chosen file");
+        if (operation == QLatin1String("add"))
+            f.add(path);
+        else
+            f.window.btnPatchBinPressed();
+    }
 
     // The add dialog takes several files; no save dialog after a refused patch.
     const QString opened = operation == QLatin1String("add") ? QStringLiteral("open several") : QStringLiteral("open");

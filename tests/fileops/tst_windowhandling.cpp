@@ -3,6 +3,7 @@
 // question with the file and its address. Dialogs answer from a script, or, where the standard dialog's own behaviour
 // is the point, the real dialog is answered as a user would answer it.
 
+#include "../hostilefiles.h"
 #include "realdialogs.h"
 #include "windowfixture.h"
 
@@ -14,6 +15,9 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +52,24 @@ QStringList rowTexts(const QListWidget *rows)
 
 using NamedFiles = QList<QPair<QString, QByteArray>>;
 
+// What a file manager's drop sends the widget, here without the mouse: false when the drag is not taken.
+bool dropUrls(QWidget *widget, const QList<QUrl> &urls)
+{
+    if (auto *list = qobject_cast<QListWidget *>(widget))
+        widget = list->viewport();   // a list view takes drops on its viewport
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = widget->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QCoreApplication::sendPostedEvents();   // the files are added once the drop is over
+    return drop.isAccepted();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SlotOf)
@@ -61,6 +83,9 @@ private slots:
     void severalFilesInOneDialog();
     void droppedProgramFilesAreAdded_data();
     void droppedProgramFilesAreAdded();
+    void addedNamesThatAreNoFilesStopTheAdd_data();
+    void addedNamesThatAreNoFilesStopTheAdd();
+    void droppedNameThatIsNoUtf8IsAdded();
     void draggedRowsReorderThePrograms_data();
     void draggedRowsReorderThePrograms();
     void reorderPastTheCartridgeIsRefused_data();
@@ -168,25 +193,73 @@ void TestWindowHandling::droppedProgramFilesAreAdded()
         else
             urls << QUrl::fromLocalFile(f.writeFile(name, QByteArray("\x01\x08\x0B\x08", 4) + name.toLatin1()));
     }
-    QWidget *widget = f.window.findChild<QWidget *>(target);
-    if (auto *list = qobject_cast<QListWidget *>(widget))
-        widget = list->viewport();   // a list view takes drops on its viewport
-    QMimeData mime;
-    mime.setUrls(urls);
-    const QPoint at = widget->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
-    if (accepted) {
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &drop);
-        QVERIFY(drop.isAccepted());
-    }
-    QCoreApplication::sendPostedEvents();   // the files are added once the drop is over
+    QCOMPARE(dropUrls(f.window.findChild<QWidget *>(target), urls), accepted);
 
     QCOMPARE(fileNames(f.window.programList()), added);
     QCOMPARE(f.widget<QListWidget>("programy")->count(), added.size());
     QVERIFY(f.dialogs->calls.isEmpty());   // programs at $0801 that fit: nothing to ask
+}
+
+void TestWindowHandling::addedNamesThatAreNoFilesStopTheAdd_data()
+{
+    QTest::addColumn<bool>("dropped");   // dropped onto the window, or chosen in the "+" dialog
+    QTest::addColumn<QString>("kind");   // what stands under the name x.prg (tests/hostilefiles.h)
+
+    for (const bool dropped : { false, true }) {
+        for (const char *kind : { "fifo", "link to a fifo", "socket", "directory" })
+            QTest::addRow("%s, %s", dropped ? "dropped" : "chosen with +", kind) << dropped << QString::fromLatin1(kind);
+    }
+}
+
+// A FIFO named x.prg among 300 files would block the window for good if it were opened: it is refused
+// unopened, as the first refusal it stops the rest, and the box says what it is.
+void TestWindowHandling::addedNamesThatAreNoFilesStopTheAdd()
+{
+    QFETCH(bool, dropped);
+    QFETCH(QString, kind);
+    Fixture f;
+    QStringList chosen{ f.writeSysPrg(QStringLiteral("first.prg"), 100), f.path(QStringLiteral("x.prg")) };
+    QVERIFY(makeEntry(chosen.last(), kind));
+    for (int n = 0; n < 298; ++n)
+        chosen << f.writeSysPrg(QStringLiteral("more%1.prg").arg(n), 100);
+
+    {
+        const BlockingGuard guard("adding 300 files, one of them x.prg");
+        if (dropped) {
+            QList<QUrl> urls;
+            for (const QString &path : chosen)
+                urls << QUrl::fromLocalFile(path);
+            QVERIFY(dropUrls(f.widget<QWidget>("tabWidget"), urls));
+        } else {
+            f.dialogs->multiFileAnswers << chosen;
+            f.window.addProgram0();
+        }
+    }
+    QCOMPARE(fileNames(f.window.programList()), QStringList{ "first.prg" });
+    const ScriptedDialogs::Call &last = f.dialogs->calls.last();
+    QCOMPARE(last.kind, QStringLiteral("critical"));
+    QCOMPARE(last.detail, QStringLiteral("Cannot open file for reading!"));
+    QVERIFY2(last.informative.startsWith(chosen[1] + QStringLiteral(": ") + refusalOf(kind)), qPrintable(last.informative));
+    QVERIFY2(last.informative.contains(QStringLiteral("Not added: x.prg, more0.prg, ")), qPrintable(last.informative));
+}
+
+// A file manager percent-encodes the name's bytes in the URL; Qt would decode them as UTF-8.
+void TestWindowHandling::droppedNameThatIsNoUtf8IsAdded()
+{
+    Fixture f;
+    const QByteArray name = QFile::encodeName(f.dir.path()) + "/caf\xE9.prg";
+    const QByteArray program = QByteArray("\x01\x08", 2) + sysProgram(500);
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(descriptor >= 0);
+    QCOMPARE(::write(descriptor, program.constData(), size_t(program.size())), ssize_t(program.size()));
+    ::close(descriptor);
+
+    const bool accepted = dropUrls(f.widget<QWidget>("programy"), { QUrl::fromEncoded("file://" + name.toPercentEncoding("/")) });
+    ::unlink(name.constData());   // which QTemporaryDir, through Qt's names, could not
+    QVERIFY(accepted);
+    QVERIFY2(f.dialogs->calls.isEmpty(), qPrintable(f.dialogs->calls.value(0).informative));
+    QCOMPARE(f.window.programList().size(), 1);
+    QCOMPARE(f.window.programList()[0].data, program.mid(2));
 }
 
 void TestWindowHandling::draggedRowsReorderThePrograms_data()

@@ -1,6 +1,7 @@
 // "Test boot...": the cartridge built in the window, booted on the simulated C64, its menu screen drawn
 // in the C64 font and its keys pressed from the PC keyboard and from the list of banks.
 
+#include "../hostilefiles.h"
 #include "../testseed.h"
 #include "basictext.h"
 #include "core/c64/palette.h"
@@ -312,6 +313,57 @@ private slots:
         if (!cancelled)
             QVERIFY2(w.dialogs->calls.last().informative.contains(QStringLiteral("no KERNAL file")),
                      qPrintable(w.dialogs->calls.last().informative));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("waits for a key")), qPrintable(outcome(dialog)));
+    }
+
+    void romFolderWhoseKernalIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");       // what stands under the name `kernal` (tests/hostilefiles.h)
+        QTest::addColumn<bool>("remembered");    // the folder of an earlier test boot, or chosen now
+        for (const bool remembered : { true, false }) {
+            for (const char *kind : { "link to a fifo", "fifo", "directory" })
+                QTest::addRow("%s, %s", remembered ? "remembered" : "chosen now", kind) << QString::fromLatin1(kind) << remembered;
+        }
+    }
+
+    // A folder whose `kernal` became a link to a FIFO after it was remembered: opening the dialog must not
+    // wait for a writer (it would, at every later Test boot); it falls back to the stand-ins and says why.
+    void romFolderWhoseKernalIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, remembered);
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path()));
+        if (remembered) {
+            Window w;
+            w.queue({ 100 });
+            TestBootDialog *dialog = w.openTestBoot();
+            w.dialogs->fileAnswers << roms.path();
+            machineChoice(dialog)->setCurrentIndex(1);
+            QCOMPARE(machineChoice(dialog)->currentIndex(), 1);
+        }
+        const QString kernal = roms.filePath(QStringLiteral("kernal"));
+        QVERIFY(QFile::remove(kernal));
+        QVERIFY(makeEntry(kernal, kind));
+        const QString reason = QStringLiteral("the KERNAL file %1 cannot be read: %2").arg(kernal, refusalOf(kind));
+
+        Window w;
+        w.queue({ 100 });
+        const BlockingGuard guard("the Test boot dialog with the ROM folder");
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        if (remembered) {
+            QCOMPARE(machineChoice(dialog)->currentIndex(), 0);
+            const QString said = dialog->findChild<QLabel *>(QStringLiteral("lbC64Roms"))->text();
+            QVERIFY2(said.startsWith(QStringLiteral("The ROM files of the last test boot cannot be used: ")) && said.contains(reason),
+                     qPrintable(said));
+        } else {
+            w.dialogs->fileAnswers << roms.path();
+            machineChoice(dialog)->setCurrentIndex(1);
+            QCOMPARE(machineChoice(dialog)->currentIndex(), 0);
+            QCOMPARE(w.dialogs->calls.last().kind, QStringLiteral("critical"));
+            QVERIFY2(w.dialogs->calls.last().informative.contains(reason), qPrintable(w.dialogs->calls.last().informative));
+        }
         QVERIFY2(outcome(dialog).contains(QStringLiteral("waits for a key")), qPrintable(outcome(dialog)));
     }
 

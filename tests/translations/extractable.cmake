@@ -83,8 +83,10 @@ expect(MainWindow "Warning")
 expect(MainWindow "Not adding! No free space! Move programs not to waste so much or compress!")
 expect(MainWindow "Binary (*.bin);;All files (*)")
 expect(MainWindow "Start key: %1")
-# The reasons under a box: files that cannot be read.
-expect(InputFiles "it is a directory")
+# The reasons under a box: files that cannot be read, and the kinds they name, from a table.
+expect(InputFiles "it is %1, not a file")
+expect(InputFiles "a FIFO")
+expect(InputFiles "it is a loop of symbolic links")
 # The findings, written in place and from a table of sentences.
 expect(CartridgeFindings
        "The menu text is cut after %1 characters, all that the menu has room for: the last %2 are lost")
@@ -97,6 +99,7 @@ expect(TestBootDialog "Findings:")
 expect(TestBootDialog "Nothing found.")
 expect(TestBootDialog "Banks with a key (click to press it):")
 expect(C64RomFiles "the ROM folder %1 does not exist")
+expect(C64RomFiles "the ROM folder %1 is %2, not a folder")
 
 if(missing)
     message(FATAL_ERROR "Texts that lupdate does not find where the program translates them:${missing}")
