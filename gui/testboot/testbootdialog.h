@@ -43,7 +43,8 @@ public:
     // Boots the cartridge again with the key of this PETSCII code pressed.
     void pressC64Key(int code);
 
-    // The image the simulator boots.
+    // The image the simulator boots: the whole of what Generate ROM writes, every copy of a repeated image
+    // (the Kelpa's bank counter reaches them all), which the core writes alike.
     const QByteArray &bootedImage() const { return booted_; }
 
 protected:

@@ -203,10 +203,18 @@ void TestCliCheck::checkComparesWhatTheBuildStored_data()
     QTest::addColumn<QString>("buildChoice");
     QTest::addColumn<QString>("checkChoice");
     QTest::addColumn<bool>("passes");
-    QTest::newRow("built and checked with the BASIC start") << "wrap" << "wrap" << true;
-    QTest::newRow("built and checked as it is") << "keep" << "keep" << true;
-    QTest::newRow("built as it is, checked with the BASIC start") << "keep" << "wrap" << false;
-    QTest::newRow("built with the BASIC start, checked as it is") << "wrap" << "keep" << false;
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("built and checked with the BASIC start") << "wrap" << "wrap" << true << QString();
+    QTest::newRow("built and checked as it is") << "keep" << "keep" << true << QString();
+    // What lies at $0801 is the program as the build stored it: the check says which way, not a byte.
+    QTest::newRow("built as it is, checked with the BASIC start")
+        << "keep" << "wrap" << false
+        << "Bank 2, game.prg: the image holds the program without the BASIC start, but --basic wrap (the default) "
+           "expects it with one: --basic keep|wrap must match the build";
+    QTest::newRow("built with the BASIC start, checked as it is")
+        << "wrap" << "keep" << false
+        << "Bank 2, game.prg: the image holds the program with the BASIC start, but --basic keep expects it without: "
+           "--basic keep|wrap must match the build";
 }
 
 // --expect compares against what the cartridge holds for the file: with the BASIC start when the build
@@ -216,6 +224,7 @@ void TestCliCheck::checkComparesWhatTheBuildStored()
     QFETCH(QString, buildChoice);
     QFETCH(QString, checkChoice);
     QFETCH(bool, passes);
+    QFETCH(QString, failure);
 
     QTemporaryDir dir;
     writeFile(dir.filePath("filler.prg"), basicPrgFile(programBytes(9000, 1)));
@@ -230,7 +239,7 @@ void TestCliCheck::checkComparesWhatTheBuildStored()
                      QStringLiteral("Bank 2, game.prg: BASIC program started as after LOAD and RUN after \\d+ cycles"))),
                  buildChoice == QLatin1String("wrap"));
     } else {
-        QVERIFY2(run.err.contains("Bank 2, game.prg: not at $0801"), qPrintable(run.err));
+        QVERIFY2(run.err.contains(failure), qPrintable(run.err));
     }
 }
 
