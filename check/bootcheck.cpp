@@ -3,6 +3,8 @@
 #include "check/checkprogress.h"
 #include "check/keystart.h"
 #include "check/startedbank.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/programkind.h"
 #include "core/menuos/menukeys.h"
 
 #include <QMap>
@@ -14,6 +16,17 @@
 #include <vector>
 
 namespace {
+
+// A BASIC program as the other choice stores it: with the BASIC start where it is expected without, or
+// the other way round. None for a program that only ever lies at $0801 as it is.
+std::optional<QByteArray> storedTheOtherWay(const ExpectedProgram &expected)
+{
+    if (expected.basicStartAdded)
+        return programInsideBasicStart(expected.data);
+    if (programKind(expected.data) == ProgramKind::Basic)
+        return withBasicStart(expected.data);
+    return std::nullopt;
+}
 
 class CheckRun {
 public:
@@ -135,6 +148,10 @@ ProgramResult CheckRun::checkExpectation(const ExpectedProgram &expected)
     }
     if (program.landing.difference) {
         program.outcome = ProgramOutcome::Differs;
+        if (const std::optional<QByteArray> other = storedTheOtherWay(expected); other && !landingOf(ram, *other).difference) {
+            program.outcome = ProgramOutcome::OtherBasicStartChoice;
+            program.basicStartInImage = !expected.basicStartAdded;
+        }
         return program;
     }
     program.outcome = ProgramOutcome::Landed;
@@ -221,6 +238,10 @@ BootCheckResult CheckRun::run()
     result_.runCycles = check_.runCycles;
     result_.romDescriptions = check_.romDescriptions;
     result_.imageCutShort = check_.image.size() < layout_.cartridgeSize();
+    const ImageCopies copies = imageCopies(check_.image, layout_, check_.expectations);
+    result_.copyCount = copies.count;
+    result_.copySize = copies.size;
+    result_.copies = copies.later;
 
     result_.menu = menuResult(bootWith(std::nullopt), layout_);
     if (result_.menu.outcome == MenuOutcome::NotShown)
@@ -266,6 +287,8 @@ VerdictWeight BootCheckResult::weightAt(CheckLocation at) const
     switch (at.part) {
     case CheckPart::ImageSize:
         return imageCutShort ? VerdictWeight::Failure : VerdictWeight::Pass;
+    case CheckPart::Copy:
+        return copies[at.index].weight;
     case CheckPart::Menu:
         return menu.weight;
     case CheckPart::KeyStart:
@@ -287,6 +310,8 @@ QList<CheckLocation> verdictsInOrder(const BootCheckResult &result)
     QList<CheckLocation> verdicts;
     if (result.imageCutShort)
         verdicts << CheckLocation{ CheckPart::ImageSize };
+    for (int index = 0; index < result.copies.size(); ++index)
+        verdicts << CheckLocation{ CheckPart::Copy, index };
     verdicts << CheckLocation{ CheckPart::Menu };
     for (int index = 0; index < result.keys.size(); ++index) {
         verdicts << CheckLocation{ CheckPart::KeyStart, index };

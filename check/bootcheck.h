@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/cartridgecontents.h"
+#include "check/imagecopies.h"
 #include "check/keyresult.h"
 #include "core/menuos/osimagelayout.h"
 #include "sim/boot.h"
@@ -51,6 +52,7 @@ enum class ProgramOutcome {
     NothingStarted,     // the boot with its key started no program: `ending` says why
     TooLong,            // longer than the RAM from $0801 that the menu's copy fills
     Differs,            // a byte at $0801 on is not the program's: `landing` says where
+    OtherBasicStartChoice, // the program lies at $0801 as the other choice stores it: `basicStartInImage`
     Landed,             // byte for byte at $0801
 };
 
@@ -66,6 +68,7 @@ struct ProgramResult {
     Landing landing;
     std::optional<int> startedBank;   // whose bytes lie at $0801 once a program started
     std::optional<BasicStartResult> basicStart;   // landed, and stored with the BASIC start
+    bool basicStartInImage = false;   // OtherBasicStartChoice: the image holds it with the BASIC start, not without
 };
 
 // What a bank's key starts, for the banks whose key a user may press: a bank of fill bytes, the middle
@@ -90,6 +93,7 @@ struct BankKeyResult {
 // One verdict of a check, by the part of the result that holds it.
 enum class CheckPart {
     ImageSize,       // the image is shorter than the cartridge
+    Copy,            // copies[index]: a later copy of a repeated image
     Menu,
     KeyStart,        // keys[index]
     RunAfterStart,   // keys[index].run
@@ -117,6 +121,9 @@ struct BootCheckResult {
     QStringList romDescriptions;
 
     bool imageCutShort = false;         // a failure: shorter than `cartridgeSize`
+    int copyCount = 1;                  // the cartridge written this many times back to back
+    qsizetype copySize = 0;             // the bytes of one copy
+    QList<CopyResult> copies;           // copies 2 to `copyCount`, each compared with the first
     MenuResult menu;                    // NotShown: nothing else was checked
     QList<int> banksWithoutKey;         // key byte 0x00: the menu cannot start them (every bank's key pressed only)
     QList<KeyResult> keys;              // in the order pressed; Lumo: its start without a key
@@ -131,8 +138,8 @@ struct BootCheckResult {
     VerdictWeight weightAt(CheckLocation at) const;
 };
 
-// Every verdict of a result in the order the check made them: the image, the menu, each key and its
-// run, each expected program and its BASIC start, each bank's key.
+// Every verdict of a result in the order the check made them: the image and its copies, the menu, each
+// key and its run, each expected program and its BASIC start, each bank's key.
 QList<CheckLocation> verdictsInOrder(const BootCheckResult &result);
 
 // Boots the image as `check` says, the keys side by side on threads of their own; the same seed gives

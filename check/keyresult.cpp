@@ -1,6 +1,8 @@
 #include "check/keyresult.h"
 
 #include "check/startedbank.h"
+#include "core/cartridge/basicstart.h"
+#include "core/cartridge/cartridgefindings.h"
 
 #include <algorithm>
 
@@ -27,8 +29,9 @@ bool startsNoProgram(const CartridgeContents &cartridge, const KeyStart &start, 
     return start.code && holdsFillOnly(cartridge.image, cartridge.layout(), bank);
 }
 
-RunAfterStart runAfterStart(const kelpasim::ProgramRun &run, bool noProgram)
+RunAfterStart runAfterStart(const kelpasim::BootResult &boot, bool noProgram)
 {
+    const kelpasim::ProgramRun &run = boot.afterStart;
     RunAfterStart after;
     after.cycles = run.cycles;
     after.address = run.address;
@@ -37,6 +40,14 @@ RunAfterStart runAfterStart(const kelpasim::ProgramRun &run, bool noProgram)
     after.basicError = run.basicError;
     after.message = QString::fromStdString(run.message);
     const VerdictWeight stopped = noProgram ? VerdictWeight::Note : VerdictWeight::Failure;
+    // A program whose lines the relink breaks never runs as after LOAD and RUN, however long the C64 goes
+    // on: on the user's ROMs it may still be "running" inside the relink.
+    if (!boot.relinkFailure.empty()) {
+        after.outcome = RunOutcome::RelinkFailed;
+        after.message = QString::fromStdString(boot.relinkFailure);
+        after.weight = stopped;
+        return after;
+    }
     switch (run.outcome) {
     case kelpasim::AfterStart::NotRun:
         break;
@@ -98,18 +109,37 @@ Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program)
 BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped)
 {
     BasicStartResult result;
-    if (!boot.basicProgram)
+    if (!boot.relinkFailure.empty()) {
+        result.outcome = BasicStartOutcome::RelinkFailed;
+        result.relinkFailure = QString::fromStdString(boot.relinkFailure);
         return result;
-    const kelpasim::BasicProgramStart &start = *boot.basicProgram;
-    result.cycles = start.cycles;
-    result.variablesStart = start.variablesStart;
-    if (basicStartHandedOver(start, wrapped)) {
-        result.outcome = BasicStartOutcome::HandedOver;
-        result.weight = VerdictWeight::Pass;
-    } else {
+    }
+    if (boot.basicProgram) {
+        const kelpasim::BasicProgramStart &start = *boot.basicProgram;
+        result.cycles = start.cycles;
+        result.variablesStart = start.variablesStart;
+        if (basicStartHandedOver(start, wrapped)) {
+            result.outcome = BasicStartOutcome::HandedOver;
+            result.weight = VerdictWeight::Pass;
+            return result;
+        }
         result.outcome = BasicStartOutcome::HandedOverWrong;
     }
+    // The relink links the lines as LOAD does; where it cannot, the lines at $0801 are not the program's,
+    // whatever the start did (an empty line's relink returns, and the run goes on into the wrong link).
+    const QList<RelinkProblem> problems = relinkProblems(programInsideBasicStart(wrapped));
+    if (!problems.isEmpty()) {
+        result.outcome = BasicStartOutcome::RelinkFailed;
+        result.relinkProblem = problems.first();
+    }
     return result;
+}
+
+QString relinkFailureText(const BasicStartResult &start)
+{
+    if (start.relinkProblem)
+        return relinkProblemText(*start.relinkProblem);
+    return start.relinkFailure;
 }
 
 KeyResult keyResult(const KeyStart &start, const CartridgeContents &cartridge)
@@ -137,7 +167,7 @@ KeyResult keyResult(const KeyStart &start, const CartridgeContents &cartridge)
                 result.basicStart = basicStartOf(boot, program.data);
         }
     }
-    result.run = runAfterStart(boot.afterStart, result.noProgram);
+    result.run = runAfterStart(boot, result.noProgram);
     return result;
 }
 

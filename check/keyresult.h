@@ -2,6 +2,7 @@
 
 #include "check/cartridgecontents.h"
 #include "check/keystart.h"
+#include "core/cartridge/basiclines.h"
 #include "sim/boot.h"
 #include "sim/screenstate.h"
 
@@ -82,6 +83,7 @@ Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program);
 enum class BasicStartOutcome {
     NotHandedOver,    // BASIC's statement loop was not reached a second time
     HandedOverWrong,  // the program or the start of variables is not as LOAD and RUN leave them
+    RelinkFailed,     // BASIC's relink, which the start calls as LOAD does, cannot link the program's lines
     HandedOver,
 };
 
@@ -90,7 +92,13 @@ struct BasicStartResult {
     VerdictWeight weight = VerdictWeight::Failure;
     quint64 cycles = 0;       // from reset to BASIC running the program itself
     int variablesStart = 0;   // $2D/$2E, VARTAB
+    // RelinkFailed: what the simulator saw the relink do, or else the program's line that it cannot link.
+    QString relinkFailure;
+    std::optional<RelinkProblem> relinkProblem;
 };
+
+// Why the relink failed (RelinkFailed), as the simulator or the program's lines tell it.
+QString relinkFailureText(const BasicStartResult &start);
 
 BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped);
 
@@ -101,6 +109,7 @@ enum class RunOutcome {
     BackInDirectMode,  // READY. without an error line: an END, the end of the program, a BRK's warm start
     BasicError,        // BASIC printed an error line and is back in direct mode
     Crashed,           // the 6510 met an undocumented opcode
+    RelinkFailed,      // BASIC's relink after the start (a BASIC start's) cannot link the lines: `message`
 };
 
 struct RunAfterStart {
@@ -113,7 +122,8 @@ struct RunAfterStart {
     QString area;              // "RAM", "BASIC ROM", "KERNAL ROM", "the cartridge", ...
     bool waitingForKey = false;
     int basicError = 0;        // the number BASIC's error routine was entered with, 0: none
-    QString message;           // the error line on the screen ("?SYNTAX  ERROR IN 10") or what stopped the CPU
+    QString message;           // the error line on the screen ("?SYNTAX  ERROR IN 10"), what stopped the CPU, or
+                               // what the relink did
 };
 
 struct KeyResult {

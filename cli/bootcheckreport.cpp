@@ -49,6 +49,14 @@ QString imageSizeSentence(const BootCheckResult &result)
         .arg(result.cartridgeSize);
 }
 
+QString copySentence(const BootCheckResult &result, const CopyResult &copy)
+{
+    const QString which = cliText("%1 of %2 (from offset %3)").arg(copy.number).arg(result.copyCount).arg(copy.offset);
+    if (copy.difference)
+        return cliText("copy %1 differs from the first at offset %2").arg(which).arg(*copy.difference);
+    return cliText("Copy %1 is the same as the first, byte for byte").arg(which);
+}
+
 QString menuSentence(const MenuResult &menu)
 {
     switch (menu.outcome) {
@@ -114,6 +122,9 @@ QString runSentence(const KeyResult &key)
     case RunOutcome::Crashed:
         sentence = cliText("%1: the program crashed after %2: %3").arg(what, time, run.message);
         break;
+    case RunOutcome::RelinkFailed:
+        sentence = cliText("%1: BASIC's relink breaks the program: %2").arg(what, run.message);
+        break;
     case RunOutcome::NotRun:
         break;
     }
@@ -147,6 +158,13 @@ QString programSentence(const ProgramResult &program)
             .arg(what, hexAddress(program.landing.address()), hexByte(program.landing.found), hexByte(program.landing.expected),
                  keyTitle(program.code), started);
     }
+    case ProgramOutcome::OtherBasicStartChoice:
+        return (program.basicStartInImage
+                    ? cliText("%1: the image holds the program with the BASIC start, but --basic keep expects it "
+                              "without: --basic keep|wrap must match the build")
+                    : cliText("%1: the image holds the program without the BASIC start, but --basic wrap (the "
+                              "default) expects it with one: --basic keep|wrap must match the build"))
+            .arg(what);
     case ProgramOutcome::Landed:
         break;
     }
@@ -163,6 +181,9 @@ QString basicStartSentence(const ProgramResult &program)
     case BasicStartOutcome::HandedOverWrong:
         return cliText("%1: the BASIC start left the program or the start of variables ($2D/$2E = %2) wrong")
             .arg(what, hexAddress(start.variablesStart));
+    case BasicStartOutcome::RelinkFailed:
+        return cliText("%1: BASIC's relink, which the BASIC start calls as LOAD does, breaks the program: %2")
+            .arg(what, relinkFailureText(start));
     case BasicStartOutcome::HandedOver:
         break;
     }
@@ -197,6 +218,8 @@ QString sentenceAt(const BootCheckResult &result, CheckLocation at)
     switch (at.part) {
     case CheckPart::ImageSize:
         return imageSizeSentence(result);
+    case CheckPart::Copy:
+        return copySentence(result, result.copies[at.index]);
     case CheckPart::Menu:
         return menuSentence(result.menu);
     case CheckPart::KeyStart:
@@ -267,7 +290,8 @@ void printBootCheckReport(const BootCheckResult &result, QTextStream &out)
             for (int bank : result.banksWithoutKey)
                 out << cliText("Bank %1 has no key (0x00): the menu cannot start it.\n").arg(bankDigit(bank));
         }
-        if (at.part == CheckPart::RunAfterStart && weight == VerdictWeight::Failure) {
+        // The stand-ins stop at the start: only the C64's own ROMs have a screen after it.
+        if (at.part == CheckPart::RunAfterStart && weight == VerdictWeight::Failure && result.keys[at.index].realRoms) {
             const KeyResult &key = result.keys[at.index];
             out << cliText("The screen %1 after the start:\n").arg(runTime(key.run));
             printScreen(key.finalScreen, out);

@@ -77,12 +77,12 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, Basi
     if (basic == BasicChoice::Keep || programKind(program.data) != ProgramKind::Basic)
         return program;
     const std::optional<QByteArray> wrapped = withBasicStart(program.data);
-    if (!wrapped)
-        failUsage(cliText("%1: a BASIC program of %2 bytes is too long for a BASIC start (at most %3 bytes, so that its "
-                          "routine lies below $8000); give --basic keep")
-                      .arg(path)
-                      .arg(program.length())
-                      .arg(longestProgramForBasicStart()));
+    if (!wrapped)  // refused content, as a program that does not fit
+        fail(cliText("%1: a BASIC program of %2 bytes is too long for a BASIC start (at most %3 bytes, so that its "
+                     "routine lies below $8000); give --basic keep")
+                 .arg(path)
+                 .arg(program.length())
+                 .arg(longestProgramForBasicStart()));
     program.data = *wrapped;
     program.basicStartAdded = true;
     return program;

@@ -7,6 +7,21 @@
 
 namespace {
 
+// The text as the findings read it: the stored bytes as the window would show them, with each character
+// above U+00FF that a text file gave in place of the U+0000 its 0x00 reads back as, so that a finding
+// names it (an emoji among them: both halves of its UTF-16 pair).
+QString textForFindings(const QByteArray &bytes, const std::optional<QString> &typed)
+{
+    QString text = decodeMenuText(bytes);
+    if (typed) {
+        for (qsizetype i = 0; i < text.size() && i < typed->size(); ++i) {
+            if ((*typed)[i].unicode() > 0xFF)
+                text[i] = (*typed)[i];
+        }
+    }
+    return text;
+}
+
 template <typename T>
 void takeIfGiven(std::optional<T> &value, const std::optional<T> &later)
 {
@@ -24,7 +39,10 @@ void SettingsInput::overrideWith(const SettingsInput &later)
     takeIfGiven(textColour, later.textColour);
     for (int bank = 0; bank < MaxBanks; ++bank)
         takeIfGiven(keys[bank], later.keys[bank]);
-    takeIfGiven(text, later.text);
+    if (later.text) {
+        text = later.text;
+        typedText = later.typedText;
+    }
 }
 
 MenuFields SettingsInput::givenFields() const
@@ -94,7 +112,7 @@ CartridgeSettings resolveSettings(const QList<SettingsInput> &sources)
     if (merged.text) {
         // Stored byte for byte; the findings about the text read it as the window would show it.
         menu.textBytes = merged.text;
-        menu.text = decodeMenuText(*merged.text);
+        menu.text = textForFindings(*merged.text, merged.typedText);
     }
     return settings;
 }

@@ -18,6 +18,9 @@ struct SettingsInput {
     std::optional<int> textColour;
     std::array<std::optional<int>, MaxBanks> keys;
     std::optional<QByteArray> text; // the text area's bytes (MenuSettings::textBytes)
+    // The text as typed, where it came from a text file: one byte of `text` for each of its UTF-16 units,
+    // every unit above U+00FF stored as 0x00. The findings name those characters.
+    std::optional<QString> typedText;
 
     QString source;           // "on the command line" or "in FILE", for messages
     QString firstMenuSetting; // how the first menu setting was given ("--border", "key.3"); empty if none

@@ -67,6 +67,7 @@ SettingsInput commandLineSettings(const QCommandLineParser &parser)
         // A text file holds the editor's text: its line breaks are stored as the window stores them.
         const QString text = readTextFile(parser.value(QLatin1String(textOption)));
         input.text = encodeMenuText(text, int(text.size()));
+        input.typedText = text;
         if (input.firstMenuSetting.isEmpty())
             input.firstMenuSetting = optionName(textOption);
     }

@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(result.ram.size() == 65536);
     FUZZ_CHECK(result.cartridgeWrites.size() <= kelpasim::Cartridge::keptWrites);
     FUZZ_CHECK(result.cartridgeWrites.size() <= result.cartridgeWriteCount);
-    FUZZ_CHECK(result.cycles <= options.cycleLimit + 16); // the limit strikes after the instruction it falls in
+    // The clock stops at the limit, inside the step in which it falls, whatever that step is.
+    FUZZ_CHECK(result.cycles <= options.cycleLimit);
+    FUZZ_CHECK(result.end != kelpasim::BootEnd::CycleLimit || result.cycles == options.cycleLimit);
     return 0;
 }

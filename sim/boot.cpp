@@ -1,5 +1,6 @@
 #include "sim/boot.h"
 
+#include "sim/formatted.h"
 #include "sim/machine.h"
 #include "sim/random.h"
 #include "sim/rommachine.h"
@@ -11,7 +12,7 @@ BootResult boot(const std::vector<uint8_t> &romImage, const BootOptions &options
     if (!Cartridge::fits(romImage.size())) {
         BootResult result;
         result.end = BootEnd::Error;
-        result.message = "a cartridge image holds 1 to 64 banks of 8192 bytes";
+        result.message = formatted("a cartridge image holds 1 to %zu banks of %zu bytes", Cartridge::maxBanks, Cartridge::bankSize);
         result.ram.assign(65536, 0);
         return result;
     }

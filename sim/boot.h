@@ -30,6 +30,10 @@ struct BootOptions
 {
     CartridgeMode mode = CartridgeMode::Counting;
     std::vector<KeyPress> keys;
+    // C64 cycles from power-on after which a boot whose program has not started ends with CycleLimit. The
+    // clock never passes it: the step in which it falls (an instruction, an interrupt's entry, a stand-in's
+    // ROM routine) is the last, and the boot's cycles are then the limit. With the stand-ins it bounds the
+    // run of a first line's SYS too; on the user's ROMs a started program runs `runCycles` on top.
     uint64_t cycleLimit = 60'000'000;
     uint32_t seed = 0; // 0: a fresh random seed each run for everything the C64 leaves undefined
     // How long a program whose first line is "SYS n" may run from its SYS until it hands a BASIC
@@ -108,6 +112,10 @@ struct BootResult
     // sysRunCycles; the result's other fields are those of the first arrival. A SYS program that goes
     // on with its own code, hangs, crashes or waits for a key leaves the first arrival's result alone.
     std::optional<BasicProgramStart> basicProgram;
+    // BASIC's relink of the lines (LINKPRG at $A533), called after the program's start (by a BASIC start),
+    // did not link them as LOAD must: it met a line it cannot link (the stand-ins), or it had not returned
+    // when the run ended (the user's ROMs). Empty when it ran and returned, or never ran.
+    std::string relinkFailure;
     // On the real ROMs only (the stand-ins stop at the start):
     bool realRoms = false;
     uint64_t menuCycle = 0;       // cycle of the first GETIN call
@@ -126,7 +134,7 @@ inline const std::vector<uint8_t> &ramAtStart(const BootResult &result)
 // Switches on a C64 with the cartridge image inserted and runs it until the boot ends. The screens
 // are the screen memory that the VIC-II shows: $0400 with the stand-ins; on the real ROMs the video
 // matrix that $D018 and CIA 2's port A select.
-// The image holds 1 to 64 banks of 8192 bytes; a shorter last bank is padded with $FF.
+// The image holds 1 to Cartridge::maxBanks banks of 8192 bytes; a shorter last bank is padded with $FF.
 BootResult boot(const std::vector<uint8_t> &romImage, const BootOptions &options = {});
 
 } // namespace kelpasim

@@ -8,7 +8,11 @@ namespace kelpasim {
 
 // How the cartridge picks the bank it shows at $8000-$9FFF.
 enum class CartridgeMode {
-    Counting,      // bank 0 after reset, one bank further on each write to $DE00
+    // Bank 0 after reset, one bank further on each write to $DE00. The counter drives every address line
+    // of the EPROM above the bank's 13, so it counts over all the banks the EPROM holds: in an image
+    // written 8 times back to back, the step after the first copy's last bank reaches the second copy's
+    // first, and a program copied on from bank F is read from there.
+    Counting,
     ValueSelected, // bank = value written to $DE00-$DEFF (bits 0-5); bit 7 switches the ROM off
 };
 
@@ -25,7 +29,9 @@ class Cartridge
 {
 public:
     static constexpr std::size_t bankSize = 8192;
-    static constexpr std::size_t maxBanks = 64;
+    // The largest cartridge the tool writes: Vardo 2.16's 16 banks written 8 times back to back, 1 MiB
+    // (a 27C080 EPROM). A value-selected cartridge reaches only the first 64 of them (`bankBits`).
+    static constexpr std::size_t maxBanks = 128;
     static constexpr uint16_t bankSwitchRegister = 0xDE00;
     static constexpr uint16_t romOffBit = 0x80;
     static constexpr uint16_t bankBits = 0x3F;

@@ -125,6 +125,25 @@ void Machine::noteBasicProgramStarted(BasicProgramStart start)
     finished_ = true;
 }
 
+// The clock never runs past the cycle limit: the instruction, interrupt entry or ROM routine in which the
+// limit falls is the boot's last step, and the boot ends at the limit, where the C64 is still inside that
+// step (its effects are done here at once, as a stand-in does all its routine's work in one go).
+void Machine::advance(uint64_t cycles)
+{
+    if (cycles_ + cycles <= cycleLimit_) {
+        cycles_ += cycles;
+        return;
+    }
+    cycles_ = cycleLimit_;
+    finish(BootEnd::CycleLimit, formatted("cycle limit reached at $%04X", stepAddress_), stepAddress_);
+}
+
+void Machine::noteRelinkFailure(const std::string &reason)
+{
+    if (runningSys_ && result_.relinkFailure.empty())
+        result_.relinkFailure = reason;
+}
+
 void Machine::captureEnd()
 {
     result_.cycles = cycles_;
@@ -139,7 +158,8 @@ void Machine::captureEnd()
 BootResult Machine::run()
 {
     powerOn(cpu_, random_);
-    cycles_ += 7;
+    stepAddress_ = cpu_.pc();
+    advance(7);
 
     while (!finished_) {
         if (watched_.stopAt(cycles_))
@@ -158,6 +178,7 @@ BootResult Machine::run()
         if (restoreKey_.pressedBy(cycles_))
             cpu_.nmi();
         const uint16_t pc = cpu_.pc();
+        stepAddress_ = pc;
         if (pc >= 0xA000 && isRom(bus_.areaAt(pc))) {
             if (!runStandIn(*this, pc)) {
                 finish(BootEnd::Error, formatted("execution of %s ROM at $%04X", romName(bus_.areaAt(pc)), pc), pc);
@@ -169,7 +190,7 @@ BootResult Machine::run()
             finish(BootEnd::Error, cpu_.error(), cpu_.errorAddress());
             break;
         }
-        cycles_ += unsigned(cycles);
+        advance(unsigned(cycles));
     }
 
     watched_.end(cycles_);

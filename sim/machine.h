@@ -35,7 +35,8 @@ public:
     ScreenEditor &screen() { return screen_; }
     Keyboard &keyboard() { return keyboard_; }
     uint64_t cycles() const { return cycles_; }
-    void addCycles(int cycles) { cycles_ += unsigned(cycles); }
+    // What a stand-in's ROM routine takes; the clock stops at the cycle limit (see advance).
+    void addCycles(int cycles) { advance(unsigned(cycles)); }
     uint16_t ramWord(uint16_t address) const;
     void setRamWord(uint16_t address, uint16_t value);
     // Gives the chosen registers fresh pseudo-random values; N, V, Z and C for Flags.
@@ -54,9 +55,13 @@ public:
     // The statement loop is reached again from the SYS: a BASIC program starts, with BASIC's pointers
     // in `start`; the boot ends here.
     void noteBasicProgramStarted(BasicProgramStart start);
+    // BASIC's relink cannot link the lines as LOAD must (`reason`): kept for the result when it runs in the
+    // first line's SYS, as a BASIC start calls it; the first reason stands.
+    void noteRelinkFailure(const std::string &reason);
 
 private:
     void captureEnd();
+    void advance(uint64_t cycles);
 
     Random random_;
     uint32_t seed_;
@@ -69,6 +74,7 @@ private:
     Keyboard keyboard_;
     RestoreKey restoreKey_;
     uint64_t cycleLimit_;
+    uint16_t stepAddress_ = 0; // where the instruction, interrupt or stand-in that runs now began
     bool timerRunning_ = false;
     uint64_t nextTimerInterrupt_ = 0;
     KeyWait keyWait_;

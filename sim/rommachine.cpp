@@ -21,6 +21,10 @@ constexpr uint16_t basicVariablesStart = 0x002D; // VARTAB
 constexpr uint16_t basicMemoryTop = 0x0037;     // MEMSIZ
 constexpr int highestErrorNumber = 0x7F;        // X with bit 7 set is READY without an error
 constexpr uint8_t jmpIndirect = 0x6C;           // JMP (vector)
+// LINKPRG takes about 11 cycles for each byte of BASIC text and 50 for each line: the longest text, from
+// $0801 to $9FFF, is relinked in well under a second of C64 time, interrupts included. A relink still
+// running after a second has met a line that its one-byte index cannot leave, and never returns.
+constexpr uint64_t longestRelinkCycles = palCyclesPerSecond;
 
 // A key is held long enough for the KERNAL's scan in the 1/60 s interrupt to see it at least twice,
 // then released as long, so that the next key is a new press.
@@ -238,6 +242,34 @@ void RomMachine::afterStart(uint16_t pc)
         finishRun(AfterStart::DirectMode, errorLine(capture()));
 }
 
+// BASIC's relink (LINKPRG) runs after a start only when a BASIC start, or the program itself, calls it.
+// It is left by its RTS, which takes the stack above where it was on entry; an interrupt inside it
+// pushes first and pulls as much again with its RTI.
+void RomMachine::watchRelink()
+{
+    if (relinkEntry_) {
+        if (cpu_.s() > relinkStack_)
+            relinkEntry_.reset();
+        return;
+    }
+    if (cpu_.pc() == c64::BasicLinkprg && bus_.areaAt(c64::BasicLinkprg) == C64Bus::Area::Basic) {
+        relinkEntry_ = cycles_;
+        relinkStack_ = cpu_.s();
+    }
+}
+
+// The run ended with the CPU still inside LINKPRG: the program it was to relink never reached RUN.
+std::string RomMachine::relinkNotReturned() const
+{
+    const double seconds = double(cycles_ - *relinkEntry_) / double(palCyclesPerSecond);
+    std::string message = formatted("LINKPRG at $%04X had not returned when the run ended, %.2f s after it began: "
+                                    "the program never reached RUN",
+                                    c64::BasicLinkprg, seconds);
+    if (cycles_ - *relinkEntry_ > longestRelinkCycles)
+        message += "; no relink takes that long: it loops for ever";
+    return message;
+}
+
 void RomMachine::finish(BootEnd end, std::string message, uint16_t address)
 {
     if (finished_)
@@ -294,10 +326,20 @@ BootResult RomMachine::run()
                 finish(BootEnd::Error, cpu_.error(), cpu_.errorAddress());
             break;
         }
+        // The boot's clock stops at the limit, inside the instruction in which it falls.
+        if (!started_ && cycles_ + unsigned(cycles) > cycleLimit_) {
+            advance(int(cycleLimit_ - cycles_));
+            finish(BootEnd::CycleLimit, formatted("cycle limit reached at $%04X", pc), pc);
+            break;
+        }
         advance(cycles);
+        if (started_)
+            watchRelink();
     }
 
     if (started_) {
+        if (relinkEntry_ && result_.afterStart.outcome == AfterStart::Running)
+            result_.relinkFailure = relinkNotReturned();
         result_.afterStart.cycles = cycles_ - result_.startCycles;
         result_.afterStart.address = cpu_.pc();
         result_.afterStart.area = areaName(bus_.areaAt(cpu_.pc()));

@@ -49,6 +49,8 @@ private:
     void atSecondStatement();
     bool jumpsThrough(uint16_t pc, uint16_t vector);
     void afterStart(uint16_t pc);
+    void watchRelink();
+    std::string relinkNotReturned() const;
     void finish(BootEnd end, std::string message, uint16_t address = 0);
     void finishRun(AfterStart outcome, std::string message);
     uint16_t ramWord(uint16_t address) const;
@@ -77,6 +79,8 @@ private:
     KeyWait keyWait_;
     std::optional<uint64_t> lastGetin_;
 
+    std::optional<uint64_t> relinkEntry_; // the cycle at which LINKPRG was entered after the start, until it returns
+    uint8_t relinkStack_ = 0;             // the stack pointer on its entry
     bool started_ = false;
     bool finished_ = false;
     BootResult result_;

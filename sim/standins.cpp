@@ -224,33 +224,40 @@ void runSetup(Machine &m)
 // line under a cartridge bank is read from the cartridge. The ROM's scan (LDY #4, then INY before each
 // LDA (zp),Y) starts at the line's sixth byte, so a line with nothing behind its number takes the next
 // 0 byte as its end; and its index is one byte, so a line whose 0 byte lies 255 or more bytes behind
-// its start gets a link that does not lead behind it.
+// its start gets a link that does not lead behind it. Either breaks a program that a BASIC start
+// relinks after its start: that is noted for the boot's result.
 void relinkLines(Machine &m)
 {
+    const auto stop = [&m](const std::string &reason) {
+        m.noteRelinkFailure(reason);
+        m.finish(BootEnd::Error, reason, c64::BasicLinkprg);
+    };
     uint16_t line = m.ramWord(basicStart);
     uint64_t cost = 0;
     while (m.bus().read(uint16_t(line + 1)) != 0) {
+        const bool empty = m.bus().read(uint16_t(line + 4)) == 0;
         uint16_t end = uint16_t(line + 5);
         while (m.bus().read(end) != 0) {
             if (end == 0xFFFF) {
-                m.finish(BootEnd::Error, formatted("LINKPRG finds no end of the line at $%04X before the end of memory", line),
-                         c64::BasicLinkprg);
+                stop(formatted("LINKPRG finds no end of the line at $%04X before the end of memory", line));
                 return;
             }
             ++end;
         }
         if (uint16_t(end - line) >= longestLinkedLine) {
-            m.finish(BootEnd::Error,
-                     formatted("LINKPRG's one-byte index wraps in the line at $%04X, which is longer than 255 bytes", line),
-                     c64::BasicLinkprg);
+            stop(formatted("LINKPRG's one-byte index wraps in the line at $%04X, which is longer than 255 bytes", line));
             return;
         }
         cost += linkCyclesPerLine + linkCyclesPerByte * uint64_t(end - line);
         const uint16_t next = uint16_t(end + 1);
+        if (empty)
+            m.noteRelinkFailure(formatted("LINKPRG takes the next 0 byte for the end of the empty line at $%04X, so its "
+                                          "link leads to $%04X instead of $%04X: the chain of lines breaks",
+                                          line, next, uint16_t(line + 5)));
         m.bus().write(line, uint8_t(next));
         m.bus().write(uint16_t(line + 1), uint8_t(next >> 8));
         if (next < line) {
-            m.finish(BootEnd::Error, "LINKPRG runs past the end of memory", c64::BasicLinkprg);
+            stop("LINKPRG runs past the end of memory");
             return;
         }
         line = next;

@@ -1,6 +1,7 @@
 #include "core/cartridge/cartridgefindings.h"
 
 #include "core/cartridge/banklayout.h"
+#include "core/cartridge/basicstart.h"
 #include "core/cartridge/programkind.h"
 #include "core/menuos/menuimage.h"
 
@@ -145,6 +146,16 @@ void addKeyFindings(Findings &findings, const OsImageLayout &layout, const Progr
         findings << keysOnEmptyBanks(emptyBanks, keys);
 }
 
+// The BASIC start relinks the program's lines as LOAD does, before it runs it.
+void addRelinkFindings(Findings &findings, const ProgramEntry &program, int position)
+{
+    const int bank = bankOf(program.offset);
+    for (const RelinkProblem &problem : relinkProblems(programInsideBasicStart(program.data)))
+        findings << Finding{ FindingKind::LineBreaksRelink, FindingWeight::Problem, { bank }, { position },
+                             CartridgeFindings::tr("%1 (bank %2): %3")
+                                 .arg(programName(program), bankDigit(bank), relinkProblemText(problem)) };
+}
+
 void addProgramKindFindings(Findings &findings, const ProgramList &programs)
 {
     for (int position = 0; position < programs.size(); ++position) {
@@ -153,6 +164,8 @@ void addProgramKindFindings(Findings &findings, const ProgramList &programs)
         const char *sentence = nullptr;
         switch (programKind(program.data)) {
         case ProgramKind::Sys:
+            if (program.basicStartAdded)
+                addRelinkFindings(findings, program, position);
             continue;
         case ProgramKind::Basic:
             // RUN from the cartridge leaves BASIC's start of variables where NEW put it, inside the program.
@@ -198,6 +211,23 @@ std::optional<int> startKeyOf(OsVariant variant, const ProgramList &programs, co
     if (!keyPressGives(stored[bank]) || bankForKey(stored, layout, stored[bank]) != bank)
         return std::nullopt;
     return stored[bank];
+}
+
+QString relinkProblemText(const RelinkProblem &problem)
+{
+    switch (problem.kind) {
+    case RelinkProblemKind::LongLine:
+        return CartridgeFindings::tr("line %1 is %2 bytes long: BASIC's relink after LOAD hangs on lines of 256 bytes "
+                                     "or more")
+            .arg(problem.line.number)
+            .arg(problem.line.length);
+    case RelinkProblemKind::EmptyLine:
+        break;
+    }
+    return CartridgeFindings::tr("line %1 is empty: BASIC's relink after LOAD looks for a line's end only from the "
+                                 "second byte behind its number, so it links this line into the next one and the "
+                                 "program stops with ?SYNTAX ERROR")
+        .arg(problem.line.number);
 }
 
 bool hasProblems(const Findings &findings)

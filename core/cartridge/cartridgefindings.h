@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cartridge/basiclines.h"
 #include "core/cartridge/programentry.h"
 #include "core/menuos/menukeys.h"
 #include "core/menuos/osimagelayout.h"
@@ -20,6 +21,8 @@ enum class FindingKind {
                                 // bank compared first wins
     EqualKeyOnEmptyBank,        // two banks share a key, and the losing bank starts no program
     ProgramWillNotRun,          // not BASIC, or BASIC kept without its BASIC start
+    LineBreaksRelink,           // a line of a BASIC program stored with the BASIC start that BASIC's relink
+                                // cannot link: empty, or 256 bytes or more
     TextEndsAtQuote,            // BASIC's string output ($AB1E) ends at a double quote
     TextEndsAtZero,             // a 0x00 (typed, or a character above U+00FF) ends the printed text
     TextHasLowerCase,           // a-z are graphics characters on the C64's upper-case screen
@@ -60,6 +63,10 @@ Findings cartridgeFindings(OsVariant variant, const ProgramList &programs, const
 
 // The findings about the menu text alone: what a menu image file needs, without programs.
 Findings menuTextFindings(OsVariant variant, const QString &text);
+
+// What BASIC's relink makes of a line it cannot link, naming the line by its number: "line 120 is 300
+// bytes long: BASIC's relink after LOAD hangs on lines of 256 bytes or more".
+QString relinkProblemText(const RelinkProblem &problem);
 
 bool hasProblems(const Findings &findings);
 

@@ -103,11 +103,11 @@ Findings menuTextFindings(OsVariant variant, const QString &text)
             findings << textFinding(FindingKind::TextEndsAtZero,
                                     CartridgeFindings::tr("The menu ends at the 0x00 character in line %1: the C64 "
                                                           "prints the text only up to it").arg(line));
-        else
+        else  // an emoji is a pair of UTF-16 units, taken whole even where the room ends between them
             findings << textFinding(FindingKind::TextEndsAtZero,
                                     CartridgeFindings::tr("The menu ends at the character \"%1\" in line %2: the menu "
                                                           "stores characters above U+00FF as 0x00, which ends the text")
-                                        .arg(kept.mid(end, kept[end].isHighSurrogate() ? 2 : 1))
+                                        .arg(text.mid(end, kept[end].isHighSurrogate() ? 2 : 1))
                                         .arg(line));
     }
     if (text.size() > room)

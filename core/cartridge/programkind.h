@@ -12,9 +12,9 @@ enum class ProgramKind {
     NotBasic,  // anything else: BASIC would stop with an error or run into garbage
 };
 
-// BASIC text is a chain of lines: a link of two bytes (the address of the next line), a line number of
-// two bytes, tokens, and a 0 byte. The chain ends with a link of 0x0000; every link points forward and
-// stays inside the program. Bytes behind the end of the chain (machine code) do not matter.
+// BASIC text is a chain of lines (see basicLines): a link of two bytes (the address of the next line), a
+// line number of two bytes, tokens, and a 0 byte. The chain ends with a link of 0x0000; every link points
+// forward and stays inside the program. Bytes behind the end of the chain (machine code) do not matter.
 ProgramKind programKind(const QByteArray &program);
 
 // "BASIC", "SYS" or "not BASIC", as the user is told.

@@ -9,6 +9,9 @@
 
 // The bytes burnt into the EPROM.
 
+// The most copies an image is written in: 2^3, 8 times back to back.
+inline constexpr int LargestRepeatExponent = 3;
+
 struct RomOptions {
     char fillByte = char(0xFF);
     int repeatExponent = 0;   // 2^n back-to-back copies: 0..3 for x1, x2, x4, x8

@@ -31,10 +31,6 @@ namespace {
 constexpr kelpasim::CartridgeMode cartridgeModes[] = { kelpasim::CartridgeMode::Counting,
                                                        kelpasim::CartridgeMode::ValueSelected };
 
-// The simulator holds at most 64 banks; only an eight-fold Vardo 2.16 image is larger. Its copies are
-// identical, so the first 64 banks boot as the whole EPROM does.
-constexpr qsizetype simulatedBytes = qsizetype(kelpasim::Cartridge::maxBanks) * kelpasim::Cartridge::bankSize;
-
 constexpr int bankCodeRole = Qt::UserRole;
 
 // The machine choice's items.
@@ -65,7 +61,7 @@ constexpr int bootingTimeMilliseconds = 100;
 } // namespace
 
 TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), cartridge_(std::move(cartridge)), dialogs_(dialogs), booted_(cartridge_.image.left(simulatedBytes)),
+    : QDialog(parent), cartridge_(std::move(cartridge)), dialogs_(dialogs), booted_(cartridge_.image),
       contents_{ booted_, cartridge_.variant, expectedPrograms(cartridge_.programs), true }
 {
     setObjectName(QStringLiteral("TestBootDialog"));
@@ -372,6 +368,8 @@ QStringList TestBootDialog::runLines(const KeyResult &start) const
         return { verdict + tr("BASIC is back in direct mode %1 s after the start: %2").arg(time, run.message) };
     case RunOutcome::Crashed:
         return { verdict + tr("the program crashed %1 s after its start: %2").arg(time, run.message) };
+    case RunOutcome::RelinkFailed:
+        return { verdict + tr("BASIC's relink breaks the program: %1").arg(run.message) };
     case RunOutcome::NotRun:
         break;
     }
@@ -411,10 +409,16 @@ QStringList TestBootDialog::startLines(const KeyResult &start) const
             lines << tr("Bank %1 starts %2.").arg(bankDigit(bank), programName(start.program->index));
             lines << (start.landing->difference ? tr("FAILED: its bytes do not lie at $0801 as laid out.")
                                                 : tr("Its %1 bytes lie at $0801 as laid out.").arg(program.data.size()));
-            if (start.basicStart)
-                lines << (start.basicStart->weight == VerdictWeight::Pass
-                              ? tr("Its BASIC start ran it as after LOAD and RUN.")
-                              : tr("FAILED: its BASIC start did not hand the program to BASIC."));
+            if (start.basicStart) {
+                const BasicStartResult &basicStart = *start.basicStart;
+                if (basicStart.weight == VerdictWeight::Pass)
+                    lines << tr("Its BASIC start ran it as after LOAD and RUN.");
+                else if (basicStart.outcome == BasicStartOutcome::RelinkFailed)
+                    lines << tr("FAILED: BASIC's relink, which its BASIC start calls as LOAD does, breaks it: %1")
+                                 .arg(relinkFailureText(basicStart));
+                else
+                    lines << tr("FAILED: its BASIC start did not hand the program to BASIC.");
+            }
         } else {
             lines << tr("Bank %1 lies inside %2, which starts in bank %3: the C64 starts the middle of it.")
                          .arg(bankDigit(bank), programName(start.program->index), bankDigit(program.bank));

@@ -50,7 +50,8 @@ public:
     // the outcome is there. Lumo has no menu and boots nothing for a key.
     void pressC64Key(int code);
 
-    // The image the simulator boots.
+    // The image the simulator boots: the whole of what Generate ROM writes, every copy of a repeated image
+    // (the Kelpa's bank counter reaches them all), which the core writes alike.
     const QByteArray &bootedImage() const { return booted_; }
 
     // A boot still runs, or one told to stop has yet to end.

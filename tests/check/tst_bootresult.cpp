@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -108,6 +109,12 @@ private slots:
     void runAfterTheStartOnTheTestRoms_data();
     void runAfterTheStartOnTheTestRoms();
     void theProgressIsToldUntilEveryBootIsDone();
+    void copiesOfARepeatedImage_data();
+    void copiesOfARepeatedImage();
+    void aRepeatedImageIsBootedWhole_data();
+    void aRepeatedImageIsBootedWhole();
+    void aRelinkThatBreaksTheProgramIsReported_data();
+    void aRelinkThatBreaksTheProgramIsReported();
 };
 
 void TestBootResult::eachKeyPressed_data()
@@ -520,6 +527,164 @@ void TestBootResult::theProgressIsToldUntilEveryBootIsDone()
         QCOMPARE(result.keys[index].ending.cycles, unwatched.keys[index].ending.cycles);
         QCOMPARE(result.keys[index].keyToStartCycles, unwatched.keys[index].keyToStartCycles);
     }
+}
+
+// The image that the tool writes `copies` times back to back (1, 2, 4 or 8) for the fixture.
+QByteArray repeatedImageOf(const CartridgeFixture &fixture, int copies)
+{
+    return repeatedImage(imageOf(fixture), int(std::log2(copies)));
+}
+
+void TestBootResult::copiesOfARepeatedImage_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<QList<int>>("programs");
+    QTest::addColumn<int>("written");      // copies back to back
+    QTest::addColumn<bool>("expected");    // the first program is expected in bank 0
+    QTest::addColumn<int>("copies");       // what the check finds
+    QTest::addColumn<int>("copySize");
+
+    QTest::newRow("Vardo 2.16, eight copies: 1 MiB") << OsVariant::Vardo216 << QList<int>{ 1000 } << 8 << false << 8 << 131072;
+    QTest::newRow("Vardo 2.8, once") << OsVariant::Vardo28 << QList<int>{ 1000 } << 1 << false << 1 << 65536;
+    QTest::newRow("Vardo 2.8, two copies") << OsVariant::Vardo28 << QList<int>{ 1000, 9000 } << 2 << false << 2 << 65536;
+    // Lumo's one program may run on past its bank: its copy ends with the bank of its last byte.
+    QTest::newRow("Lumo, a program over 3 banks, twice, expected")
+        << OsVariant::Lumo << QList<int>{ 20000 } << 2 << true << 2 << 24576;
+    QTest::newRow("Lumo, a program over 2 banks, once, expected: not two copies of a bank")
+        << OsVariant::Lumo << QList<int>{ 10000 } << 1 << true << 1 << 16384;
+    QTest::newRow("Lumo, a program over 2 banks, once: its banks differ, so one copy")
+        << OsVariant::Lumo << QList<int>{ 10000 } << 1 << false << 1 << 16384;
+    QTest::newRow("Lumo, a program of one bank, four copies found alike")
+        << OsVariant::Lumo << QList<int>{ 3000 } << 4 << false << 4 << 8192;
+}
+
+void TestBootResult::copiesOfARepeatedImage()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(QList<int>, programs);
+    QFETCH(int, written);
+    QFETCH(bool, expected);
+    QFETCH(int, copies);
+    QFETCH(int, copySize);
+    const CartridgeFixture fixture = buildCartridge(variant, programs);
+    const QByteArray image = repeatedImageOf(fixture, written);
+    const QList<ExpectedProgram> expectations = expected ? expectedPrograms(fixture.programs).first(1) : QList<ExpectedProgram>();
+    const ImageCopies found = imageCopies(image, fixture.layout(), expectations);
+    QCOMPARE(found.count, copies);
+    QCOMPARE(found.size, qsizetype(copySize));
+    QCOMPARE(found.later.size(), copies - 1);
+    for (int index = 0; index < found.later.size(); ++index) {
+        QCOMPARE(found.later[index].number, index + 2);
+        QCOMPARE(found.later[index].offset, qsizetype(index + 1) * copySize);
+        QCOMPARE(found.later[index].weight, VerdictWeight::Pass);
+    }
+}
+
+void TestBootResult::aRepeatedImageIsBootedWhole_data()
+{
+    QTest::addColumn<int>("changedOffset");   // a byte of a later copy changed; -1: none
+    QTest::addColumn<int>("failures");
+    QTest::newRow("eight copies alike") << -1 << 0;
+    QTest::newRow("the third copy differs") << 262200 << 1;
+}
+
+// An eight-fold Vardo 2.16 image, 1 MiB on a 27C080, is what the C64 sees whole: the Kelpa's counter
+// counts over all 128 banks, and the copy from bank F's program on runs into the second copy's banks.
+// The check boots it once and compares each later copy with the first.
+void TestBootResult::aRepeatedImageIsBootedWhole()
+{
+    QFETCH(int, changedOffset);
+    QFETCH(int, failures);
+    QList<int> lengths(16, 500);
+    lengths[15] = 6000;
+    const CartridgeFixture fixture = buildCartridge(OsVariant::Vardo216, lengths);
+    BootCheck check = checkOf(fixture, { 15 }, { 0x46 });
+    check.image = repeatedImageOf(fixture, 8);
+    if (changedOffset >= 0)
+        check.image[changedOffset] = char(~check.image[changedOffset]);
+    const BootCheckResult result = runBootCheck(check);
+
+    QCOMPARE(result.copyCount, 8);
+    QCOMPARE(result.copySize, 131072);
+    QCOMPARE(result.menu.outcome, MenuOutcome::Shown);
+    QCOMPARE(result.keys[0].outcome, KeyOutcome::BankStarted);
+    QCOMPARE(result.keys[0].startedBank, std::optional<int>(15));
+    QCOMPARE(result.programs[0].outcome, ProgramOutcome::Landed);
+    QCOMPARE(result.failures, failures);
+    if (failures) {
+        const CopyResult &third = result.copies[1];
+        QCOMPARE(third.number, 3);
+        QCOMPARE(third.offset, 262144);
+        QCOMPARE(third.difference, std::optional<qsizetype>(changedOffset));
+        QCOMPARE(third.weight, VerdictWeight::Failure);
+        QCOMPARE(result.firstFailure, std::optional(CheckLocation{ CheckPart::Copy, 1 }));
+    }
+}
+
+void TestBootResult::aRelinkThatBreaksTheProgramIsReported_data()
+{
+    QTest::addColumn<bool>("realRoms");
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<RunOutcome>("run");
+    QTest::addColumn<QString>("runMessage");          // its start
+    QTest::addColumn<QString>("basicStartReason");    // its start
+
+    using namespace basictoken;
+    const QByteArray longLine = numberedBasicText({ { 10, QByteArray(1, Print) + "\"HI\"" }, { 120, printLineOfLength(300) },
+                                                    { 130, QByteArray(1, Goto) + "10" } });
+    const QByteArray emptyLine = basicText({ QByteArray(1, Print) + "\"HI\"", QByteArray(), QByteArray(1, Goto) + "10" });
+    // Moved down to $0801 by the start, line 10 takes 10 bytes: line 120, or the empty line 20, lies at $080B.
+    QTest::newRow("stand-ins, a line of 300 bytes")
+        << false << longLine << RunOutcome::RelinkFailed
+        << "LINKPRG's one-byte index wraps in the line at $080B, which is longer than 255 bytes"
+        << "LINKPRG's one-byte index wraps in the line at $080B";
+    QTest::newRow("stand-ins, an empty line")
+        << false << emptyLine << RunOutcome::RelinkFailed
+        << "LINKPRG takes the next 0 byte for the end of the empty line at $080B, so its link leads to $0814"
+        << "LINKPRG takes the next 0 byte for the end of the empty line at $080B";
+    // On the ROMs the relink loops: the program never reaches RUN, though the CPU still runs when the time
+    // is up.
+    QTest::newRow("test ROMs, a line of 300 bytes")
+        << true << longLine << RunOutcome::RelinkFailed << "LINKPRG at $A533 had not returned when the run ended"
+        << "LINKPRG at $A533 had not returned when the run ended";
+    // There the relink returns with the empty line linked into the next; what RUN then meets is BASIC's own
+    // error (the test BASIC runs only SYS), and the lines at $0801 are not the program's.
+    QTest::newRow("test ROMs, an empty line")
+        << true << emptyLine << RunOutcome::BasicError << "?SYNTAX  ERROR IN 10" << "line 20 is empty: ";
+}
+
+// A BASIC start calls BASIC's relink as LOAD does; a line that the relink cannot link breaks the program,
+// which the check says with the simulator's reason (or the line), never blaming the start.
+void TestBootResult::aRelinkThatBreaksTheProgramIsReported()
+{
+    QFETCH(bool, realRoms);
+    QFETCH(QByteArray, program);
+    QFETCH(RunOutcome, run);
+    QFETCH(QString, runMessage);
+    QFETCH(QString, basicStartReason);
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { *withBasicStart(program) });
+    BootCheck check = checkOf(fixture, { 0 }, { 0x31 });
+    check.expectations[0].basicStartAdded = true;
+    if (realRoms) {
+        check.roms = testRoms();
+        check.runCycles = kelpasim::palCyclesPerSecond / 5;
+    }
+    const BootCheckResult result = runBootCheck(check);
+
+    const KeyResult &key = result.keys[0];
+    QCOMPARE(key.outcome, KeyOutcome::BankStarted);
+    QVERIFY(key.runChecked());
+    QCOMPARE(key.run.outcome, run);
+    QCOMPARE(key.run.weight, VerdictWeight::Failure);
+    QVERIFY2(key.run.message.startsWith(runMessage), qPrintable(key.run.message));
+    const ProgramResult &landed = result.programs[0];
+    QCOMPARE(landed.outcome, ProgramOutcome::Landed);
+    QVERIFY(landed.basicStart);
+    QCOMPARE(landed.basicStart->outcome, BasicStartOutcome::RelinkFailed);
+    QCOMPARE(landed.basicStart->weight, VerdictWeight::Failure);
+    QVERIFY2(relinkFailureText(*landed.basicStart).startsWith(basicStartReason),
+             qPrintable(relinkFailureText(*landed.basicStart)));
+    QCOMPARE(result.failures, 2);
 }
 
 QTEST_GUILESS_MAIN(TestBootResult)

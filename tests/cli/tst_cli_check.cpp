@@ -42,6 +42,11 @@ private slots:
     void failedVerifyWritesNothing();
     void checkComparesWhatTheBuildStored_data();
     void checkComparesWhatTheBuildStored();
+    void everyRepeatedImageIsChecked_data();
+    void everyRepeatedImageIsChecked();
+    void aCopyThatDiffersFails();
+    void linesTheRelinkBreaksFailTheCheck_data();
+    void linesTheRelinkBreaksFailTheCheck();
     void crtBootsTheSamePrograms_data();
     void crtBootsTheSamePrograms();
     void splitPairBootsAsTheWholeImage_data();
@@ -204,10 +209,18 @@ void TestCliCheck::checkComparesWhatTheBuildStored_data()
     QTest::addColumn<QString>("buildChoice");
     QTest::addColumn<QString>("checkChoice");
     QTest::addColumn<bool>("passes");
-    QTest::newRow("built and checked with the BASIC start") << "wrap" << "wrap" << true;
-    QTest::newRow("built and checked as it is") << "keep" << "keep" << true;
-    QTest::newRow("built as it is, checked with the BASIC start") << "keep" << "wrap" << false;
-    QTest::newRow("built with the BASIC start, checked as it is") << "wrap" << "keep" << false;
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("built and checked with the BASIC start") << "wrap" << "wrap" << true << QString();
+    QTest::newRow("built and checked as it is") << "keep" << "keep" << true << QString();
+    // What lies at $0801 is the program as the build stored it: the check says which way, not a byte.
+    QTest::newRow("built as it is, checked with the BASIC start")
+        << "keep" << "wrap" << false
+        << "Bank 2, game.prg: the image holds the program without the BASIC start, but --basic wrap (the default) "
+           "expects it with one: --basic keep|wrap must match the build";
+    QTest::newRow("built with the BASIC start, checked as it is")
+        << "wrap" << "keep" << false
+        << "Bank 2, game.prg: the image holds the program with the BASIC start, but --basic keep expects it without: "
+           "--basic keep|wrap must match the build";
 }
 
 // --expect compares against what the cartridge holds for the file: with the BASIC start when the build
@@ -217,6 +230,7 @@ void TestCliCheck::checkComparesWhatTheBuildStored()
     QFETCH(QString, buildChoice);
     QFETCH(QString, checkChoice);
     QFETCH(bool, passes);
+    QFETCH(QString, failure);
 
     QTemporaryDir dir;
     writeFile(dir.filePath("filler.prg"), basicPrgFile(programBytes(9000, 1)));
@@ -231,7 +245,104 @@ void TestCliCheck::checkComparesWhatTheBuildStored()
                      QStringLiteral("Bank 2, game.prg: BASIC program started as after LOAD and RUN after \\d+ cycles"))),
                  buildChoice == QLatin1String("wrap"));
     } else {
-        QVERIFY2(run.err.contains("Bank 2, game.prg: not at $0801"), qPrintable(run.err));
+        QVERIFY2(run.err.contains(failure), qPrintable(run.err));
+    }
+}
+
+void TestCliCheck::everyRepeatedImageIsChecked_data()
+{
+    QTest::addColumn<QStringList>("build");   // the options of a build with --verify
+    QTest::addColumn<QString>("checked");     // the file given to check
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("copySize");
+    // 16 banks written 8 times are 1 MiB, a 27C080; split, two 512 KiB halves for a pair of 27C040.
+    QTest::newRow("Vardo 2.16, eight copies") << QStringList{ "--os", "vardo2.16", "--repeat", "8" } << "rom.bin" << 8 << 131072;
+    QTest::newRow("Vardo 2.16, eight copies, split into two halves")
+        << QStringList{ "--os", "vardo2.16", "--repeat", "8", "--split" } << "rom.bin.even" << 8 << 131072;
+    QTest::newRow("Vardo 2.8, four copies") << QStringList{ "--repeat", "4" } << "rom.bin" << 4 << 65536;
+}
+
+// The Kelpa's bank counter runs over every bank of the EPROM, so the C64 sees the whole repeated image:
+// build --verify and check boot it once and compare each later copy with the first.
+void TestCliCheck::everyRepeatedImageIsChecked()
+{
+    QFETCH(QStringList, build);
+    QFETCH(QString, checked);
+    QFETCH(int, copies);
+    QFETCH(int, copySize);
+    QTemporaryDir dir;
+    const QStringList names = writePrograms(QDir(dir.path()), { 9000, 300 }, 0, nullptr);
+    const CliRun built = runCli(dir.path(), QStringList{ "build", "--verify", "-o", "rom.bin" } + build + names);
+    QVERIFY2(built.exitCode == 0, qPrintable(built.out + built.err));
+    const QString lastCopy = QStringLiteral("Copy %1 of %1 (from offset %2) is the same as the first, byte for byte\n")
+                                 .arg(copies).arg(qsizetype(copies - 1) * copySize);
+    QVERIFY2(built.out.contains(lastCopy), qPrintable(built.out));
+    QVERIFY(QFile::exists(dir.filePath(checked)));
+
+    const CliRun run = runCli(dir.path(), { "check", checked, "--expect", "0=prog1.prg", "--expect", "2=prog2.prg" });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(lastCopy), qPrintable(run.out));
+    QVERIFY2(run.out.contains("Bank 2, prog2.prg: landed byte for byte at $0801"), qPrintable(run.out));
+}
+
+void TestCliCheck::aCopyThatDiffersFails()
+{
+    QTemporaryDir dir;
+    const QStringList names = writePrograms(QDir(dir.path()), { 9000 }, 0, nullptr);
+    const CliRun built = runCli(dir.path(), QStringList{ "build", "--os", "vardo2.16", "--repeat", "8", "-o", "rom.bin" } + names);
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    QByteArray image = readFile(dir.filePath("rom.bin"));
+    QCOMPARE(image.size(), 1048576);
+    image[262200] = char(image[262200] ^ 0x01);
+    writeFile(dir.filePath("rom.bin"), image);
+
+    const CliRun run = runCli(dir.path(), { "check", "rom.bin", "--key", "0x31" });
+    QCOMPARE(run.exitCode, 1);
+    const QString differs = QStringLiteral("copy 3 of 8 (from offset 262144) differs from the first at offset 262200");
+    QVERIFY2(run.out.contains(QStringLiteral("FAILED: ") + differs + u'\n'), qPrintable(run.out));
+    QVERIFY2(run.out.contains("Copy 4 of 8 (from offset 393216) is the same as the first"), qPrintable(run.out));
+    QVERIFY2(run.err.endsWith(differs + u'\n'), qPrintable(run.err));
+}
+
+void TestCliCheck::linesTheRelinkBreaksFailTheCheck_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QString>("reason");   // the simulator's
+    using namespace basictoken;
+    // Line 10 takes 10 bytes: the next line lies at $080B once the BASIC start has moved the program down.
+    QTest::newRow("a line of 300 bytes")
+        << numberedBasicText({ { 10, QByteArray(1, Print) + "\"HI\"" }, { 120, printLineOfLength(300) } })
+        << "LINKPRG's one-byte index wraps in the line at $080B, which is longer than 255 bytes";
+    QTest::newRow("an empty line") << basicText({ QByteArray(1, Print) + "\"HI\"", QByteArray(), QByteArray(1, Goto) + "10" })
+                                   << "LINKPRG takes the next 0 byte for the end of the empty line at $080B";
+}
+
+// BASIC's relink (LINKPRG), which the BASIC start calls as LOAD does, cannot link a line of 256 bytes or
+// more (its one-byte index wraps) nor an empty one (its scan starts behind the line's first text byte).
+// --verify and --expect say so with the simulator's reason and do not blame the BASIC start; without
+// --expect the key's start says it.
+void TestCliCheck::linesTheRelinkBreaksFailTheCheck()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("game.prg"), basicPrgFile(program));
+    const CliRun verified = runCli(dir.path(), { "build", "--verify", "-o", "rom.bin", "game.prg" });
+    QCOMPARE(verified.exitCode, 1);
+    QVERIFY2(verified.out.contains(QStringLiteral("FAILED: Bank 0, game.prg: BASIC's relink, which the BASIC start calls as "
+                                                  "LOAD does, breaks the program: ") + reason),
+             qPrintable(verified.out));
+    QVERIFY2(!verified.out.contains("did not hand the program to BASIC"), qPrintable(verified.out));
+    QVERIFY(!QFile::exists(dir.filePath("rom.bin")));
+
+    const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "game.prg" });
+    QCOMPARE(built.exitCode, 0);
+    for (const QStringList &expect : { QStringList{ "--expect", "0=game.prg" }, QStringList() }) {
+        const CliRun run = runCli(dir.path(), QStringList{ "check", "rom.bin", "--key", "0x31" } + expect);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("FAILED: Key 0x31 (1): BASIC's relink breaks the program: ") + reason),
+                 qPrintable(run.out));
+        QVERIFY2(!run.out.contains("did not hand the program to BASIC"), qPrintable(run.out));
     }
 }
 

@@ -557,8 +557,9 @@ void TestCliFiles::refusedCommandsWriteNothing_data()
         << "good.prg: Not adding! No free space! Move programs not to waste so much or compress!";
     QTest::newRow("a second program for Lumo") << QStringList{ "crt", "--os", "lumo", "-o", "out.bin", "good.prg", "again.prg" }
                                                << 1 << "again.prg";
+    // Refused content, as a program that does not fit: exit status 1, as the README says.
     QTest::newRow("a BASIC program too long for the BASIC start")
-        << QStringList{ "build", "-o", "out.bin", "longbasic.prg" } << 2 << "longbasic.prg";
+        << QStringList{ "build", "-o", "out.bin", "longbasic.prg" } << 1 << "longbasic.prg";
     QTest::newRow("a bad value for --basic") << QStringList{ "build", "--basic", "maybe", "-o", "out.bin" } << 2 << "--basic";
     QTest::newRow("an output in a folder that is not there") << QStringList{ "build", "-o", "nowhere/out.bin" } << 1 << "nowhere";
     QTest::newRow("split output whose even file cannot be written")

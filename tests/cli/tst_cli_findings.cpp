@@ -2,6 +2,7 @@
 // lines, --strict refusing a cartridge with a problem, and the check's reports on keys.
 
 #include "../core/sysprogram.h"
+#include "../menuos/basictext.h"
 #include "clirunner.h"
 
 #include <QTemporaryDir>
@@ -33,6 +34,10 @@ private slots:
     void strictRefusesAndWritesNothing();
     void noFindingsNoWords();
     void menuAndPatchSayWhatTheTextShows();
+    void linesTheRelinkBreaksAreProblems_data();
+    void linesTheRelinkBreaksAreProblems();
+    void charactersAboveU00FFAreNamed_data();
+    void charactersAboveU00FFAreNamed();
     void checkWithoutExpectationsReportsKeys();
     void checkWithExpectationsReportsKeys();
 };
@@ -118,6 +123,70 @@ void TestCliFindings::menuAndPatchSayWhatTheTextShows()
     writeFile(dir.filePath("plain.txt"), "1 PONG");
     const CliRun plain = runCli(dir.path(), { "menu", "--text", "plain.txt", "-o", "plain.bin" });
     QCOMPARE(plain.err, QString());
+}
+
+void TestCliFindings::linesTheRelinkBreaksAreProblems_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QString>("warning");
+    using namespace basictoken;
+    // BASIC's relink (LINKPRG, $A533), which the BASIC start calls as LOAD does, scans a line with a one-byte
+    // index from the second byte behind its number: it loops on a line of 256 bytes or more, and takes the
+    // next line's bytes for the end of an empty one.
+    QTest::newRow("a line of 300 bytes")
+        << numberedBasicText({ { 10, QByteArray(1, Print) + "\"HI\"" }, { 120, printLineOfLength(300) },
+                               { 130, QByteArray(1, Goto) + "10" } })
+        << "warning: game.prg (bank 0): line 120 is 300 bytes long: BASIC's relink after LOAD hangs on lines of 256 "
+           "bytes or more\n";
+    QTest::newRow("an empty line")
+        << basicText({ QByteArray(1, Print) + "\"HI\"", QByteArray(), QByteArray(1, Goto) + "10" })
+        << "warning: game.prg (bank 0): line 20 is empty: BASIC's relink after LOAD looks for a line's end only from "
+           "the second byte behind its number, so it links this line into the next one and the program stops with "
+           "?SYNTAX ERROR\n";
+}
+
+void TestCliFindings::linesTheRelinkBreaksAreProblems()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("game.prg"), basicPrgFile(program));
+    const CliRun built = runCli(dir.path(), { "build", "-o", "out.bin", "--key", "1=0", "game.prg" });
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    QVERIFY2(built.err.startsWith(warning), qPrintable(built.err));
+    QVERIFY(QFile::exists(dir.filePath("out.bin")));
+
+    const CliRun strict = runCli(dir.path(), { "build", "--strict", "-o", "strict.bin", "--key", "1=0", "game.prg" });
+    QCOMPARE(strict.exitCode, 1);
+    QVERIFY2(strict.err.startsWith(warning), qPrintable(strict.err));
+    QVERIFY2(strict.err.endsWith(QStringLiteral(": 1 problem, and --strict writes nothing\n")), qPrintable(strict.err));
+    QVERIFY(!QFile::exists(dir.filePath("strict.bin")));
+
+    // Kept without the BASIC start, the program is not relinked: only that it is kept is a problem.
+    const CliRun kept = runCli(dir.path(), { "build", "--basic", "keep", "-o", "kept.bin", "--key", "1=0", "game.prg" });
+    QVERIFY2(!kept.err.contains(QLatin1String("relink")), qPrintable(kept.err));
+}
+
+void TestCliFindings::charactersAboveU00FFAreNamed_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::newRow("A with macron, U+0100") << QStringLiteral("\u0100");
+    QTest::newRow("the euro sign, U+20AC") << QStringLiteral("\u20AC");
+    QTest::newRow("an emoji, U+1F3AE: a pair of UTF-16 units") << QStringLiteral("\U0001F3AE");
+}
+
+// The menu stores every character above U+00FF as 0x00, which ends BASIC's string output there: the
+// warning names the character the text file has, not the 0x00 that the image then holds.
+void TestCliFindings::charactersAboveU00FFAreNamed()
+{
+    QFETCH(QString, character);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("menu.txt"), (QStringLiteral("1 PLAY ") + character + QStringLiteral(" NOW\n2 MORE")).toUtf8());
+    const CliRun run = runCli(dir.path(), { "menu", "--text", "menu.txt", "-o", "menu.bin" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringLiteral("warning: The menu ends at the character \"%1\" in line 1: the menu stores "
+                                     "characters above U+00FF as 0x00, which ends the text\n")
+                          .arg(character));
 }
 
 // Without --expect only the image tells what a bank holds: equal keys hide a program, fill is no program.

@@ -1,6 +1,8 @@
 #include "../hostilefiles.h"
+#include "../menuos/basictext.h"
 #include "clirunner.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -94,6 +96,39 @@ private slots:
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
         for (const QString &part : output)
             QVERIFY2(run.out.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + run.out));
+    }
+
+    // BASIC's relink (LINKPRG at $A533), which the BASIC start calls as LOAD does, wraps its one-byte index
+    // on a line of 256 bytes or more and loops there for ever: the CPU still runs when the time is up, but
+    // the program never reached RUN. That fails the check, with and without --expect, and the BASIC start
+    // is not blamed for it.
+    void relinkThatNeverReturnsFails_data()
+    {
+        QTest::addColumn<QStringList>("expect");
+        QTest::newRow("without --expect") << QStringList();
+        QTest::newRow("with --expect") << QStringList{ "--expect", "0=game.prg" };
+    }
+
+    void relinkThatNeverReturnsFails()
+    {
+        QFETCH(QStringList, expect);
+        QTemporaryDir dir;
+        writeRomFolder(QDir(dir.path()));
+        const QByteArray program = numberedBasicText({ { 10, QByteArray(1, basictoken::Print) + "\"HI\"" },
+                                                       { 120, printLineOfLength(300) } });
+        writeFile(dir.filePath("game.prg"), basicPrgFile(program));
+        const CliRun built = runCli(dir.path(), { "build", "-o", "rom.bin", "game.prg" });
+        QVERIFY2(built.exitCode == 0 && built.err.contains("line 120 is 300 bytes long"), qPrintable(built.err));
+
+        const CliRun run = runCli(dir.path(), QStringList{ "check", "rom.bin", "--roms", "roms", "--key", "0x31" } + expect);
+        QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral(
+                     "FAILED: Key 0x31 \\(1\\): BASIC's relink breaks the program: LINKPRG at \\$A533 had not returned "
+                     "when the run ended, 2\\.\\d\\d s after it began: the program never reached RUN; no relink takes "
+                     "that long: it loops for ever\n"))),
+                 qPrintable(run.out));
+        QVERIFY2(!run.out.contains("still runs") && !run.out.contains("checks passed"), qPrintable(run.out));
+        QVERIFY2(!run.out.contains("did not hand the program to BASIC"), qPrintable(run.out));
     }
 
     // A key on a bank of fill bytes starts no program: the C64's BASIC finds no line it can run there

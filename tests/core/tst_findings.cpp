@@ -1,6 +1,8 @@
 #include "core/cartridge/cartridgefindings.h"
 
+#include "../menuos/basictext.h"
 #include "core/cartridge/banklayout.h"
+#include "core/cartridge/basicstart.h"
 #include "core/menuos/menusettings.h"
 #include "sysprogram.h"
 
@@ -14,6 +16,7 @@ namespace {
 struct TableProgram {
     QString path;
     QByteArray data;
+    bool basicStartAdded = false;
 };
 using TablePrograms = QList<TableProgram>;
 
@@ -33,11 +36,17 @@ BankKeys keysWith(const QMap<int, int> &changes, int otherBanksFrom = MaxBanks)
     return keys;
 }
 
+// A BASIC program stored with the BASIC start, as the window's Yes to its question stores it.
+TableProgram withStart(const QString &name, const QByteArray &basic)
+{
+    return { name, *withBasicStart(basic), true };
+}
+
 ProgramList entries(const TablePrograms &programs)
 {
     ProgramList list;
     for (const TableProgram &program : programs)
-        list << ProgramEntry{ program.data, 0, program.path };
+        list << ProgramEntry{ program.data, 0, program.path, program.basicStartAdded };
     return list;
 }
 
@@ -172,6 +181,36 @@ void TestFindings::findings_data()
         << QStringList{ "problem: hello.prg (bank 1) is a BASIC program kept without its BASIC start: BASIC will store "
                         "its variables over it, and it will not run as expected" };
 
+    // BASIC's relink (LINKPRG, $A533), which the BASIC start calls as LOAD does, scans a line with a one-byte
+    // index from its sixth byte on: a line of 256 bytes or more makes it loop, an empty one is linked into
+    // the next. The menu starts a program kept without the start at BASIC's statement loop, with no relink.
+    using namespace basictoken;
+    const QByteArray longLine = numberedBasicText({ { 10, QByteArray(1, Print) + "\"HI\"" }, { 120, printLineOfLength(300) },
+                                                    { 130, QByteArray(1, Goto) + "10" } });
+    QTest::newRow("a BASIC line of 300 bytes, with the BASIC start")
+        << v28 << TablePrograms{ withStart(QStringLiteral("/c64/long.prg"), longLine) } << keysWith({}, 1) << QString()
+        << QStringList{ "problem: long.prg (bank 0): line 120 is 300 bytes long: BASIC's relink after LOAD hangs on "
+                        "lines of 256 bytes or more" };
+    QTest::newRow("a BASIC line of 256 bytes, the first the relink cannot link")
+        << v28 << TablePrograms{ withStart(QStringLiteral("edge.prg"), basicText({ printLineOfLength(256) })) }
+        << keysWith({}, 1) << QString()
+        << QStringList{ "problem: edge.prg (bank 0): line 10 is 256 bytes long: BASIC's relink after LOAD hangs on "
+                        "lines of 256 bytes or more" };
+    QTest::newRow("a BASIC line of 255 bytes, the longest the relink links")
+        << v28 << TablePrograms{ withStart(QStringLiteral("fits.prg"), basicText({ printLineOfLength(255) })) }
+        << keysWith({}, 1) << QString() << QStringList{};
+    const QByteArray emptyLine = basicText({ QByteArray(1, Print) + "1", QByteArray(), QByteArray(1, Goto) + "10" });
+    QTest::newRow("an empty BASIC line, with the BASIC start")
+        << v216 << TablePrograms{ sys("a.prg", 100), withStart(QStringLiteral("gaps.prg"), emptyLine) } << keysWith({}, 2)
+        << QString()
+        << QStringList{ "problem: gaps.prg (bank 1): line 20 is empty: BASIC's relink after LOAD looks for a line's end "
+                        "only from the second byte behind its number, so it links this line into the next one and "
+                        "the program stops with ?SYNTAX ERROR" };
+    QTest::newRow("the long line kept without the BASIC start is not relinked")
+        << v28 << TablePrograms{ { QStringLiteral("kept.prg"), longLine } } << keysWith({}, 1) << QString()
+        << QStringList{ "problem: kept.prg (bank 0) is a BASIC program kept without its BASIC start: BASIC will store "
+                        "its variables over it, and it will not run as expected" };
+
     const TablePrograms none;
     const BankKeys noKeys = keysWith({}, 0);
     QTest::newRow("a double quote ends the menu text")
@@ -181,6 +220,14 @@ void TestFindings::findings_data()
         << v216 << none << noKeys << QStringLiteral("PRICE 5\u20AC\nMORE")
         << QStringList{ "problem: The menu ends at the character \"\u20AC\" in line 1: the menu stores characters "
                         "above U+00FF as 0x00, which ends the text" };
+    // An emoji is two UTF-16 units, each stored as 0x00: named whole, even where the room ends between them.
+    QTest::newRow("an emoji whose second half lies past the text area")
+        << v28 << none << noKeys << QString(180, u'X') + QStringLiteral("\U0001F3AE")
+        << QStringList{ "problem: The menu ends at the character \"\U0001F3AE\" in line 1: the menu stores characters "
+                        "above U+00FF as 0x00, which ends the text",
+                        "problem: The menu text is cut after 181 characters, all that the menu has room for: the last "
+                        "1 are lost",
+                        "problem: Line 1 is longer than 40 characters and wraps on the C64 screen" };
     QTest::newRow("a typed 0x00 ends the menu text")
         << v28 << none << noKeys << QStringLiteral("ONE\nTWO") + QChar(0) + QStringLiteral("THREE")
         << QStringList{ "problem: The menu ends at the 0x00 character in line 2: the C64 prints the text only up to it" };

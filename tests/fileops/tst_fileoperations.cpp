@@ -154,6 +154,8 @@ private slots:
     void realDialogsAreAnswered();
     void problemsAskBeforeWriting_data();
     void problemsAskBeforeWriting();
+    void linesTheRelinkBreaksAreAskedAbout_data();
+    void linesTheRelinkBreaksAreAskedAbout();
     void notesAloneNeverAsk();
     void theFirstTryWarnsOfTheMiddleOfTetris();
     void rowTooltipNamesTheStartKey();
@@ -1162,6 +1164,45 @@ void TestFileOperations::problemsAskBeforeWriting()
         ? romImage(menu, programs, layout.bankCount, options)
         : menu;
     QCOMPARE(withCheck, expected);
+}
+
+void TestFileOperations::linesTheRelinkBreaksAreAskedAbout_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QString>("finding");
+    using namespace basictoken;
+    // BASIC's relink (LINKPRG, $A533), which the BASIC start calls as LOAD does, loops on a line of 256
+    // bytes or more and links an empty line into the next.
+    QTest::newRow("a line of 300 bytes")
+        << numberedBasicText({ { 10, QByteArray(1, Print) + "\"HI\"" }, { 120, printLineOfLength(300) } })
+        << "game.prg (bank 0): line 120 is 300 bytes long: BASIC's relink after LOAD hangs on lines of 256 bytes or more";
+    QTest::newRow("an empty line")
+        << basicText({ QByteArray(1, Print) + "\"HI\"", QByteArray(), QByteArray(1, Goto) + "10" })
+        << "game.prg (bank 0): line 20 is empty: BASIC's relink after LOAD looks for a line's end only from the second "
+           "byte behind its number, so it links this line into the next one and the program stops with ?SYNTAX ERROR";
+}
+
+// A BASIC program given the BASIC start (Yes to the window's question) is relinked when it starts: Generate
+// ROM asks about a line that the relink cannot link, and No writes nothing.
+void TestFileOperations::linesTheRelinkBreaksAreAskedAbout()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QString, finding);
+    Fixture f;
+    f.add(f.writeFile(QStringLiteral("game.prg"), QByteArray("\x01\x08", 2) + program), { true });
+    QCOMPARE(f.window.programList().size(), 1);
+    QVERIFY(f.window.programList()[0].basicStartAdded);
+    for (int bank = 1; bank < MaxBanks; ++bank)
+        f.combo(qPrintable(QStringLiteral("cbbank%1Key").arg(QString::number(bank, 16).toUpper())))->setCurrentIndex(0);
+    const QString out = f.path(QStringLiteral("out.bin"));
+    f.dialogs->yesNoAnswers << false;
+    f.dialogs->fileAnswers << out;
+    f.window.btnGenerateSingleClicked();
+    const ScriptedDialogs::Call asked = f.dialogs->calls.last();
+    QCOMPARE(asked.kind, QStringLiteral("question"));
+    QCOMPARE(asked.detail, QStringLiteral("Write the ROM image anyway?"));
+    QCOMPARE(asked.informative, finding);
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestFileOperations::notesAloneNeverAsk()

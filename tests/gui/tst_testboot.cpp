@@ -640,6 +640,8 @@ private slots:
         QTest::newRow("Vardo 2.8, x1, 0xFF fill") << int(OsVariant::Vardo28) << 0 << true;
         QTest::newRow("Vardo 2.8, x2, 0x00 fill") << int(OsVariant::Vardo28) << 1 << false;
         QTest::newRow("Vardo 2.16, x4") << int(OsVariant::Vardo216) << 2 << true;
+        // 1 MiB, all of it: the Kelpa's bank counter reaches every bank of the EPROM.
+        QTest::newRow("Vardo 2.16, x8") << int(OsVariant::Vardo216) << 3 << true;
         QTest::newRow("Lumo, x1") << int(OsVariant::Lumo) << 0 << true;
     }
     void bootedBytesAreWhatGenerateRomWrites()

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <utility>
+
 namespace basictoken {
 inline constexpr char Goto = char(0x89);
 inline constexpr char Rem = char(0x8F);
@@ -19,12 +21,11 @@ inline constexpr char Equals = char(0xB2);
 inline constexpr char Asc = char(0xC6);
 } // namespace basictoken
 
-// Lines of tokenized text, numbered 10, 20, ...
-inline QByteArray basicText(const QList<QByteArray> &lines)
+// Lines of tokenized text with their numbers.
+inline QByteArray numberedBasicText(const QList<std::pair<int, QByteArray>> &lines)
 {
     QByteArray program;
-    int number = 10;
-    for (const QByteArray &text : lines) {
+    for (const auto &[number, text] : lines) {
         const int next = BasicStart + int(program.size()) + 4 + int(text.size()) + 1;
         program += char(next & 0xFF);
         program += char(next >> 8);
@@ -32,10 +33,25 @@ inline QByteArray basicText(const QList<QByteArray> &lines)
         program += char(number >> 8);
         program += text;
         program += '\0';
-        number += 10;
     }
     program += QByteArray(2, '\0');
     return program;
+}
+
+// Lines of tokenized text, numbered 10, 20, ...
+inline QByteArray basicText(const QList<QByteArray> &lines)
+{
+    QList<std::pair<int, QByteArray>> numbered;
+    for (const QByteArray &text : lines)
+        numbered.append({ int(numbered.size() + 1) * 10, text });
+    return numberedBasicText(numbered);
+}
+
+// PRINT "AAA...": the text of a line that is `length` bytes long from its link to its 0 byte (at least 8).
+inline QByteArray printLineOfLength(int length)
+{
+    constexpr int lineOverhead = 5;  // link, number, 0 byte
+    return QByteArray(1, basictoken::Print) + '"' + QByteArray(length - lineOverhead - 3, 'A') + '"';
 }
 
 // 10 A=5:B=A*2:C$="X"+"Y":POKE 49152,B:POKE 49153,ASC(C$) - variables, a string and the results in RAM.

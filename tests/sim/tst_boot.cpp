@@ -697,19 +697,110 @@ private slots:
         QVERIFY(fresh.seed != 0);
     }
 
-    void imageMustHoldOneTo64Banks_data()
+    void imageMustHoldOneTo128Banks_data()
     {
         QTest::addColumn<int>("size");
         QTest::newRow("empty") << 0;
-        QTest::newRow("65 banks") << 65 * 8192;
+        QTest::newRow("129 banks") << 129 * 8192;
     }
 
-    void imageMustHoldOneTo64Banks()
+    void imageMustHoldOneTo128Banks()
     {
         QFETCH(int, size);
         const BootResult result = boot(std::vector<uint8_t>(std::size_t(size), 0xFF));
         QCOMPARE(result.end, BootEnd::Error);
-        QCOMPARE(text(result), QStringLiteral("a cartridge image holds 1 to 64 banks of 8192 bytes"));
+        QCOMPARE(text(result), QStringLiteral("a cartridge image holds 1 to 128 banks of 8192 bytes"));
+    }
+
+    // The Kelpa's counter drives every EPROM address line above the bank's 13: in a 1 MiB EPROM (Vardo
+    // 2.16's 16 banks written 8 times) it counts over all 128 banks, so a 17th step reaches the second
+    // copy, and the 128th comes back to bank 0.
+    void theBankCounterCountsOverEveryBankOfTheEprom_data()
+    {
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<uint8_t>("seenAt8000");
+        QTest::newRow("16 writes: bank 16, the second copy's first") << 16 << uint8_t(16);
+        QTest::newRow("127 writes: bank 127, the last") << 127 << uint8_t(127);
+        QTest::newRow("128 writes: bank 0 again") << 128 << uint8_t(0x09);
+    }
+
+    void theBankCounterCountsOverEveryBankOfTheEprom()
+    {
+        QFETCH(int, writes);
+        QFETCH(uint8_t, seenAt8000);
+        // LDX #writes; STA $DE00, DEX, BNE; LDA $8000, STA $C000, stop.
+        TestCartridge cartridge;
+        cartridge.kernalSetup();
+        cartridge.runInRam({0xA2, uint8_t(writes), 0x8D, 0x00, 0xDE, 0xCA, 0xD0, 0xFA, 0xAD, 0x00, 0x80, 0x8D, 0x00, 0xC0, 0x02});
+        cartridge.image.resize(128 * 8192, 0xFF);
+        for (int bank = 1; bank < 128; ++bank)
+            cartridge.image[std::size_t(bank) * 8192] = uint8_t(bank);
+        const BootResult result = run(cartridge);
+        QCOMPARE(text(result), stoppedAt(TestCartridge::ramCode + 14));
+        QCOMPARE(hex(result.ram[results]), hex(seenAt8000));
+    }
+
+    // The clock stops at the cycle limit whatever step the limit falls in: an instruction, or a stand-in
+    // for a ROM routine of many cycles (LINKPRG scanning BASIC lines, the KERNAL's NMI handler after
+    // RESTORE). Each row's boot ends in a stop; every limit up to that boot's length ends it at the limit.
+    void theClockNeverPassesTheCycleLimit_data()
+    {
+        QTest::addColumn<std::vector<uint8_t>>("image");
+        QTest::addColumn<uint64_t>("restoreCycle");
+        QTest::addColumn<int>("stepAddress");
+        {
+            TestCartridge cartridge;
+            cartridge.bytes({0xA2, 0x40, 0xCA, 0xD0, 0xFD}).stop(); // LDX #$40; DEX, BNE
+            QTest::newRow("a loop of instructions") << cartridge.image << uint64_t(0) << 0x800B;
+        }
+        {
+            // Three BASIC lines of 150 bytes at $9000, seen through the cartridge; TXTTAB points there.
+            TestCartridge cartridge;
+            cartridge.poke(0x2B, 0x00).poke(0x2C, 0x90).jsr(0xA533).stop();
+            cartridge.image.resize(0x1000, 0xEA);
+            for (int line = 0; line < 3; ++line) {
+                const uint16_t next = uint16_t(0x9000 + 150 * (line + 1));
+                cartridge.bytes({next & 0xFF, next >> 8, 10 * (line + 1), 0});
+                cartridge.image.insert(cartridge.image.end(), 145, 0x41);
+                cartridge.bytes({0x00});
+            }
+            cartridge.bytes({0x00, 0x00});
+            QTest::newRow("the LINKPRG stand-in, one routine of some 5000 cycles") << cartridge.image << uint64_t(0) << 0xA533;
+        }
+        {
+            // NMINV to the KERNAL's handler, which finds CBM80 and enters the warm start, here a stop.
+            TestCartridge cartridge;
+            cartridge.poke(0x0318, 0x47).poke(0x0319, 0xFE);
+            const uint16_t loop = cartridge.here();
+            cartridge.jmp(loop);
+            const uint16_t warmStart = cartridge.here();
+            cartridge.stop();
+            cartridge.image[2] = uint8_t(warmStart);
+            cartridge.image[3] = uint8_t(warmStart >> 8);
+            QTest::newRow("the KERNAL's NMI handler after RESTORE") << cartridge.image << uint64_t(300) << 0xFE47;
+        }
+    }
+
+    void theClockNeverPassesTheCycleLimit()
+    {
+        QFETCH(std::vector<uint8_t>, image);
+        QFETCH(uint64_t, restoreCycle);
+        QFETCH(int, stepAddress);
+        BootOptions options;
+        options.seed = testSeed();
+        options.restoreCycle = restoreCycle;
+        const BootResult whole = boot(image, options);
+        QVERIFY2(QString::fromStdString(whole.message).startsWith(QStringLiteral("undocumented opcode $02")),
+                 whole.message.c_str());
+        bool fellInStep = false;
+        for (uint64_t limit = 1; limit <= whole.cycles; ++limit) {
+            options.cycleLimit = limit;
+            const BootResult result = boot(image, options);
+            if (result.end != BootEnd::CycleLimit || result.cycles != limit)
+                QFAIL(qPrintable(QStringLiteral("limit %1: %2 after %3 cycles").arg(limit).arg(text(result)).arg(result.cycles)));
+            fellInStep = fellInStep || result.errorAddress == stepAddress;
+        }
+        QVERIFY2(fellInStep, "no limit fell inside the step that the row is about");
     }
 
     void cycleLimitEndsARunThatNeverFinishes()

@@ -208,8 +208,9 @@ private slots:
         QTest::addColumn<bool>("fits");
         QTest::newRow("empty") << 0 << false;
         QTest::newRow("one byte") << 1 << true;
-        QTest::newRow("64 banks") << int(64 * Cartridge::bankSize) << true;
-        QTest::newRow("one byte more than 64 banks") << int(64 * Cartridge::bankSize + 1) << false;
+        // The largest cartridge the tool writes: Vardo 2.16's 16 banks written 8 times, 1 MiB.
+        QTest::newRow("128 banks, an eight-fold Vardo 2.16 image") << int(128 * Cartridge::bankSize) << true;
+        QTest::newRow("one byte more than 128 banks") << int(128 * Cartridge::bankSize + 1) << false;
     }
 
     void imageSizesThatFit()
