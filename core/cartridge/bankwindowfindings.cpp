@@ -64,8 +64,8 @@ Findings bankWindowFindings(OsVariant variant, CartridgeTarget target, const Pro
             if (length <= BytesBelowCartridgeWindow)
                 continue;
             findings << Finding{ FindingKind::BasicTextHiddenByBank, FindingWeight::Problem, { bank }, { position },
-                                 CartridgeFindings::tr("%1 (bank %2) is %3 bytes of BASIC, more than the 30,719 "
-                                                       "from $0801 to $7FFF: BASIC reads its text through the "
+                                 CartridgeFindings::tr("%1 (bank %2) is a BASIC program of %3 bytes, longer than the "
+                                                       "30719 from $0801 to $7FFF: BASIC reads its text through the "
                                                        "cartridge's bank %4, which shows at $8000 after the start")
                                      .arg(name, bankDigit(bank))
                                      .arg(length)
