@@ -705,6 +705,43 @@ private slots:
             QCOMPARE(list->item(n)->text(), expected[n].sentence);
     }
 
+    void aProgramReachingTheCartridgeWindow_data()
+    {
+        QTest::addColumn<int>("cartridge");   // the dialog's cartridge choice
+        QTest::addColumn<bool>("hidden");
+        // GAME1.PRG's 36,000 bytes run from $0801 to $94A0. The Kelpa's counter leaves a bank at $8000 after
+        // every start (after Vardo 2.8's copy and its last write to $DE00, bank 0): the CPU reads it there.
+        QTest::newRow("Kelpa") << 0 << true;
+        // Vardo 2.8's last write, $80 to $DE00, switches a Magic Desk's ROM off: RAM shows at $8000.
+        QTest::newRow("Magic Desk") << 1 << false;
+    }
+
+    // The findings listed and the landing told are those of the cartridge chosen in the dialog.
+    void aProgramReachingTheCartridgeWindow()
+    {
+        QFETCH(int, cartridge);
+        QFETCH(bool, hidden);
+        Window w;
+        w.queue({ 36000 });
+        TestBootDialog *dialog = w.openTestBoot();
+        dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->setCurrentIndex(cartridge);
+        QVERIFY(bootsDone(dialog));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("findingList"));
+        QStringList listed;
+        for (int n = 0; n < list->count(); ++n)
+            listed << list->item(n)->text();
+        const QString finding = QStringLiteral("Bytes $8000-$94A0 of GAME1.PRG (bank 0) are hidden: the cartridge's "
+                                               "bank 0 shows there after the start");
+        QCOMPARE(listed.contains(finding), hidden);
+
+        QTest::keyClick(dialog, Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
+        const QString landing = hidden ? QStringLiteral("FAILED: bytes $8000-$94A0 of GAME1.PRG are hidden: the "
+                                                        "cartridge's bank 0 shows there after the start.")
+                                       : QStringLiteral("Its 36000 bytes lie at $0801 as laid out.");
+        QVERIFY2(outcome(dialog).contains(landing), qPrintable(outcome(dialog)));
+    }
+
     void escapeClosesAndLeavesTheWindowAsItWas()
     {
         Window w;
