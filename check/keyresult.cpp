@@ -109,11 +109,10 @@ std::optional<int> bankOfOneCopy(std::optional<std::size_t> shown, const Cartrid
 
 std::optional<HiddenBytes> hiddenBytesOf(qsizetype length, std::optional<int> bankShown)
 {
-    const qsizetype end = BasicStart + length;
-    if (!bankShown || end <= CartridgeBase)
+    const std::optional<int> last = lastByteInCartridgeWindow(length);
+    if (!bankShown || !last)
         return std::nullopt;
-    // Beyond the window lies BASIC ROM, over RAM as after LOAD: no cartridge bank hides bytes there.
-    return HiddenBytes{ CartridgeBase, int(std::min<qsizetype>(end, CartridgeWindowEnd) - 1), *bankShown };
+    return HiddenBytes{ CartridgeBase, *last, *bankShown };
 }
 
 Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program, std::optional<int> bankShown)

@@ -91,7 +91,6 @@ struct Landing {
     std::optional<HiddenBytes> hidden;
 
     int address() const { return int(BasicStart + difference.value_or(0)); }
-    bool landed() const { return fits && !difference && !hidden; }
 };
 
 // RAM from $0801 against the program's bytes, and those that `bankShown` hides.

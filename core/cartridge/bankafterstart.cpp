@@ -1,5 +1,7 @@
 #include "core/cartridge/bankafterstart.h"
 
+#include <algorithm>
+
 namespace {
 
 // The Kelpa counts the writes to $DE00 alone. A Magic Desk takes the value of a write to $DE00-$DEFF as
@@ -33,4 +35,12 @@ std::optional<int> bankShownAfterStart(OsVariant variant, CartridgeTarget target
     if (target == CartridgeTarget::KelpaImage && layout.lastCartridgeWrite == BankCounterRegister)
         ++bank;
     return bank % imageBanks;
+}
+
+std::optional<int> lastByteInCartridgeWindow(qint64 length)
+{
+    const qint64 end = BasicStart + length;
+    if (end <= CartridgeBase)
+        return std::nullopt;
+    return int(std::min<qint64>(end, CartridgeWindowEnd) - 1);
 }

@@ -2,6 +2,8 @@
 
 #include "core/menuos/osimagelayout.h"
 
+#include <QtGlobal>
+
 #include <optional>
 
 // Which bank, if any, still shows at $8000-$9FFF once the program runs. The menu's copy ends in the
@@ -20,6 +22,10 @@ enum class CartridgeTarget {
 inline constexpr int BytesBelowCartridgeWindow = CartridgeBase - BasicStart;
 static_assert(BytesBelowCartridgeWindow == 30719, "the findings' texts name the number");
 inline constexpr int CartridgeWindowEnd = CartridgeBase + BankSize;   // $A000, where BASIC ROM begins
+
+// The last byte of a program of `length` bytes at $0801 that lies in the window $8000-$9FFF; none for a
+// program that ends below it. Past $9FFF lies BASIC ROM over RAM, as after LOAD, whatever the cartridge does.
+std::optional<int> lastByteInCartridgeWindow(qint64 length);
 
 // Whether a bank shows there after the start of any program: always on the Kelpa, whose counter has no
 // "off"; on a Magic Desk unless the menu's last write goes to $DE00-$DEFF, where its $80 switches the ROM off.

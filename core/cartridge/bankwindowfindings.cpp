@@ -72,13 +72,13 @@ Findings bankWindowFindings(OsVariant variant, CartridgeTarget target, const Pro
                                      .arg(bankDigit(*shown)) };
             continue;
         }
-        if (program.length() <= BytesBelowCartridgeWindow)
+        const std::optional<int> last = lastByteInCartridgeWindow(program.length());
+        if (!last)
             continue;
-        const int last = int(std::min<qint64>(BasicStart + program.length(), CartridgeWindowEnd) - 1);
         findings << Finding{ FindingKind::ProgramHiddenByBank, FindingWeight::Problem, { bank }, { position },
                              CartridgeFindings::tr("Bytes %1-%2 of %3 (bank %4) are hidden: the cartridge's bank "
                                                    "%5 shows there after the start")
-                                 .arg(hexAddress(CartridgeBase), hexAddress(last), name, bankDigit(bank),
+                                 .arg(hexAddress(CartridgeBase), hexAddress(*last), name, bankDigit(bank),
                                       bankDigit(*shown)) };
     }
     return findings;
