@@ -141,7 +141,7 @@ ProgramResult CheckRun::checkExpectation(const ExpectedProgram &expected)
     }
     const std::vector<uint8_t> &ram = kelpasim::ramAtStart(start.boot);
     program.startedBank = bankAtBasicStart(ram, check_.image, layout_, expected.bank);
-    program.landing = landingOf(ram, expected.data);
+    program.landing = landingAtStart(start.boot, expected, contents_);
     if (!program.landing.fits) {
         program.outcome = ProgramOutcome::TooLong;
         return program;
@@ -154,12 +154,16 @@ ProgramResult CheckRun::checkExpectation(const ExpectedProgram &expected)
         }
         return program;
     }
+    if (program.landing.hidden) {
+        program.outcome = ProgramOutcome::Hidden;
+        return program;
+    }
     program.outcome = ProgramOutcome::Landed;
     program.weight = VerdictWeight::Pass;
     // The BASIC start must hand the program itself to BASIC as LOAD and RUN leave it: at $0801, the start
     // of variables right behind it.
     if (expected.basicStartAdded)
-        program.basicStart = basicStartOf(start.boot, expected.data);
+        program.basicStart = basicStartOf(start.boot, expected.data, contents_);
     return program;
 }
 
@@ -299,6 +303,8 @@ VerdictWeight BootCheckResult::weightAt(CheckLocation at) const
         return programs[at.index].weight;
     case CheckPart::BasicStart:
         return programs[at.index].basicStart->weight;
+    case CheckPart::BasicMemory:
+        return VerdictWeight::Note;
     case CheckPart::BankKey:
         return bankKeys[at.index].weight;
     }
@@ -320,8 +326,11 @@ QList<CheckLocation> verdictsInOrder(const BootCheckResult &result)
     }
     for (int index = 0; index < result.programs.size(); ++index) {
         verdicts << CheckLocation{ CheckPart::Program, index };
-        if (result.programs[index].basicStart)
+        if (const std::optional<BasicStartResult> &start = result.programs[index].basicStart) {
             verdicts << CheckLocation{ CheckPart::BasicStart, index };
+            if (basicMemoryShort(*start))
+                verdicts << CheckLocation{ CheckPart::BasicMemory, index };
+        }
     }
     for (int index = 0; index < result.bankKeys.size(); ++index)
         verdicts << CheckLocation{ CheckPart::BankKey, index };

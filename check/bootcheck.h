@@ -53,6 +53,7 @@ enum class ProgramOutcome {
     TooLong,            // longer than the RAM from $0801 that the menu's copy fills
     Differs,            // a byte at $0801 on is not the program's: `landing` says where
     OtherBasicStartChoice, // the program lies at $0801 as the other choice stores it: `basicStartInImage`
+    Hidden,             // in RAM byte for byte, but a bank shows over its bytes from $8000 on: `landing.hidden`
     Landed,             // byte for byte at $0801
 };
 
@@ -99,6 +100,7 @@ enum class CheckPart {
     RunAfterStart,   // keys[index].run
     Program,         // programs[index]
     BasicStart,      // programs[index].basicStart
+    BasicMemory,     // programs[index].basicStart: BASIC's memory ends at a bank that shows at $8000 (a note)
     BankKey,         // bankKeys[index]
 };
 

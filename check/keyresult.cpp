@@ -1,6 +1,8 @@
 #include "check/keyresult.h"
 
+#include "check/imagecopies.h"
 #include "check/startedbank.h"
+#include "core/cartridge/bankafterstart.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/cartridgefindings.h"
 
@@ -94,7 +96,26 @@ MenuResult menuResult(const KeyStart &withoutKey, const OsImageLayout &layout)
     return menu;
 }
 
-Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program)
+std::optional<int> bankOfOneCopy(std::optional<std::size_t> shown, const CartridgeContents &cartridge)
+{
+    if (!shown)
+        return std::nullopt;
+    // The Kelpa's counter runs on through every copy of a repeated image: a later copy's bank is the
+    // first copy's bank of the same number.
+    const qsizetype copySize = imageCopies(cartridge.image, cartridge.layout(), cartridge.programs).size;
+    const qsizetype copyBanks = std::max<qsizetype>(1, (copySize + BankSize - 1) / BankSize);
+    return int(qsizetype(*shown) % copyBanks);
+}
+
+std::optional<HiddenBytes> hiddenBytesOf(qsizetype length, std::optional<int> bankShown)
+{
+    const std::optional<int> last = lastByteInCartridgeWindow(length);
+    if (!bankShown || !last)
+        return std::nullopt;
+    return HiddenBytes{ CartridgeBase, *last, *bankShown };
+}
+
+Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program, std::optional<int> bankShown)
 {
     Landing landing;
     landing.fits = program.size() <= MenuCopyLength;
@@ -103,10 +124,26 @@ Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program)
         landing.found = ram[BasicStart + *landing.difference];
         landing.expected = quint8(program[*landing.difference]);
     }
+    landing.hidden = hiddenBytesOf(program.size(), bankShown);
     return landing;
 }
 
-BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped)
+Landing landingAtStart(const kelpasim::BootResult &boot, const ExpectedProgram &program,
+                       const CartridgeContents &cartridge)
+{
+    const std::optional<int> shown = program.basicStartAdded
+        ? std::nullopt
+        : bankOfOneCopy(boot.bankShownAtStart, cartridge);
+    return landingOf(kelpasim::ramAtStart(boot), program.data, shown);
+}
+
+bool basicMemoryShort(const BasicStartResult &start)
+{
+    return start.memoryTop == CartridgeBase;
+}
+
+BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped,
+                              const CartridgeContents &cartridge)
 {
     BasicStartResult result;
     if (!boot.relinkFailure.empty()) {
@@ -118,9 +155,13 @@ BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray
         const kelpasim::BasicProgramStart &start = *boot.basicProgram;
         result.cycles = start.cycles;
         result.variablesStart = start.variablesStart;
+        result.memoryTop = start.memoryTop;
         if (basicStartHandedOver(start, wrapped)) {
-            result.outcome = BasicStartOutcome::HandedOver;
-            result.weight = VerdictWeight::Pass;
+            // BASIC reads its text where it lies, through whatever bank shows at $8000 by then.
+            result.hidden = hiddenBytesOf(programInsideBasicStart(wrapped).size(),
+                                          bankOfOneCopy(start.bankShown, cartridge));
+            result.outcome = result.hidden ? BasicStartOutcome::TextHidden : BasicStartOutcome::HandedOver;
+            result.weight = result.hidden ? VerdictWeight::Failure : VerdictWeight::Pass;
             return result;
         }
         result.outcome = BasicStartOutcome::HandedOverWrong;
@@ -162,9 +203,9 @@ KeyResult keyResult(const KeyStart &start, const CartridgeContents &cartridge)
         result.noProgram = startsNoProgram(cartridge, start, bank, result.program);
         if (result.program && result.program->startsThere) {
             const ExpectedProgram &program = cartridge.programs[result.program->index];
-            result.landing = landingOf(kelpasim::ramAtStart(boot), program.data);
+            result.landing = landingAtStart(boot, program, cartridge);
             if (program.basicStartAdded)
-                result.basicStart = basicStartOf(boot, program.data);
+                result.basicStart = basicStartOf(boot, program.data, cartridge);
         }
     }
     result.run = runAfterStart(boot, result.noProgram);

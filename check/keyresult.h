@@ -66,17 +66,41 @@ enum class KeyOutcome {
     BankStarted,         // the bank that the key bytes choose
 };
 
-// How a program's bytes lie at $0801 after the menu's copy.
+// A program's bytes that lie in RAM where the CPU reads a cartridge bank: from $8000 up to its last byte
+// below $A000.
+struct HiddenBytes {
+    int first = 0;   // C64 addresses
+    int last = 0;
+    int bank = 0;    // the bank that shows there, by its number in one copy of the image
+};
+
+// The bank the CPU reads at $8000-$9FFF at a moment of a boot (the simulator's number in the booted
+// image), named as in one copy of the cartridge's image; none where RAM shows there.
+std::optional<int> bankOfOneCopy(std::optional<std::size_t> shown, const CartridgeContents &cartridge);
+
+// The bytes of a program of `length` bytes at $0801 that a bank showing at $8000 hides.
+std::optional<HiddenBytes> hiddenBytesOf(qsizetype length, std::optional<int> bankShown);
+
+// How a program's bytes lie at $0801 after the menu's copy, as the CPU reads them at their addresses.
 struct Landing {
     bool fits = true;                      // no longer than the RAM from $0801 below $FF00 that the copy fills
     std::optional<qsizetype> difference;   // the first byte from $0801 that differs, as far as the copy reaches
     int found = 0;                         // RAM's byte there
     int expected = 0;                      // the program's byte there
+    // In RAM as laid out, but under a bank that the CPU reads in their place after the start.
+    std::optional<HiddenBytes> hidden;
 
     int address() const { return int(BasicStart + difference.value_or(0)); }
 };
 
-Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program);
+// RAM from $0801 against the program's bytes, and those that `bankShown` hides.
+Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program, std::optional<int> bankShown = std::nullopt);
+
+// The landing of `program` at the start of `boot`. A program stored with the BASIC start is read where
+// no bank shows: its start moves it with $01 = $36 (RAM at $8000-$BFFF), so only RAM counts for it, and
+// its BASIC start's result says what BASIC reads.
+Landing landingAtStart(const kelpasim::BootResult &boot, const ExpectedProgram &program,
+                       const CartridgeContents &cartridge);
 
 // A program stored with the BASIC start: whether the start handed the program itself to BASIC as LOAD
 // and RUN leave it, at $0801 with the start of variables right behind it.
@@ -84,6 +108,7 @@ enum class BasicStartOutcome {
     NotHandedOver,    // BASIC's statement loop was not reached a second time
     HandedOverWrong,  // the program or the start of variables is not as LOAD and RUN leave them
     RelinkFailed,     // BASIC's relink, which the start calls as LOAD does, cannot link the program's lines
+    TextHidden,       // handed over, but a bank shows over the program's bytes from $8000 on: BASIC reads the bank
     HandedOver,
 };
 
@@ -92,6 +117,9 @@ struct BasicStartResult {
     VerdictWeight weight = VerdictWeight::Failure;
     quint64 cycles = 0;       // from reset to BASIC running the program itself
     int variablesStart = 0;   // $2D/$2E, VARTAB
+    int memoryTop = 0;        // $37/$38, MEMSIZ: $8000 where the start found a bank there, else $A000
+    // TextHidden: the program's bytes from $8000 on, where a bank shows when BASIC runs it.
+    std::optional<HiddenBytes> hidden;
     // RelinkFailed: what the simulator saw the relink do, or else the program's line that it cannot link.
     QString relinkFailure;
     std::optional<RelinkProblem> relinkProblem;
@@ -100,7 +128,11 @@ struct BasicStartResult {
 // Why the relink failed (RelinkFailed), as the simulator or the program's lines tell it.
 QString relinkFailureText(const BasicStartResult &start);
 
-BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped);
+// Where a bank shows at $8000, BASIC's top of memory lies there, 8 KB short of LOAD and RUN's: a note.
+bool basicMemoryShort(const BasicStartResult &start);
+
+BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped,
+                              const CartridgeContents &cartridge);
 
 // On the real ROMs: what the program did in the run time after its start.
 enum class RunOutcome {

@@ -4,7 +4,7 @@
 
 qsizetype programStart(const OsImageLayout &layout, int bank)
 {
-    return bank == 0 ? layout.imageSize : qsizetype(bank) * BankSize;
+    return layout.copyStart(bank);
 }
 
 std::optional<qsizetype> firstDifference(const std::vector<uint8_t> &ram, const QByteArray &bytes, qsizetype from,

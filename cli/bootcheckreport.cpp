@@ -4,6 +4,7 @@
 #include "check/printabletext.h"
 #include "check/screentext.h"
 #include "check/settingvalues.h"
+#include "core/cartridge/cartridgefindings.h"
 #include "core/hextext.h"
 #include "core/menuos/menukeys.h"
 
@@ -138,6 +139,11 @@ QString programTitle(const ProgramResult &program)
     return cliText("Bank %1, %2").arg(bankDigit(program.bank), printable(program.name));
 }
 
+QString hiddenSentence(const HiddenBytes &hidden, const ProgramResult &program)
+{
+    return hiddenBytesText(hidden.first, hidden.last, printable(QFileInfo(program.name).fileName()), hidden.bank);
+}
+
 QString programSentence(const ProgramResult &program)
 {
     const QString what = programTitle(program);
@@ -165,6 +171,8 @@ QString programSentence(const ProgramResult &program)
                     : cliText("%1: the image holds the program without the BASIC start, but --basic wrap (the "
                               "default) expects it with one: --basic keep|wrap must match the build"))
             .arg(what);
+    case ProgramOutcome::Hidden:
+        return cliText("%1: %2").arg(what, hiddenSentence(*program.landing.hidden, program));
     case ProgramOutcome::Landed:
         break;
     }
@@ -184,11 +192,16 @@ QString basicStartSentence(const ProgramResult &program)
     case BasicStartOutcome::RelinkFailed:
         return cliText("%1: BASIC's relink, which the BASIC start calls as LOAD does, breaks the program: %2")
             .arg(what, relinkFailureText(start));
+    case BasicStartOutcome::TextHidden:
+        return cliText("%1: %2").arg(what, hiddenSentence(*start.hidden, program));
     case BasicStartOutcome::HandedOver:
         break;
     }
-    return cliText("%1: BASIC program started as after LOAD and RUN after %2 (variables from %3)")
-        .arg(what, bootTime(start.cycles), hexAddress(start.variablesStart));
+    // BASIC's memory short of LOAD and RUN's follows as a note of its own.
+    const char *sentence = basicMemoryShort(start)
+        ? QT_TRANSLATE_NOOP("kelpabuild-cli", "%1: BASIC program started after %2 (variables from %3)")
+        : QT_TRANSLATE_NOOP("kelpabuild-cli", "%1: BASIC program started as after LOAD and RUN after %2 (variables from %3)");
+    return cliText(sentence).arg(what, bootTime(start.cycles), hexAddress(start.variablesStart));
 }
 
 QString bankKeySentence(const BootCheckResult &result, const BankKeyResult &bank)
@@ -230,6 +243,8 @@ QString sentenceAt(const BootCheckResult &result, CheckLocation at)
         return programSentence(result.programs[at.index]);
     case CheckPart::BasicStart:
         return basicStartSentence(result.programs[at.index]);
+    case CheckPart::BasicMemory:
+        return cliText("%1: %2").arg(programTitle(result.programs[at.index]), basicMemoryNoteText());
     case CheckPart::BankKey:
         break;
     }

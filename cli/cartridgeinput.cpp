@@ -36,7 +36,7 @@ void addCartridgeOptions(QCommandLineParser &parser)
     addBasicOption(parser);
 }
 
-CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStringList &paths)
+CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStringList &paths, CartridgeTarget target)
 {
     CartridgeInput input;
     input.fillByte = fillByteFromOption(parser);
@@ -47,6 +47,6 @@ CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStr
     printCartridgeListing(standardOutput(), input.programs, input.settings.layout());
     standardOutput().flush();
     reportFindings(parser, cartridgeFindings(input.settings.variant, input.programs, input.settings.menu.keys,
-                                             input.settings.menu.text));
+                                             input.settings.menu.text, target));
     return input;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/settingsinput.h"
+#include "core/cartridge/bankafterstart.h"
 #include "core/cartridge/programentry.h"
 
 #include <QCommandLineParser>
@@ -16,5 +17,6 @@ struct CartridgeInput {
 };
 
 // Reads the options, then the program files named by `paths`; prints the list rows and the banks, then
-// what the C64 will do otherwise than meant (failing under --strict when that is a problem).
-CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStringList &paths);
+// what the C64 will do otherwise than meant in the `target` cartridge (failing under --strict when that
+// is a problem).
+CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStringList &paths, CartridgeTarget target);

@@ -60,7 +60,7 @@ int runBuild(const QStringList &arguments)
     options.repeatExponent = repeatExponent(parser);
     options.splitEvenOdd = parser.isSet(QLatin1String(splitOption));
     const QString output = outputPath(parser, false);
-    const CartridgeInput input = cartridgeFromOptions(parser, paths);
+    const CartridgeInput input = cartridgeFromOptions(parser, paths, CartridgeTarget::KelpaImage);
     options.fillByte = input.fillByte;
     const OsImageLayout &layout = input.settings.layout();
     const QByteArray image = romImage(input.osImage, input.programs, layout.bankCount, options);

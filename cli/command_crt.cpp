@@ -45,7 +45,7 @@ int runCrt(const QStringList &arguments)
     const QStringList paths = positionalArguments(parser, 0, -1, "");
     const QString output = outputPath(parser, true);
     const QByteArray name = cartridgeName(parser);
-    const CartridgeInput input = cartridgeFromOptions(parser, paths);
+    const CartridgeInput input = cartridgeFromOptions(parser, paths, CartridgeTarget::CrtFile);
     const QByteArray image = singleRomImage(input.osImage, input.programs, input.settings.layout().bankCount, input.fillByte);
     writeOutputs(parser, { { output, crtFile(image, name) } });
     return ExitSuccess;

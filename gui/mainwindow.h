@@ -83,7 +83,8 @@ private:
     QByteArray currentRomImage() const;  // what "Generate ROM" writes, before an even/odd split
     // windowfindings.cpp
     bool goAheadDespite(const Findings &findings, const QString &question);
-    Findings cartridgeFindingsNow() const;
+    // `target`: the Kelpa's EPROM that Generate ROM writes, or the same cartridge as a .crt.
+    Findings cartridgeFindingsNow(CartridgeTarget target) const;
     Findings menuTextFindingsNow() const;
     void refreshStartKeyTips();
     // menuimagefiles.cpp

@@ -9,7 +9,7 @@
 
 void MainWindow::btnGenerateSingleClicked()
 {
-    if (!goAheadDespite(cartridgeFindingsNow(), tr("Write the ROM image anyway?")))
+    if (!goAheadDespite(cartridgeFindingsNow(CartridgeTarget::KelpaImage), tr("Write the ROM image anyway?")))
         return;
     // The pair's names are the chosen name with ".even" and ".odd" appended, so it takes no ".bin".
     const bool splitEvenOdd = romOptions().splitEvenOdd;

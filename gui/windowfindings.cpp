@@ -9,10 +9,10 @@
 // What the C64 will do with the cartridge is said before anything is written; the core decides, the
 // window only asks whether to write anyway.
 
-Findings MainWindow::cartridgeFindingsNow() const
+Findings MainWindow::cartridgeFindingsNow(CartridgeTarget target) const
 {
     const MenuSettings settings = menuSettings();
-    return cartridgeFindings(cartridgeVariant(), state.programList, settings.keys, settings.text);
+    return cartridgeFindings(cartridgeVariant(), state.programList, settings.keys, settings.text, target);
 }
 
 Findings MainWindow::menuTextFindingsNow() const

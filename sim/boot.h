@@ -5,6 +5,7 @@
 #include "sim/cartridge.h"
 #include "sim/screenstate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -87,6 +88,7 @@ struct BasicProgramStart
     uint16_t variablesStart = 0;  // $2D/$2E, VARTAB: BASIC stores its first variable here
     uint16_t memoryTop = 0;       // $37/$38, MEMSIZ: BASIC keeps its strings below it
     std::vector<uint8_t> ram;     // the 65536 bytes of RAM at that moment
+    std::optional<std::size_t> bankShown; // what the CPU reads at $8000-$9FFF then (see BootResult::bankShownAtStart)
 };
 
 struct BootResult
@@ -97,6 +99,9 @@ struct BootResult
     uint64_t cycles = 0;          // cycles run in all
     uint64_t startCycles = 0;     // cycles from reset to reaching $A7AE
     bool interruptsEnabledAtStart = false; // I flag clear at $A7AE: the program's keyboard, TI and RUN/STOP work
+    // The cartridge bank (its number in the image) that the CPU reads at $8000-$9FFF when the program
+    // starts, over the RAM that holds the program's bytes there; none where it reads that RAM.
+    std::optional<std::size_t> bankShownAtStart;
     uint64_t firstKeyCycle = 0;   // cycle at which the first scripted key reached the buffer (0: none)
     std::vector<uint8_t> ram;     // the 65536 bytes of RAM at the end, or at $A7AE when the program went on with its SYS
     ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown

@@ -9,6 +9,7 @@ namespace {
 // Port lines that are inputs read as 1 (pull-ups on the banking lines and the cassette sense line).
 constexpr uint8_t portPullUps = 0x17;
 
+constexpr uint16_t cartridgeWindow = 0x8000; // an 8 KB cartridge's ROML, up to $9FFF
 constexpr uint16_t vicEnd = 0xD400;
 constexpr uint16_t vicRegisterMask = 0x3F; // the VIC's 64 registers repeat through $D000-$D3FF
 
@@ -29,6 +30,13 @@ C64Bus::C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock)
 uint8_t C64Bus::bankingLines() const
 {
     return uint8_t(((portOutput_ & portDirection_) | (~portDirection_ & portPullUps)) & (loram | hiram | charen));
+}
+
+std::optional<std::size_t> C64Bus::cartridgeBankShown() const
+{
+    if (areaAt(cartridgeWindow) != Area::Cartridge)
+        return std::nullopt;
+    return cartridge_.bank();
 }
 
 void C64Bus::updateMap()

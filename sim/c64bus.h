@@ -7,7 +7,9 @@
 #include "sim/random.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace kelpasim {
 
@@ -43,6 +45,9 @@ public:
 
     // What a read of `address` sees under the current processor port and cartridge state.
     Area areaAt(uint16_t address) const { return map_[address >> 12]; }
+    // The cartridge bank that a read of $8000-$9FFF sees: none where RAM shows there, because the
+    // cartridge switched its ROM off or the processor port's LORAM or HIRAM line is low.
+    std::optional<std::size_t> cartridgeBankShown() const;
     // The three banking lines LORAM, HIRAM and CHAREN as the port drives them.
     uint8_t bankingLines() const;
 

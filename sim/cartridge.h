@@ -43,6 +43,8 @@ public:
 
     std::size_t bankCount() const { return bankCount_; }
     bool romVisible() const { return romVisible_; }
+    // The bank the cartridge shows while its ROM is visible: its number in the image, 0 up.
+    std::size_t bank() const { return bank_; }
 
     uint8_t read(uint16_t address) const { return data_[bank_ * bankSize + (address & (bankSize - 1))]; }
     // A program may write $DE00 in a tight loop for the whole run: keeping every write would take

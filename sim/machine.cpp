@@ -99,6 +99,7 @@ void Machine::finish(BootEnd end, std::string message, uint16_t address)
     if (end == BootEnd::ProgramStarted) {
         result_.startCycles = cycles_;
         result_.interruptsEnabledAtStart = !cpu_.flag(Cpu6502::InterruptDisable);
+        result_.bankShownAtStart = bus_.cartridgeBankShown();
     }
 }
 
@@ -118,6 +119,7 @@ void Machine::noteBasicProgramStarted(BasicProgramStart start)
     start.cycles = cycles_;
     start.interruptsEnabled = !cpu_.flag(Cpu6502::InterruptDisable);
     start.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    start.bankShown = bus_.cartridgeBankShown();
     result_.basicProgram = std::move(start);
     result_.message = "BASIC program started";
     result_.finalScreen = screenMemory_.capture();

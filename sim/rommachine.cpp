@@ -202,6 +202,7 @@ void RomMachine::atProgramStart()
     result_.interruptsEnabledAtStart = !cpu_.flag(Cpu6502::InterruptDisable);
     result_.startScreen = capture();
     result_.startRam.assign(bus_.ram().begin(), bus_.ram().end());
+    result_.bankShownAtStart = bus_.cartridgeBankShown();
     result_.afterStart.outcome = AfterStart::Running;
 }
 
@@ -216,6 +217,7 @@ void RomMachine::atSecondStatement()
     start.variablesStart = ramWord(basicVariablesStart);
     start.memoryTop = ramWord(basicMemoryTop);
     start.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    start.bankShown = bus_.cartridgeBankShown();
     result_.basicProgram = std::move(start);
 }
 

@@ -186,7 +186,8 @@ void addProgramKindFindings(Findings &findings, const ProgramList &programs)
 
 } // namespace
 
-Findings cartridgeFindings(OsVariant variant, const ProgramList &programs, const BankKeys &keys, const QString &text)
+Findings cartridgeFindings(OsVariant variant, const ProgramList &programs, const BankKeys &keys, const QString &text,
+                           CartridgeTarget target)
 {
     const OsImageLayout &layout = osImageLayout(variant);
     const ProgramList placed = laidOut(programs, layout);
@@ -194,6 +195,7 @@ Findings cartridgeFindings(OsVariant variant, const ProgramList &programs, const
     if (layout.hasMenu())
         addKeyFindings(findings, layout, placed, storedKeys(keys));
     addProgramKindFindings(findings, placed);
+    findings << bankWindowFindings(variant, target, placed);
     findings << menuTextFindings(variant, text);
     return problemsFirst(findings);
 }

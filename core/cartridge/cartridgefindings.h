@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cartridge/bankafterstart.h"
 #include "core/cartridge/basiclines.h"
 #include "core/cartridge/programentry.h"
 #include "core/menuos/menukeys.h"
@@ -23,6 +24,8 @@ enum class FindingKind {
     ProgramWillNotRun,          // not BASIC, or BASIC kept without its BASIC start
     LineBreaksRelink,           // a line of a BASIC program stored with the BASIC start that BASIC's relink
                                 // cannot link: empty, or 256 bytes or more
+    ProgramHiddenByBank,        // bytes from $8000 on, where a bank still shows after the start
+    BasicTextHiddenByBank,      // BASIC text longer than 30,719 bytes, where a bank still shows after the start
     TextEndsAtQuote,            // BASIC's string output ($AB1E) ends at a double quote
     TextEndsAtZero,             // a 0x00 (typed, or a character above U+00FF) ends the printed text
     TextHasLowerCase,           // a-z are graphics characters on the C64's upper-case screen
@@ -58,8 +61,21 @@ struct CartridgeFindings {
 // the bank layout here, whatever their offsets say), with `keys` the current index of each bank's key
 // list (the PETSCII code; -1, no item, stores 0xFF) and `text` the menu text as the editor holds it.
 // Problems come first, then notes; within each, key and program findings before text findings.
-// Programs are named by their file name, as in "tetris.prg".
-Findings cartridgeFindings(OsVariant variant, const ProgramList &programs, const BankKeys &keys, const QString &text);
+// Programs are named by their file name, as in "tetris.prg". `target` is the cartridge the image is
+// meant for: the Kelpa's EPROM, as Generate ROM and `build` write it, unless told otherwise.
+Findings cartridgeFindings(OsVariant variant, const ProgramList &programs, const BankKeys &keys, const QString &text,
+                           CartridgeTarget target = CartridgeTarget::KelpaImage);
+
+// The findings about programs laid out in `placed` that reach $8000, where a bank still shows after their
+// start in `target`: the program reads the bank in place of its bytes there, and BASIC its text.
+Findings bankWindowFindings(OsVariant variant, CartridgeTarget target, const ProgramList &placed);
+
+// What the CPU reads in place of a program's bytes: "bytes $8000-$8C3F of big.prg are hidden: the
+// cartridge's bank 5 shows there after the start".
+QString hiddenBytesText(int first, int last, const QString &programName, int bank);
+
+// BASIC's memory where a BASIC start found a bank at $8000 and put BASIC's top of memory there.
+QString basicMemoryNoteText();
 
 // The findings about the menu text alone: what a menu image file needs, without programs.
 Findings menuTextFindings(OsVariant variant, const QString &text);

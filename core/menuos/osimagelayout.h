@@ -55,6 +55,8 @@ struct OsImageLayout {
     bool hasMenu() const { return textRoom > 0; }
     std::uint8_t identificationByte() const { return std::uint8_t(imageSize & 0xFF); }
     std::uint16_t firstProgramAddress() const { return std::uint16_t(CartridgeBase + imageSize); }
+    // Where the menu starts copying for a bank's key: behind the menu image in bank 0, else at the bank's start.
+    int copyStart(int bank) const { return bank == 0 ? imageSize : bank * BankSize; }
     std::uint16_t textAddress() const { return std::uint16_t(CartridgeBase + textOffset); }
     int keyBankCount() const;      // banks that have a key byte
     std::vector<int> settingOffsets() const;  // every offset the menu settings own: colours, keys, text area

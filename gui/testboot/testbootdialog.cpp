@@ -103,13 +103,7 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
     findingList_->setFocusPolicy(Qt::NoFocus);
     findingList_->setWordWrap(true);
     findingList_->setIconSize(QSize(16, 16));
-    for (const Finding &finding : cartridge_.findings) {
-        const QStyle::StandardPixmap icon = finding.isProblem() ? QStyle::SP_MessageBoxWarning
-                                                                : QStyle::SP_MessageBoxInformation;
-        findingList_->addItem(new QListWidgetItem(style()->standardIcon(icon), finding.sentence));
-    }
-    if (cartridge_.findings.isEmpty())
-        findingList_->addItem(tr("Nothing found."));
+    fillFindingList();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     for (QAbstractButton *button : buttons->buttons())
@@ -143,6 +137,7 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
 
     fillBankList();
     connect(bankList_, &QListWidget::itemClicked, this, &TestBootDialog::bankClicked);
+    connect(cartridgeChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::fillFindingList);
     connect(cartridgeChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::bootWithoutKey);
 
     QSettings remembered = rememberedChoices();
@@ -225,6 +220,11 @@ QString TestBootDialog::programName(int index) const
     return QFileInfo(cartridge_.programs[index].path).fileName();
 }
 
+QString TestBootDialog::hiddenText(const HiddenBytes &hidden, int program) const
+{
+    return hiddenBytesText(hidden.first, hidden.last, programName(program), hidden.bank);
+}
+
 void TestBootDialog::fillBankList()
 {
     const OsImageLayout &layout = osImageLayout(cartridge_.variant);
@@ -241,6 +241,22 @@ void TestBootDialog::fillBankList()
         item->setData(bankCodeRole, code);
         bankList_->addItem(item);
     }
+}
+
+// The findings of the cartridge chosen: the Kelpa's counter and a Magic Desk differ in what shows at
+// $8000 after the start.
+void TestBootDialog::fillFindingList()
+{
+    const Findings &findings = cartridgeMode() == kelpasim::CartridgeMode::Counting ? cartridge_.findings
+                                                                                   : cartridge_.crtFindings;
+    findingList_->clear();
+    for (const Finding &finding : findings) {
+        const QStyle::StandardPixmap icon = finding.isProblem() ? QStyle::SP_MessageBoxWarning
+                                                                : QStyle::SP_MessageBoxInformation;
+        findingList_->addItem(new QListWidgetItem(style()->standardIcon(icon), finding.sentence));
+    }
+    if (findings.isEmpty())
+        findingList_->addItem(tr("Nothing found."));
 }
 
 // The boot to the menu screen, again after each choice of ROMs or cartridge: a key pressed before on
@@ -407,12 +423,21 @@ QStringList TestBootDialog::startLines(const KeyResult &start) const
         const ExpectedProgram &program = contents_.programs[start.program->index];
         if (start.program->startsThere) {
             lines << tr("Bank %1 starts %2.").arg(bankDigit(bank), programName(start.program->index));
-            lines << (start.landing->difference ? tr("FAILED: its bytes do not lie at $0801 as laid out.")
-                                                : tr("Its %1 bytes lie at $0801 as laid out.").arg(program.data.size()));
+            const Landing &landing = *start.landing;
+            if (landing.difference)
+                lines << tr("FAILED: its bytes do not lie at $0801 as laid out.");
+            else if (landing.hidden)
+                lines << tr("FAILED: %1.").arg(hiddenText(*landing.hidden, start.program->index));
+            else
+                lines << tr("Its %1 bytes lie at $0801 as laid out.").arg(program.data.size());
             if (start.basicStart) {
                 const BasicStartResult &basicStart = *start.basicStart;
-                if (basicStart.weight == VerdictWeight::Pass)
+                if (basicStart.weight == VerdictWeight::Pass && basicMemoryShort(basicStart))
+                    lines << tr("Its BASIC start ran it; %1.").arg(basicMemoryNoteText());
+                else if (basicStart.weight == VerdictWeight::Pass)
                     lines << tr("Its BASIC start ran it as after LOAD and RUN.");
+                else if (basicStart.outcome == BasicStartOutcome::TextHidden)
+                    lines << tr("FAILED: %1.").arg(hiddenText(*basicStart.hidden, start.program->index));
                 else if (basicStart.outcome == BasicStartOutcome::RelinkFailed)
                     lines << tr("FAILED: BASIC's relink, which its BASIC start calls as LOAD does, breaks it: %1")
                                  .arg(relinkFailureText(basicStart));

@@ -27,6 +27,7 @@ struct TestBootCartridge {
     OsVariant variant = OsVariant::Vardo28;
     ProgramList programs;      // with their offsets in the image
     Findings findings;         // what the C64 will do with the cartridge, as Generate ROM tells it
+    Findings crtFindings;      // the same for the cartridge as a Magic Desk .crt, as `crt` tells it
     quint32 seed = 0;          // for what the C64 leaves to chance; 0: a fresh one for each boot
 };
 
@@ -78,9 +79,11 @@ private:
     QStringList runLines(const KeyResult &start) const;
     void bankClicked(QListWidgetItem *item);
     void fillBankList();
+    void fillFindingList();
     void showStart(const KeyResult &start);
     QStringList startLines(const KeyResult &start) const;
     QString programName(int index) const;
+    QString hiddenText(const HiddenBytes &hidden, int program) const;
     kelpasim::CartridgeMode cartridgeMode() const;
 
     TestBootCartridge cartridge_;

@@ -8,7 +8,8 @@ void MainWindow::btnTestBootClicked()
     cartridge.image = currentRomImage();
     cartridge.variant = cartridgeVariant();
     cartridge.programs = state.programList;
-    cartridge.findings = cartridgeFindingsNow();
+    cartridge.findings = cartridgeFindingsNow(CartridgeTarget::KelpaImage);
+    cartridge.crtFindings = cartridgeFindingsNow(CartridgeTarget::CrtFile);
     cartridge.seed = testBootSeed;
     auto *dialog = new TestBootDialog(std::move(cartridge), dialogs(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 
 #include "../menuos/basictext.h"
 #include "../menuos/cartridgefixture.h"
+#include "../programs/testprograms.h"
 #include "../sim/testroms.h"
 #include "check/bootcheck.h"
 #include "core/cartridge/basicstart.h"
@@ -23,6 +24,7 @@ Q_DECLARE_METATYPE(ProgramOutcome)
 Q_DECLARE_METATYPE(BankKeyOutcome)
 Q_DECLARE_METATYPE(RunOutcome)
 Q_DECLARE_METATYPE(VerdictWeight)
+Q_DECLARE_METATYPE(kelpasim::CartridgeMode)
 
 namespace {
 
@@ -115,6 +117,10 @@ private slots:
     void aRepeatedImageIsBootedWhole();
     void aRelinkThatBreaksTheProgramIsReported_data();
     void aRelinkThatBreaksTheProgramIsReported();
+    void aProgramReachingTheCartridgeWindow_data();
+    void aProgramReachingTheCartridgeWindow();
+    void theBasicStartsMemoryWhereABankShows_data();
+    void theBasicStartsMemoryWhereABankShows();
 };
 
 void TestBootResult::eachKeyPressed_data()
@@ -685,6 +691,96 @@ void TestBootResult::aRelinkThatBreaksTheProgramIsReported()
     QVERIFY2(relinkFailureText(*landed.basicStart).startsWith(basicStartReason),
              qPrintable(relinkFailureText(*landed.basicStart)));
     QCOMPARE(result.failures, 2);
+}
+
+void TestBootResult::aProgramReachingTheCartridgeWindow_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<kelpasim::CartridgeMode>("mode");
+    QTest::addColumn<int>("shown");   // the bank at $8000-$9FFF once the program runs; none: RAM
+
+    const auto kelpa = kelpasim::CartridgeMode::Counting;
+    const auto magicDesk = kelpasim::CartridgeMode::ValueSelected;
+    // The Kelpa's counter has no "off": after the copy's 7 steps past bank 0 and Vardo 2.8's last write to
+    // $DE00 it shows bank 0 of its 8 banks again.
+    QTest::newRow("Vardo 2.8, Kelpa") << OsVariant::Vardo28 << kelpa << 0;
+    // Vardo 2.8 and Lumo end with $80 written to $DE00: a Magic Desk switches its ROM off.
+    QTest::newRow("Vardo 2.8, Magic Desk") << OsVariant::Vardo28 << magicDesk << none;
+    QTest::newRow("Lumo, Magic Desk") << OsVariant::Lumo << magicDesk << none;
+    // Vardo 2.16 writes its $80 to $DF00, which both ignore: bank 7, where the copy ended, shows.
+    QTest::newRow("Vardo 2.16, Kelpa") << OsVariant::Vardo216 << kelpa << 7;
+    QTest::newRow("Vardo 2.16, Magic Desk") << OsVariant::Vardo216 << magicDesk << 7;
+}
+
+// 36,000 bytes at $0801 run to $94A0. Where a bank shows at $8000 after the start, RAM holds the program's
+// bytes there but the CPU reads the bank: the check names the hidden bytes, and on the C64 (here the
+// project's test ROMs) the program's sum of its own bytes comes out wrong.
+void TestBootResult::aProgramReachingTheCartridgeWindow()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(kelpasim::CartridgeMode, mode);
+    QFETCH(int, shown);
+
+    const QByteArray program = selfSumProgram();
+    QCOMPARE(program.size(), SelfSumLength);
+    const CartridgeFixture fixture = buildCartridgeOf(variant, { program });
+    BootCheck check = checkOf(fixture, { 0 });
+    check.mode = mode;
+    const BootCheckResult result = runBootCheck(check);
+    const ProgramResult &found = result.programs[0];
+    QCOMPARE(found.outcome, shown == none ? ProgramOutcome::Landed : ProgramOutcome::Hidden);
+    QCOMPARE(found.weight, shown == none ? VerdictWeight::Pass : VerdictWeight::Failure);
+    QVERIFY(!found.landing.difference);   // RAM holds every byte as laid out
+    QCOMPARE(bool(found.landing.hidden), shown != none);
+    if (found.landing.hidden) {
+        QCOMPARE(found.landing.hidden->first, 0x8000);
+        QCOMPARE(found.landing.hidden->last, BasicStart + SelfSumLength - 1);
+        QCOMPARE(found.landing.hidden->bank, shown);
+    }
+
+    const std::optional<int> key = fixture.layout().hasMenu() ? std::optional<int>(keyOfBank(fixture.settings, 0))
+                                                              : std::nullopt;
+    const KeyStart start = startWithKey(imageOf(fixture), variant, mode, key, seed,
+                                        C64RomRun{ testRoms(), 2 * kelpasim::palCyclesPerSecond });
+    QCOMPARE(start.startedBank, std::optional<int>(0));
+    const std::optional<uint32_t> sum = sumFound(start.boot.ram);
+    QVERIFY(sum);
+    QCOMPARE(*sum == byteSum(program), shown == none);
+}
+
+void TestBootResult::theBasicStartsMemoryWhereABankShows_data()
+{
+    QTest::addColumn<kelpasim::CartridgeMode>("mode");
+    QTest::addColumn<int>("memoryTop");
+    // The BASIC start writes $8000 and reads it back with the cartridge as the boot left it: where a bank
+    // shows there, it puts BASIC's top of memory at $8000, so that BASIC's strings never lie under the
+    // bank, and PRINT FRE(0) gives 8 KB less than after LOAD and RUN.
+    QTest::newRow("Kelpa: a bank shows") << kelpasim::CartridgeMode::Counting << 0x8000;
+    QTest::newRow("Magic Desk: Vardo 2.8 switched the ROM off") << kelpasim::CartridgeMode::ValueSelected << 0xA000;
+}
+
+void TestBootResult::theBasicStartsMemoryWhereABankShows()
+{
+    QFETCH(kelpasim::CartridgeMode, mode);
+    QFETCH(int, memoryTop);
+
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { *withBasicStart(oneLineBasicProgram()) });
+    QList<ExpectedProgram> expected = expectedPrograms(fixture.programs);
+    expected[0].basicStartAdded = true;
+    BootCheck check = checkOf(fixture, {});
+    check.expectations = expected;
+    check.mode = mode;
+    const BootCheckResult result = runBootCheck(check);
+    const std::optional<BasicStartResult> &start = result.programs[0].basicStart;
+    QVERIFY(start);
+    QCOMPARE(start->outcome, BasicStartOutcome::HandedOver);
+    QCOMPARE(start->memoryTop, memoryTop);
+    QCOMPARE(basicMemoryShort(*start), memoryTop == 0x8000);
+    const QList<CheckLocation> verdicts = verdictsInOrder(result);
+    const bool noted = verdicts.contains(CheckLocation{ CheckPart::BasicMemory, 0 });
+    QCOMPARE(noted, memoryTop == 0x8000);
+    if (noted)
+        QCOMPARE(result.weightAt(CheckLocation{ CheckPart::BasicMemory, 0 }), VerdictWeight::Note);
 }
 
 QTEST_GUILESS_MAIN(TestBootResult)

@@ -1,5 +1,6 @@
 #include "../hostilefiles.h"
 #include "../menuos/basictext.h"
+#include "../programs/testprograms.h"
 #include "clirunner.h"
 #include "core/cartridge/romimage.h"
 #include "core/menuos/menuimage.h"
@@ -53,6 +54,8 @@ private slots:
     void splitPairBootsAsTheWholeImage();
     void brokenSplitPairIsRefused_data();
     void brokenSplitPairIsRefused();
+    void aProgramIsCheckedAsTheCpuReadsIt_data();
+    void aProgramIsCheckedAsTheCpuReadsIt();
 };
 
 void TestCliCheck::initTestCase()
@@ -241,8 +244,12 @@ void TestCliCheck::checkComparesWhatTheBuildStored()
     QCOMPARE(run.exitCode, passes ? 0 : 1);
     if (passes) {
         QVERIFY2(run.out.contains("Bank 2, game.prg: landed byte for byte at $0801"), qPrintable(run.out));
+        // The Kelpa's counter leaves a bank at $8000, where the BASIC start puts BASIC's top of memory.
         QCOMPARE(run.out.contains(QRegularExpression(
-                     QStringLiteral("Bank 2, game.prg: BASIC program started as after LOAD and RUN after \\d+ cycles"))),
+                     QStringLiteral("Bank 2, game.prg: BASIC program started after \\d+ cycles"))),
+                 buildChoice == QLatin1String("wrap"));
+        QCOMPARE(run.out.contains("note: Bank 2, game.prg: BASIC has 30,719 bytes free instead of 38,911: a bank "
+                                  "shows at $8000\n"),
                  buildChoice == QLatin1String("wrap"));
     } else {
         QVERIFY2(run.err.contains(failure), qPrintable(run.err));
@@ -351,15 +358,23 @@ void TestCliCheck::crtBootsTheSamePrograms_data()
     QTest::addColumn<OsVariant>("variant");
     QTest::addColumn<QList<int>>("lengths");
 
-    QTest::newRow("Lumo") << OsVariant::Lumo << QList<int>{ 8000 };
-    QTest::newRow("Vardo 2.8, three programs") << OsVariant::Vardo28 << QList<int>{ 10000, 3000, 8192 };
-    QTest::newRow("Vardo 2.16, a long program in the last banks") << OsVariant::Vardo216 << QList<int>{ 100, 200, 40000 };
+    QTest::addColumn<QString>("hidden");   // the check's line for a program that a bank hides, if one does
+
+    QTest::newRow("Lumo") << OsVariant::Lumo << QList<int>{ 8000 } << QString();
+    QTest::newRow("Vardo 2.8, three programs") << OsVariant::Vardo28 << QList<int>{ 10000, 3000, 8192 } << QString();
+    // Vardo 2.16's last write goes to $DF00, which a Magic Desk ignores: the bank that the copy read last
+    // (bank 2 and 7 more) still shows at $8000-$9FFF, over the program's bytes there.
+    QTest::newRow("Vardo 2.16, a long program in the last banks")
+        << OsVariant::Vardo216 << QList<int>{ 100, 200, 40000 }
+        << "FAILED: Bank 2, prog3.prg: bytes $8000-$9FFF of prog3.prg are hidden: the cartridge's bank 9 shows there "
+           "after the start\n";
 }
 
 void TestCliCheck::crtBootsTheSamePrograms()
 {
     QFETCH(OsVariant, variant);
     QFETCH(QList<int>, lengths);
+    QFETCH(QString, hidden);
 
     QTemporaryDir dir;
     ProgramList programs;
@@ -368,9 +383,11 @@ void TestCliCheck::crtBootsTheSamePrograms()
     QVERIFY2(built.exitCode == 0, qPrintable(built.err));
 
     const CliRun run = runCli(dir.path(), QStringList{ "check", "game.crt" } + expectEveryProgram(programs));
-    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.exitCode == (hidden.isEmpty() ? 0 : 1), qPrintable(run.out + run.err));
     QVERIFY2(run.out.contains("bank selected by the value written to $DE00"), qPrintable(run.out));
-    QCOMPARE(run.out.count(QStringLiteral(": landed byte for byte at $0801")), programs.size());
+    QCOMPARE(run.out.count(QStringLiteral(": landed byte for byte at $0801")), programs.size() - !hidden.isEmpty());
+    if (!hidden.isEmpty())
+        QVERIFY2(run.out.contains(hidden), qPrintable(run.out));
 }
 
 void TestCliCheck::splitPairBootsAsTheWholeImage_data()
@@ -451,6 +468,48 @@ void TestCliCheck::brokenSplitPairIsRefused()
     const CliRun run = runCli(dir.path(), { "check", given }, 60 * 1000);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.count(u'\n') == 1 && run.err.contains(reason), qPrintable(run.err));
+}
+
+void TestCliCheck::aProgramIsCheckedAsTheCpuReadsIt_data()
+{
+    QTest::addColumn<QStringList>("build");   // writes the cartridge for sum.prg
+    QTest::addColumn<QStringList>("check");   // checks it, expecting sum.prg in bank 0
+    QTest::addColumn<QString>("verdict");
+
+    const QStringList expect = { "--expect", "0=sum.prg" };
+    // sum.prg adds up its own 36,000 bytes, $0801-$94A0. On the Kelpa a bank shows at $8000-$9FFF once it
+    // runs (after Vardo 2.8's copy and its last write to $DE00, bank 0): it reads the bank's bytes there,
+    // not its own, and computes a wrong sum.
+    const QString hidden = QStringLiteral("FAILED: Bank 0, sum.prg: bytes $8000-$94A0 of sum.prg are hidden: the "
+                                          "cartridge's bank 0 shows there after the start\n");
+    QTest::newRow("Kelpa, Vardo 2.8") << QStringList{ "build", "-o", "rom.bin", "sum.prg" }
+                                      << QStringList{ "check", "rom.bin" } + expect << hidden;
+    QTest::newRow("Kelpa, Vardo 2.8, build --verify")
+        << QStringList{ "build", "--verify", "-o", "rom.bin", "sum.prg" } << QStringList() << hidden;
+    // As a Magic Desk, Vardo 2.8's last write of $80 to $DE00 switches the ROM off: RAM shows at $8000.
+    QTest::newRow("Magic Desk, Vardo 2.8") << QStringList{ "crt", "-o", "sum.crt", "sum.prg" }
+                                           << QStringList{ "check", "sum.crt" } + expect
+                                           << "Bank 0, sum.prg: landed byte for byte at $0801 (36000 bytes)\n";
+}
+
+void TestCliCheck::aProgramIsCheckedAsTheCpuReadsIt()
+{
+    QFETCH(QStringList, build);
+    QFETCH(QStringList, check);
+    QFETCH(QString, verdict);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("sum.prg"), basicPrgFile(selfSumProgram()));
+    const CliRun built = runCli(dir.path(), build);
+    const CliRun &run = check.isEmpty() ? built : runCli(dir.path(), check);
+    if (!check.isEmpty())
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    const bool passes = !verdict.startsWith(QLatin1String("FAILED"));
+    QVERIFY2(run.exitCode == (passes ? 0 : 1), qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(verdict), qPrintable(run.out));
+    QCOMPARE(run.out.contains(QLatin1String("landed byte for byte")), passes);
+    if (check.isEmpty())
+        QVERIFY(!QFile::exists(dir.filePath("rom.bin")));
 }
 
 QTEST_GUILESS_MAIN(TestCliCheck)

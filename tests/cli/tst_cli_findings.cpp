@@ -40,6 +40,8 @@ private slots:
     void charactersAboveU00FFAreNamed();
     void checkWithoutExpectationsReportsKeys();
     void checkWithExpectationsReportsKeys();
+    void programsReachingTheCartridgeWindow_data();
+    void programsReachingTheCartridgeWindow();
 };
 
 void TestCliFindings::firstTryWarnsOfTheMiddleOfTetris_data()
@@ -237,6 +239,49 @@ void TestCliFindings::checkWithExpectationsReportsKeys()
              qPrintable(failing.out));
     QVERIFY2(failing.out.contains(QLatin1String("warning: Key 1 (bank 0) starts none of the expected programs\n")),
              qPrintable(failing.out));
+}
+
+void TestCliFindings::programsReachingTheCartridgeWindow_data()
+{
+    QTest::addColumn<QStringList>("command");   // and its options; the program files follow
+    QTest::addColumn<QString>("finding");       // the warning about the program reaching $8000, if any
+
+    // sum.prg, 36,000 bytes from $0801, ends at $94A0; its banks 1 to 4 hold the rest of it.
+    const QString hidden = QStringLiteral("warning: Bytes $8000-$94A0 of sum.prg (bank 0) are hidden: the cartridge's "
+                                          "bank %1 shows there after the start\n");
+    // `build` writes the Kelpa's EPROM: its counter has no "off", so a bank shows after every start.
+    // After Vardo 2.8's copy and its last write to $DE00 that is bank 0 again, after Vardo 2.16's bank 7.
+    QTest::newRow("build, Vardo 2.8") << QStringList{ "build", "--os", "vardo2.8", "sum.prg" } << hidden.arg(0);
+    QTest::newRow("build, Vardo 2.16") << QStringList{ "build", "--os", "vardo2.16", "sum.prg" } << hidden.arg(7);
+    // `crt` writes a Magic Desk: Vardo 2.8's last write, $80 to $DE00, switches its ROM off; Vardo 2.16's
+    // goes to $DF00, which a Magic Desk ignores, and bank 7 still shows.
+    QTest::newRow("crt, Vardo 2.8") << QStringList{ "crt", "-o", "out.crt", "--os", "vardo2.8", "sum.prg" } << QString();
+    QTest::newRow("crt, Vardo 2.16") << QStringList{ "crt", "-o", "out.crt", "--os", "vardo2.16", "sum.prg" }
+                                     << hidden.arg(7);
+    // BASIC reads its text through whatever shows at $8000.
+    QTest::newRow("build, 31,000 bytes of BASIC")
+        << QStringList{ "build", "--basic", "keep", "long.prg" }
+        << "warning: long.prg (bank 0) is a BASIC program of 31000 bytes, longer than the 30719 from $0801 to $7FFF: "
+           "BASIC reads its text through the cartridge's bank 0, which shows at $8000 after the start\n";
+    QTest::newRow("crt, Vardo 2.8, 31,000 bytes of BASIC")
+        << QStringList{ "crt", "-o", "out.crt", "--basic", "keep", "long.prg" } << QString();
+}
+
+void TestCliFindings::programsReachingTheCartridgeWindow()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, finding);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("sum.prg"), basicPrgFile(sysProgram(36000)));
+    writeFile(dir.filePath("long.prg"), basicPrgFile(basicProgramOfLength(31000)));
+    const CliRun run = runCli(dir.path(), command);
+    QCOMPARE(run.exitCode, 0);
+    if (finding.isEmpty()) {
+        QVERIFY2(!run.err.contains(QLatin1String("are hidden")) && !run.err.contains(QLatin1String("through the cartridge")),
+                 qPrintable(run.err));
+    } else {
+        QVERIFY2(run.err.contains(finding), qPrintable(run.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliFindings)

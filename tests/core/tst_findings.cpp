@@ -9,6 +9,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(OsVariant)
+Q_DECLARE_METATYPE(CartridgeTarget)
 
 namespace {
 
@@ -79,6 +80,8 @@ private slots:
     void whatTheExampleConcerns();
     void startKeyOfEachProgram();
     void textFindingsAlone();
+    void programsReachingTheCartridgeWindow_data();
+    void programsReachingTheCartridgeWindow();
 };
 
 void TestFindings::findings_data()
@@ -363,6 +366,80 @@ void TestFindings::textFindingsAlone()
     QCOMPARE(found.size(), 2);
     QCOMPARE(found[0].kind, FindingKind::TextEndsAtQuote);
     QCOMPARE(found[1].kind, FindingKind::TextHasLowerCase);
+}
+
+void TestFindings::programsReachingTheCartridgeWindow_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<CartridgeTarget>("target");
+    QTest::addColumn<TablePrograms>("programs");
+    QTest::addColumn<QStringList>("expected");
+
+    const OsVariant v28 = OsVariant::Vardo28;
+    const OsVariant v216 = OsVariant::Vardo216;
+    const CartridgeTarget kelpa = CartridgeTarget::KelpaImage;
+    const CartridgeTarget crt = CartridgeTarget::CrtFile;
+    // 36,000 bytes from $0801 end at $94A0. After the start the CPU reads $8000-$9FFF from the bank the
+    // menu's copy left there, not from the RAM under it that holds the program's bytes.
+    const TablePrograms sum = { sys("sum.prg", 36000) };
+    // The Kelpa's counter: the copy's 7 steps past bank 0 and Vardo 2.8's last write to $DE00 make 8, bank 0
+    // of its 8 banks again.
+    QTest::newRow("Vardo 2.8, Kelpa: 36,000 bytes")
+        << v28 << kelpa << sum
+        << QStringList{ "problem: Bytes $8000-$94A0 of sum.prg (bank 0) are hidden: the cartridge's bank 0 shows "
+                        "there after the start" };
+    // Vardo 2.8 writes $80 to $DE00 last: a Magic Desk switches its ROM off, and RAM shows.
+    QTest::newRow("Vardo 2.8, .crt: the ROM is off") << v28 << crt << sum << QStringList{};
+    QTest::newRow("Lumo, .crt: the ROM is off") << OsVariant::Lumo << crt << sum << QStringList{};
+    // Vardo 2.16 writes its $80 to $DF00, which neither cartridge takes: bank 7, where the copy ended.
+    for (const CartridgeTarget target : { kelpa, crt })
+        QTest::addRow("Vardo 2.16, %s: 36,000 bytes", target == kelpa ? "Kelpa" : ".crt")
+            << v216 << target << sum
+            << QStringList{ "problem: Bytes $8000-$94A0 of sum.prg (bank 0) are hidden: the cartridge's bank 7 "
+                            "shows there after the start" };
+    // $0801-$7FFF is all RAM: 30,719 bytes end right below the window.
+    QTest::newRow("Vardo 2.8, Kelpa: 30,719 bytes end at $7FFF")
+        << v28 << kelpa << TablePrograms{ sys("fits.prg", 30719) } << QStringList{};
+    QTest::newRow("Vardo 2.8, Kelpa: 30,720 bytes reach $8000")
+        << v28 << kelpa << TablePrograms{ sys("one.prg", 30720) }
+        << QStringList{ "problem: Bytes $8000-$8000 of one.prg (bank 0) are hidden: the cartridge's bank 0 shows "
+                        "there after the start" };
+    // Past $9FFF lies BASIC ROM over RAM, as after LOAD: the bank hides $8000-$9FFF.
+    QTest::newRow("Vardo 2.16, Kelpa: a program in bank 2 past $9FFF")
+        << v216 << kelpa << TablePrograms{ sys("a.prg", 100), sys("b.prg", 100), sys("long.prg", 45000) }
+        << QStringList{ "problem: Bytes $8000-$9FFF of long.prg (bank 2) are hidden: the cartridge's bank 9 shows "
+                        "there after the start" };
+    // BASIC reads its text, line links and all, through what the CPU sees at $8000.
+    const TableProgram basic = { QStringLiteral("long.bas"), basicProgramOfLength(31000) };
+    const QString keptBasic = QStringLiteral(
+        "problem: long.bas (bank 0) is a BASIC program kept without its BASIC start: BASIC will store its variables "
+        "over it, and it will not run as expected");
+    QTest::newRow("Vardo 2.8, Kelpa: 31,000 bytes of BASIC")
+        << v28 << kelpa << TablePrograms{ basic }
+        << QStringList{ keptBasic,
+                        "problem: long.bas (bank 0) is a BASIC program of 31000 bytes, longer than the 30719 from $0801 to $7FFF: "
+                        "BASIC reads its text through the cartridge's bank 0, which shows at $8000 after the start" };
+    QTest::newRow("Vardo 2.8, .crt: 31,000 bytes of BASIC") << v28 << crt << TablePrograms{ basic } << QStringList{ keptBasic };
+    QTest::newRow("Vardo 2.8, Kelpa: BASIC with its start, ending below $8000")
+        << v28 << kelpa << TablePrograms{ withStart(QStringLiteral("short.bas"), basicProgramOfLength(30000)) }
+        << QStringList{};
+}
+
+// Only the keys of the programs' first banks are on: no key starts the middle of a long program.
+void TestFindings::programsReachingTheCartridgeWindow()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(CartridgeTarget, target);
+    QFETCH(TablePrograms, programs);
+    QFETCH(QStringList, expected);
+
+    ProgramList list = entries(programs);
+    layoutPrograms(list, osImageLayout(variant).imageSize);
+    QMap<int, int> firstBanks;
+    for (const ProgramEntry &program : list)
+        firstBanks[bankOf(program.offset)] = MenuSettings::startKeys()[bankOf(program.offset)];
+    const Findings found = cartridgeFindings(variant, list, keysWith(firstBanks, 0), QString(), target);
+    QCOMPARE(weighed(found), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFindings)

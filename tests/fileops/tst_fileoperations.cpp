@@ -104,6 +104,18 @@ mode_t modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
+// Generate ROM into `out` with only bank 0's key on (no key starts the middle of a program or an empty
+// bank), its question answered No: what it asked.
+ScriptedDialogs::Call generateRomAnsweredNo(Fixture &f, const QString &out)
+{
+    for (int bank = 1; bank < MaxBanks; ++bank)
+        f.combo(qPrintable(QStringLiteral("cbbank%1Key").arg(QString::number(bank, 16).toUpper())))->setCurrentIndex(0);
+    f.dialogs->yesNoAnswers << false;
+    f.dialogs->fileAnswers << out;
+    f.window.btnGenerateSingleClicked();
+    return f.dialogs->calls.last();
+}
+
 } // namespace
 
 class TestFileOperations : public QObject {
@@ -156,6 +168,7 @@ private slots:
     void problemsAskBeforeWriting();
     void linesTheRelinkBreaksAreAskedAbout_data();
     void linesTheRelinkBreaksAreAskedAbout();
+    void aProgramReachingTheCartridgeWindowIsAskedAbout();
     void notesAloneNeverAsk();
     void theFirstTryWarnsOfTheMiddleOfTetris();
     void rowTooltipNamesTheStartKey();
@@ -1192,16 +1205,27 @@ void TestFileOperations::linesTheRelinkBreaksAreAskedAbout()
     f.add(f.writeFile(QStringLiteral("game.prg"), QByteArray("\x01\x08", 2) + program), { true });
     QCOMPARE(f.window.programList().size(), 1);
     QVERIFY(f.window.programList()[0].basicStartAdded);
-    for (int bank = 1; bank < MaxBanks; ++bank)
-        f.combo(qPrintable(QStringLiteral("cbbank%1Key").arg(QString::number(bank, 16).toUpper())))->setCurrentIndex(0);
     const QString out = f.path(QStringLiteral("out.bin"));
-    f.dialogs->yesNoAnswers << false;
-    f.dialogs->fileAnswers << out;
-    f.window.btnGenerateSingleClicked();
-    const ScriptedDialogs::Call asked = f.dialogs->calls.last();
+    const ScriptedDialogs::Call asked = generateRomAnsweredNo(f, out);
     QCOMPARE(asked.kind, QStringLiteral("question"));
     QCOMPARE(asked.detail, QStringLiteral("Write the ROM image anyway?"));
     QCOMPARE(asked.informative, finding);
+    QVERIFY(!QFile::exists(out));
+}
+
+// Generate ROM writes the Kelpa's EPROM, whose bank counter leaves a bank at $8000-$9FFF after every
+// start (after Vardo 2.8's copy and its last write to $DE00, bank 0): a program of 36,000 bytes, $0801 to
+// $94A0, would read the bank there instead of its own bytes. No writes nothing.
+void TestFileOperations::aProgramReachingTheCartridgeWindowIsAskedAbout()
+{
+    Fixture f;
+    f.add(f.writeSysPrg(QStringLiteral("sum.prg"), 36000));
+    const QString out = f.path(QStringLiteral("out.bin"));
+    const ScriptedDialogs::Call asked = generateRomAnsweredNo(f, out);
+    QCOMPARE(asked.kind, QStringLiteral("question"));
+    QCOMPARE(asked.detail, QStringLiteral("Write the ROM image anyway?"));
+    QCOMPARE(asked.informative, QStringLiteral("Bytes $8000-$94A0 of sum.prg (bank 0) are hidden: the cartridge's "
+                                               "bank 0 shows there after the start"));
     QVERIFY(!QFile::exists(out));
 }
 

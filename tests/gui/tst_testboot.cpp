@@ -536,9 +536,23 @@ private slots:
     }
 
     // A BASIC program stored with the BASIC start: RAM holds the stored bytes when BASIC's statement
-    // loop is first reached, and the start's SYS then hands the program itself to BASIC.
+    // loop is first reached, and the start's SYS then hands the program itself to BASIC. Where the
+    // Kelpa's counter leaves a bank at $8000, the start puts BASIC's top of memory there (MEMSIZ $8000):
+    // PRINT FRE(0) gives 8 KB less than after LOAD and RUN. Vardo 2.8's last write of $80 to $DE00
+    // switches a Magic Desk's ROM off, and BASIC has all its 38,911 bytes.
+    void aBasicStartHandsItsProgramToBasic_data()
+    {
+        QTest::addColumn<int>("cartridge");   // the dialog's cartridge choice
+        QTest::addColumn<QString>("started");
+        QTest::newRow("Kelpa: a bank shows at $8000")
+            << 0 << "Its BASIC start ran it; BASIC has 30,719 bytes free instead of 38,911: a bank shows at $8000.";
+        QTest::newRow("Magic Desk: the ROM is off") << 1 << "Its BASIC start ran it as after LOAD and RUN.";
+    }
+
     void aBasicStartHandsItsProgramToBasic()
     {
+        QFETCH(int, cartridge);
+        QFETCH(QString, started);
         Window w;
         w.queue({ 1000, 500 });
         ProgramList programs = w.window.programList();
@@ -550,12 +564,13 @@ private slots:
         w.window.refreshProgramView();
 
         TestBootDialog *dialog = w.openTestBoot();
+        dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->setCurrentIndex(cartridge);
+        QVERIFY(bootsDone(dialog));
         QTest::keyClick(dialog, Qt::Key_2);
         QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("Bank 1 starts GAME2.PRG.")), qPrintable(outcome(dialog)));
         QVERIFY(outcome(dialog).contains(QStringLiteral("lie at $0801 as laid out")));
-        QVERIFY2(outcome(dialog).contains(QStringLiteral("Its BASIC start ran it as after LOAD and RUN.")),
-                 qPrintable(outcome(dialog)));
+        QVERIFY2(outcome(dialog).contains(started), qPrintable(outcome(dialog)));
     }
 
     void aKeyNoBankHasIsIgnored()
@@ -688,6 +703,43 @@ private slots:
         QCOMPARE(list->count(), expected.size());
         for (int n = 0; n < expected.size(); ++n)
             QCOMPARE(list->item(n)->text(), expected[n].sentence);
+    }
+
+    void aProgramReachingTheCartridgeWindow_data()
+    {
+        QTest::addColumn<int>("cartridge");   // the dialog's cartridge choice
+        QTest::addColumn<bool>("hidden");
+        // GAME1.PRG's 36,000 bytes run from $0801 to $94A0. The Kelpa's counter leaves a bank at $8000 after
+        // every start (after Vardo 2.8's copy and its last write to $DE00, bank 0): the CPU reads it there.
+        QTest::newRow("Kelpa") << 0 << true;
+        // Vardo 2.8's last write, $80 to $DE00, switches a Magic Desk's ROM off: RAM shows at $8000.
+        QTest::newRow("Magic Desk") << 1 << false;
+    }
+
+    // The findings listed and the landing told are those of the cartridge chosen in the dialog.
+    void aProgramReachingTheCartridgeWindow()
+    {
+        QFETCH(int, cartridge);
+        QFETCH(bool, hidden);
+        Window w;
+        w.queue({ 36000 });
+        TestBootDialog *dialog = w.openTestBoot();
+        dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->setCurrentIndex(cartridge);
+        QVERIFY(bootsDone(dialog));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("findingList"));
+        QStringList listed;
+        for (int n = 0; n < list->count(); ++n)
+            listed << list->item(n)->text();
+        const QString finding = QStringLiteral("Bytes $8000-$94A0 of GAME1.PRG (bank 0) are hidden: the cartridge's "
+                                               "bank 0 shows there after the start");
+        QCOMPARE(listed.contains(finding), hidden);
+
+        QTest::keyClick(dialog, Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
+        const QString landing = hidden ? QStringLiteral("FAILED: bytes $8000-$94A0 of GAME1.PRG are hidden: the "
+                                                        "cartridge's bank 0 shows there after the start.")
+                                       : QStringLiteral("Its 36000 bytes lie at $0801 as laid out.");
+        QVERIFY2(outcome(dialog).contains(landing), qPrintable(outcome(dialog)));
     }
 
     void escapeClosesAndLeavesTheWindowAsItWas()

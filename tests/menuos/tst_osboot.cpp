@@ -6,6 +6,7 @@
 #include "cartridgefixture.h"
 #include "variantname.h"
 
+#include "core/cartridge/bankafterstart.h"
 #include "core/cartridge/cartridgefindings.h"
 
 #include <QRegularExpression>
@@ -505,6 +506,67 @@ private slots:
             QCOMPARE(result.cartridgeWrites[step].address, uint16_t(0xDE00));
             QCOMPARE(int(result.cartridgeWrites[step].value), step + 1);
         }
+    }
+
+    void theBankThatShowsAfterTheStart_data()
+    {
+        QTest::addColumn<OsVariant>("variant");
+        QTest::addColumn<CartridgeMode>("mode");
+        QTest::addColumn<int>("bank");    // the started program's; its key is pressed
+        QTest::addColumn<int>("shown");   // what the CPU reads at $8000-$9FFF when the program starts; -1: RAM
+        // Every copy fills RAM from $0801 to $FEFF, reading the start bank and 7 more (the last one in
+        // part); each step to a bank writes its number to $DE00. The menu's last write stores $80.
+        // The Kelpa counts that last write too where it goes to $DE00 (Lumo, Vardo 2.8): one bank further,
+        // 8 banks on, which is the start bank again on Vardo 2.8's 8 banks.
+        const auto kelpa = CartridgeMode::Counting;
+        const auto magicDesk = CartridgeMode::ValueSelected;
+        QTest::newRow("Vardo 2.8, Kelpa, bank 0: the menu's bank") << OsVariant::Vardo28 << kelpa << 0 << 0;
+        QTest::newRow("Vardo 2.8, Kelpa, bank 3") << OsVariant::Vardo28 << kelpa << 3 << 3;
+        QTest::newRow("Vardo 2.8, Kelpa, bank 7") << OsVariant::Vardo28 << kelpa << 7 << 7;
+        // $80 written to $DE00: bit 7 switches a Magic Desk's ROM off, and RAM shows.
+        QTest::newRow("Vardo 2.8, Magic Desk, bank 0: ROM off") << OsVariant::Vardo28 << magicDesk << 0 << -1;
+        QTest::newRow("Vardo 2.8, Magic Desk, bank 5: ROM off") << OsVariant::Vardo28 << magicDesk << 5 << -1;
+        // Vardo 2.16 writes its $80 to $DF00: the Kelpa does not count it, a Magic Desk ignores it. The
+        // bank read last shows, 7 on from the start bank, over 16 banks.
+        QTest::newRow("Vardo 2.16, Kelpa, bank 0") << OsVariant::Vardo216 << kelpa << 0 << 7;
+        QTest::newRow("Vardo 2.16, Kelpa, bank 2") << OsVariant::Vardo216 << kelpa << 2 << 9;
+        QTest::newRow("Vardo 2.16, Kelpa, bank 9: the counter wraps") << OsVariant::Vardo216 << kelpa << 9 << 0;
+        QTest::newRow("Vardo 2.16, Kelpa, bank F") << OsVariant::Vardo216 << kelpa << 15 << 6;
+        QTest::newRow("Vardo 2.16, Magic Desk, bank 0") << OsVariant::Vardo216 << magicDesk << 0 << 7;
+        QTest::newRow("Vardo 2.16, Magic Desk, bank 2") << OsVariant::Vardo216 << magicDesk << 2 << 9;
+        // The value 22 selects bank 6 of a 16-bank Magic Desk: its bank lines reach bank 15 at most.
+        QTest::newRow("Vardo 2.16, Magic Desk, bank F") << OsVariant::Vardo216 << magicDesk << 15 << 6;
+        // Lumo's one program filling RAM takes 8 banks: the counter's eighth step wraps to bank 0.
+        QTest::newRow("Lumo, Kelpa: the counter wraps") << OsVariant::Lumo << kelpa << 0 << 0;
+        QTest::newRow("Lumo, Magic Desk: ROM off") << OsVariant::Lumo << magicDesk << 0 << -1;
+    }
+
+    // The core's rule (what the findings tell before anything is written) against what the simulated
+    // C64 reads at $8000 once the program runs.
+    void theBankThatShowsAfterTheStart()
+    {
+        QFETCH(OsVariant, variant);
+        QFETCH(CartridgeMode, mode);
+        QFETCH(int, bank);
+        QFETCH(int, shown);
+        const CartridgeFixture fixture = variant == OsVariant::Lumo
+            ? buildCartridge(variant, {fillsRam})
+            : buildCartridge(variant, oneProgramPerBank(variant));
+        std::vector<KeyPress> keys;
+        if (fixture.layout().hasMenu())
+            keys.push_back(pressed(keyOfBank(fixture.settings, bank)));
+        const BootResult result = bootCartridge(fixture, mode, keys);
+        verifyStarted(result);
+        verifyProgramAtBasicStart(result, fixture, bank);
+        const std::optional<std::size_t> expected = shown < 0 ? std::nullopt : std::optional<std::size_t>(shown);
+        QCOMPARE(result.bankShownAtStart, expected);
+
+        const CartridgeTarget target = mode == CartridgeMode::Counting ? CartridgeTarget::KelpaImage
+                                                                       : CartridgeTarget::CrtFile;
+        const int imageBanks = int(fixture.rom.size() / BankSize);
+        const std::optional<int> told = shown < 0 ? std::nullopt : std::optional<int>(shown);
+        QCOMPARE(bankShownAfterStart(variant, target, bank, imageBanks), told);
+        QCOMPARE(bankShowsAfterStart(variant, target), shown >= 0);
     }
 
     void programFindsTheC64AsAfterRun_data() { addFirstAndLastBankRows(allVariants); }

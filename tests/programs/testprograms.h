@@ -1,0 +1,39 @@
+#pragma once
+
+// The C64 programs that the tests boot (tests/programs), assembled by 64tass at build time.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// A program's bytes as it lies at $0801, without a load address.
+inline QByteArray testProgram(const char *name)
+{
+    QFile file(QStringLiteral(KELPA_TEST_PROGRAM_DIR "/%1.bin").arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// selfsum.s: 36,000 bytes that add themselves up, as the CPU reads them, into a 24-bit sum.
+inline QByteArray selfSumProgram() { return testProgram("selfsum"); }
+inline constexpr int SelfSumLength = 36000;
+
+// The sum of the program's bytes, as the program computes it from its own bytes.
+inline uint32_t byteSum(const QByteArray &program)
+{
+    uint32_t sum = 0;
+    for (char byte : program)
+        sum += uint8_t(byte);
+    return sum & 0xFFFFFF;
+}
+
+// What the program found once it is done: its sum at $02A7-$02A9; none while it still adds.
+inline std::optional<uint32_t> sumFound(const std::vector<uint8_t> &ram)
+{
+    if (ram[0x02AA] != 1)
+        return std::nullopt;
+    return uint32_t(ram[0x02A7] | ram[0x02A8] << 8 | ram[0x02A9] << 16);
+}
