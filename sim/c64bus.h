@@ -43,6 +43,8 @@ public:
 
     // What a read of `address` sees under the current processor port and cartridge state.
     Area areaAt(uint16_t address) const { return map_[address >> 12]; }
+    // "RAM", "BASIC ROM", "KERNAL ROM", "the cartridge", ...: where a program is, in the user's words.
+    static const char *areaName(Area area);
     // The three banking lines LORAM, HIRAM and CHAREN as the port drives them.
     uint8_t bankingLines() const;
 

@@ -140,7 +140,8 @@ void TestCliCheck::menuScreenIsShownWithItsColours()
 
     const CliRun run = runCli(dir.path(), { "check", "rom.bin" });
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
-    QVERIFY2(run.out.contains("Menu screen (border Red, background Blue), waiting for a key:\n"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("Menu screen (border Red, background Blue), waiting for a key (the simulator's stand-ins, Kelpa "
+                                 "counter mode):\n"), qPrintable(run.out));
     const QStringList screen = run.out.split(u'\n').filter(QRegularExpression("^\\|.{40}\\| "));
     QCOMPARE(screen.size(), 25);
     QCOMPARE(screen[0], QStringLiteral("|HELLO%1| White").arg(QString(35, u' ')));
