@@ -62,9 +62,9 @@ constexpr uint8_t carriageReturn = 0x0D;
 // CLR leaves the stack pointer here, as RUN finds it.
 constexpr uint8_t basicStackTop = 0xFA;
 // What the ROM takes for work the stand-ins do in one step, counted from the ROM's own loops: SYS with a
-// number of up to five digits (CHRGET and the floating-point digit loop, then the conversion to an
-// address), and LINKPRG's scan, which reads every byte of a line (INY, LDA (zp),Y, BNE) and then writes
-// its link.
+// number of up to five digits (its turn of the statement loop, CHRGET and the floating-point digit
+// loop, then the conversion to an address), and LINKPRG's scan, which reads every byte of a line (INY,
+// LDA (zp),Y, BNE) and then writes its link.
 constexpr int sysStatementCycles = 2000;
 constexpr int linkCyclesPerByte = 10;
 constexpr int linkCyclesPerLine = 50;
@@ -483,11 +483,11 @@ void goTo(Machine &m, uint16_t at)
 // the program no further: what it does there only the C64's own BASIC can tell.
 void nextStatement(Machine &m)
 {
-    m.addCycles(statementCycles);
     uint16_t at = m.ramWord(textPointer);
     const uint8_t end = m.bus().read(at);
     if (end == 0) {
         if (m.bus().read(uint16_t(at + 2)) == 0) {
+            m.addCycles(statementCycles);
             ready(m, AfterStart::Ended);
             return;
         }
@@ -495,11 +495,14 @@ void nextStatement(Machine &m)
         m.ram()[currentLine + 1] = m.bus().read(uint16_t(at + 4));
         at = uint16_t(at + 4);
     } else if (end != colon) {
+        m.addCycles(statementCycles);
         basicError(m, c64::BasicErrorSyntax);
         return;
     }
     const uint8_t token = nextTextByte(m, at);
     m.setRamWord(textPointer, at);
+    if (token != sysToken)
+        m.addCycles(statementCycles); // SYS's own cost counts its turn of the loop
     switch (token) {
     case 0:
     case colon:

@@ -526,6 +526,9 @@ void TestBootResult::outcomesAsAUserNamesThem_data()
     // warm start: the program crashed at $080D.
     const QByteArray jams = sysLine(QByteArray("\x02", 1));
     const QByteArray breaks = sysLine(QByteArray("\x00\x00", 2));
+    // LDX #14, JMP $A437: machine code that raises BASIC's error ILLEGAL QUANTITY itself, as utilities do,
+    // in the line of its SYS.
+    const QByteArray callsError = sysLine(QByteArray("\xA2\x0E\x4C\x37\xA4", 5));
     for (const bool realRoms : { false, true }) {
         const QByteArray machine = realRoms ? "test ROMs: " : "stand-ins: ";
         QTest::newRow(machine + "a program that ENDs has ended")
@@ -534,6 +537,8 @@ void TestBootResult::outcomesAsAUserNamesThem_data()
             << realRoms << runsOff << RunOutcome::Ended << QString() << -1 << QString();
         QTest::newRow(machine + "a GOTO to no line is a BASIC error in its line")
             << realRoms << error << RunOutcome::BasicError << "?UNDEF'D STATEMENT  ERROR IN 20" << 20 << QString();
+        QTest::newRow(machine + "machine code that calls BASIC's error routine is a BASIC error")
+            << realRoms << callsError << RunOutcome::BasicError << "?ILLEGAL QUANTITY  ERROR IN 10" << 10 << QString();
         QTest::newRow(machine + "a BASIC loop still runs")
             << realRoms << loops << RunOutcome::StillRunning << QString() << -1 << "BASIC ROM";
         QTest::newRow(machine + "machine code that returns to BASIC has ended")
