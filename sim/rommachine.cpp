@@ -127,6 +127,8 @@ ScreenState RomMachine::capture() const
 std::string RomMachine::errorMessage(int number) const
 {
     const std::vector<uint8_t> &basic = roms_->basic;
+    if (number < 1)
+        return {};
     const std::size_t entry = std::size_t(c64::BasicErrorMessages - C64Roms::basicStart) + 2 * std::size_t(number - 1);
     if (entry + 1 >= basic.size())
         return {};
@@ -162,11 +164,7 @@ void RomMachine::atErrorRoutine()
         run.errorLine.reset();
     else
         run.errorLine = ramWord(currentLine);
-    const std::string message = errorMessage(number);
-    run.message = message.empty() ? formatted("error %d, which this BASIC has no message for", number)
-                                  : c64::basicErrorLine(message, run.errorLine);
-    if (message.empty() && run.errorLine)
-        run.message += formatted(", in line %u", unsigned(*run.errorLine));
+    run.message = c64::basicErrorLine(number, errorMessage(number), run.errorLine);
 }
 
 // The KERNAL's BRK handler ($FE66) starts BASIC warm: the program that ran into a BRK has crashed. An NMI

@@ -433,7 +433,7 @@ void basicError(Machine &m, int number)
     run.basicError = number;
     if (m.ram()[currentLine + 1] != c64::DirectModeLineHigh)
         run.errorLine = m.ramWord(currentLine);
-    const std::string line = c64::basicErrorLine(c64::basicErrorMessage(number), run.errorLine);
+    const std::string line = c64::basicErrorLine(number, c64::basicErrorMessage(number), run.errorLine);
     m.screen().print(carriageReturn);
     printText(m, line);
     ready(m, AfterStart::BasicError);

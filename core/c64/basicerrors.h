@@ -30,8 +30,9 @@ inline constexpr std::uint8_t DirectModeLineHigh = 0xFF;
 // The message of error `number` as the C64 holds it; empty for a number it has none for.
 std::string_view basicErrorMessage(int number);
 
-// What BASIC prints for the error with the message `message` in `line` (none: direct mode), as in
-// "?SYNTAX  ERROR IN 10".
-std::string basicErrorLine(std::string_view message, std::optional<std::uint16_t> line);
+// What BASIC prints for error `number`, whose message is `message`, in `line` (none: direct mode), as in
+// "?SYNTAX  ERROR IN 10". Without a message (a number the BASIC has none for, whose table entry leads
+// elsewhere) it says so with the number instead.
+std::string basicErrorLine(int number, std::string_view message, std::optional<std::uint16_t> line);
 
 } // namespace c64
