@@ -39,8 +39,8 @@ RunAfterStart runAfterStart(const kelpasim::BootResult &boot, bool noProgram)
     after.address = run.address;
     after.area = QString::fromStdString(run.area);
     after.waitingForKey = run.askingForKey;
-    after.basicError = run.basicError;
     after.message = QString::fromStdString(run.message);
+    after.screen = run.screen;
     const VerdictWeight stopped = noProgram ? VerdictWeight::Note : VerdictWeight::Failure;
     // A program whose lines the relink breaks never runs as after LOAD and RUN, however long the C64 goes
     // on: on the user's ROMs it may still be "running" inside the relink.
@@ -56,9 +56,16 @@ RunAfterStart runAfterStart(const kelpasim::BootResult &boot, bool noProgram)
     case kelpasim::AfterStart::Running:
         after.outcome = RunOutcome::StillRunning;
         break;
-    case kelpasim::AfterStart::DirectMode:
-        // The error line that BASIC printed is what tells an error from an END.
-        after.outcome = run.message.empty() ? RunOutcome::BackInDirectMode : RunOutcome::BasicError;
+    case kelpasim::AfterStart::Ended:
+        // READY. as after RUN: a program that is done. Where no program lies, BASIC found none to run.
+        after.outcome = RunOutcome::Ended;
+        after.weight = noProgram ? VerdictWeight::Note : VerdictWeight::Pass;
+        break;
+    case kelpasim::AfterStart::BasicError:
+        after.outcome = RunOutcome::BasicError;
+        after.basicError = run.basicError;
+        if (run.errorLine)
+            after.basicErrorLine = *run.errorLine;
         after.weight = stopped;
         break;
     case kelpasim::AfterStart::Crashed:

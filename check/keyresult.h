@@ -134,28 +134,33 @@ bool basicMemoryShort(const BasicStartResult &start);
 BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray &wrapped,
                               const CartridgeContents &cartridge);
 
-// On the real ROMs: what the program did in the run time after its start.
+// What the program did in the run time after its start, as a C64 user names it: told by BASIC's own path
+// (its error routine with an error's number, or READY. without one), not by the text on the screen.
 enum class RunOutcome {
-    NotRun,            // the stand-ins stop at the start, or nothing started
+    NotRun,        // nothing started, or the stand-ins do not run the program's statements (`message` says why)
     StillRunning,
-    BackInDirectMode,  // READY. without an error line: an END, the end of the program, a BRK's warm start
-    BasicError,        // BASIC printed an error line and is back in direct mode
-    Crashed,           // the 6510 met an undocumented opcode
-    RelinkFailed,      // BASIC's relink after the start (a BASIC start's) cannot link the lines: `message`
+    Ended,         // READY. without an error, as after RUN: an END, the end of the program, a machine-code
+                   // program's return from its SYS
+    BasicError,    // BASIC's error routine: `basicError`, `basicErrorLine`, and `message` as BASIC prints it
+    Crashed,       // the 6510 stopped at an opcode, or a BRK went into the KERNAL's BRK handler
+    RelinkFailed,  // BASIC's relink after the start (a BASIC start's) cannot link the lines: `message`
 };
 
 struct RunAfterStart {
     RunOutcome outcome = RunOutcome::NotRun;
-    // Back in direct mode or a crash fails, unless the start began no program (`KeyResult::noProgram`):
-    // then what BASIC makes of the bank's bytes is a note, as the key itself is.
+    // Still running or ended passes; an error or a crash fails, unless the start began no program
+    // (`KeyResult::noProgram`): then whatever BASIC makes of the bank's bytes but running on is a note, as
+    // the key itself is.
     VerdictWeight weight = VerdictWeight::Pass;
     quint64 cycles = 0;        // from the start to the end of the run
-    int address = 0;           // where the CPU was at the end
+    int address = 0;           // where the CPU was at the end, or where it crashed
     QString area;              // "RAM", "BASIC ROM", "KERNAL ROM", "the cartridge", ...
     bool waitingForKey = false;
-    int basicError = 0;        // the number BASIC's error routine was entered with, 0: none
-    QString message;           // the error line on the screen ("?SYNTAX  ERROR IN 10"), what stopped the CPU, or
-                               // what the relink did
+    int basicError = 0;        // BasicError: the number BASIC's error routine was entered with
+    std::optional<int> basicErrorLine; // BasicError: the line it stopped in; none in direct mode
+    QString message;           // the error line as BASIC prints it ("?SYNTAX  ERROR IN 10"), what stopped the
+                               // CPU, what the relink did, or what the stand-ins do not run
+    kelpasim::ScreenState screen;  // the program's screen at the end of the run
 };
 
 struct KeyResult {
@@ -174,6 +179,7 @@ struct KeyResult {
     quint64 keyToStartCycles = 0;     // from the key (Lumo: reset) to the start of the program itself
     bool realRoms = false;
     kelpasim::ScreenState finalScreen; // on the real ROMs the program's screen after the run time; else at the start
+                                       // (the run's own is `run.screen`)
     RunAfterStart run;
 
     bool started() const

@@ -17,7 +17,7 @@ QString bootTime(quint64 cycles)
     return cliText("%1 cycles, %2 s on a PAL C64").arg(cycles).arg(palSeconds(cycles), 0, 'f', 3);
 }
 
-// How long a program ran after its start, on the real ROMs.
+// How long a program ran after its start.
 QString runTime(const RunAfterStart &run)
 {
     return cliText("%1 s").arg(palSeconds(run.cycles), 0, 'f', 2);
@@ -58,14 +58,23 @@ QString copySentence(const BootCheckResult &result, const CopyResult &copy)
     return cliText("Copy %1 is the same as the first, byte for byte").arg(which);
 }
 
-QString menuSentence(const MenuResult &menu)
+// The machine and the cartridge mode that a screen of the report comes from.
+QString machineAndMode(const BootCheckResult &result)
 {
+    return cliText("%1, %2").arg(result.realRoms ? cliText("the C64's own KERNAL and BASIC") : cliText("the simulator's stand-ins"),
+                                 result.mode == kelpasim::CartridgeMode::Counting ? cliText("Kelpa counter mode")
+                                                                                  : cliText("Magic Desk value mode"));
+}
+
+QString menuSentence(const BootCheckResult &result)
+{
+    const MenuResult &menu = result.menu;
     switch (menu.outcome) {
     case MenuOutcome::NoMenu:
         return cliText("Lumo shows no menu screen and starts bank 0 at once.");
     case MenuOutcome::Shown:
-        return cliText("Menu screen (border %1, background %2), waiting for a key:")
-            .arg(colourName(menu.menuScreen->border), colourName(menu.menuScreen->background));
+        return cliText("Menu screen (border %1, background %2), waiting for a key (%3):")
+            .arg(colourName(menu.menuScreen->border), colourName(menu.menuScreen->background), machineAndMode(result));
     case MenuOutcome::NotShown:
         break;
     }
@@ -114,14 +123,14 @@ QString runSentence(const KeyResult &key)
     case RunOutcome::StillRunning:
         return cliText("%1: the program still runs after %2, at %3 in %4%5")
             .arg(what, time, hexAddress(run.address), run.area, run.waitingForKey ? cliText(", waiting for a key") : QString());
-    case RunOutcome::BackInDirectMode:
+    case RunOutcome::Ended:
+        sentence = cliText("%1: the program ended at READY after %2, as after RUN").arg(what, time);
+        break;
     case RunOutcome::BasicError:
-        sentence = cliText("%1: BASIC is back in direct mode after %2%3")
-                       .arg(what, time, run.outcome == RunOutcome::BasicError ? QStringLiteral(": ") + run.message
-                                                                              : QString());
+        sentence = cliText("%1: the program stopped with a BASIC error after %2: %3").arg(what, time, run.message);
         break;
     case RunOutcome::Crashed:
-        sentence = cliText("%1: the program crashed after %2: %3").arg(what, time, run.message);
+        sentence = cliText("%1: the program crashed after %2: %3 in %4").arg(what, time, run.message, run.area);
         break;
     case RunOutcome::RelinkFailed:
         sentence = cliText("%1: BASIC's relink breaks the program: %2").arg(what, run.message);
@@ -129,7 +138,7 @@ QString runSentence(const KeyResult &key)
     case RunOutcome::NotRun:
         break;
     }
-    if (run.weight == VerdictWeight::Note)
+    if (key.noProgram && run.weight == VerdictWeight::Note)
         return cliText("%1 (bank %2 holds fill bytes only)").arg(sentence, bankDigit(*key.startedBank));
     return sentence;
 }
@@ -234,7 +243,7 @@ QString sentenceAt(const BootCheckResult &result, CheckLocation at)
     case CheckPart::Copy:
         return copySentence(result, result.copies[at.index]);
     case CheckPart::Menu:
-        return menuSentence(result.menu);
+        return menuSentence(result);
     case CheckPart::KeyStart:
         return keyStartSentence(result.keys[at.index]);
     case CheckPart::RunAfterStart:
@@ -305,11 +314,10 @@ void printBootCheckReport(const BootCheckResult &result, QTextStream &out)
             for (int bank : result.banksWithoutKey)
                 out << cliText("Bank %1 has no key (0x00): the menu cannot start it.\n").arg(bankDigit(bank));
         }
-        // The stand-ins stop at the start: only the C64's own ROMs have a screen after it.
-        if (at.part == CheckPart::RunAfterStart && weight == VerdictWeight::Failure && result.keys[at.index].realRoms) {
+        if (at.part == CheckPart::RunAfterStart && weight == VerdictWeight::Failure) {
             const KeyResult &key = result.keys[at.index];
-            out << cliText("The screen %1 after the start:\n").arg(runTime(key.run));
-            printScreen(key.finalScreen, out);
+            out << cliText("The screen %1 after the start (%2):\n").arg(runTime(key.run), machineAndMode(result));
+            printScreen(key.run.screen, out);
         }
     }
     out << cliText("Seed %1 (--seed %1 repeats this run).\n").arg(result.seed);

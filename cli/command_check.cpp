@@ -31,10 +31,11 @@ constexpr CommandSyntax syntax = {
                       "is booted with the bank selected by the value written to $DE00, a plain image with one "
                       "bank further on each write, as on the Kelpa. Given NAME.even or NAME.odd, the two halves "
                       "of a split image are put together again. With the C64's own ROM files (--roms, or --kernal "
-                      "and --basic-rom) the real KERNAL and BASIC run instead of the simulator's stand-ins, and each "
-                      "started program runs on for --run-time seconds: a BASIC error, a return to direct mode or "
-                      "a crash in that time fails the check, shown with the screen. Exit status 0 only when every "
-                      "check passed."),
+                      "and --basic-rom) the real KERNAL and BASIC run instead of the simulator's stand-ins. Each "
+                      "started program runs on for --run-time seconds (on the stand-ins 3, as far as they run it: "
+                      "its machine code, and of its BASIC END, REM, GOTO and SYS): one that still runs or ended at "
+                      "READY passes, a BASIC error (BASIC's message and line) or a crash fails the check, shown "
+                      "with the screen. Exit status 0 only when every check passed."),
 };
 
 constexpr char keyOption[] = "key";

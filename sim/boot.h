@@ -33,42 +33,52 @@ struct BootOptions
     std::vector<KeyPress> keys;
     // C64 cycles from power-on after which a boot whose program has not started ends with CycleLimit. The
     // clock never passes it: the step in which it falls (an instruction, an interrupt's entry, a stand-in's
-    // ROM routine) is the last, and the boot's cycles are then the limit. With the stand-ins it bounds the
-    // run of a first line's SYS too; on the user's ROMs a started program runs `runCycles` on top.
+    // ROM routine) is the last, and the boot's cycles are then the limit. A started program runs
+    // `runCycles` on top.
     uint64_t cycleLimit = 60'000'000;
     uint32_t seed = 0; // 0: a fresh random seed each run for everything the C64 leaves undefined
-    // How long a program whose first line is "SYS n" may run from its SYS until it hands a BASIC
-    // program to BASIC's statement loop (a BASIC start). 0: the boot ends at the first arrival there.
+    // With the stand-ins: how long a program whose first line is "SYS n" may run from its start until it
+    // hands a BASIC program to BASIC's statement loop (a BASIC start); past it the run ends, still running.
     uint64_t sysRunCycles = 3'000'000;
     // When the user presses RESTORE, in cycles from reset: one NMI (see RestoreKey). 0: never.
     uint64_t restoreCycle = 0;
     // The C64's own ROMs (the user's files). With them the real KERNAL and BASIC run instead of the
-    // stand-ins, keys are pressed on the keyboard matrix, and the run goes on for `runCycles` past the
-    // program's start (see ProgramRun).
+    // stand-ins, and keys are pressed on the keyboard matrix.
     std::shared_ptr<const C64Roms> roms;
+    // How long the program runs on past its start (see ProgramRun): on the user's ROMs whatever it does,
+    // with the stand-ins as far as their BASIC goes.
     uint64_t runCycles = defaultRunSeconds * palCyclesPerSecond;
     // Another thread's view of the run: the cycles it has run, and a stop that ends it early (see
     // BootResult::stopped). None: the boot runs to its end.
     BootWatch *watch = nullptr;
 };
 
-// What the program did after its start, on the real ROMs.
+// What the program did after its start, told by BASIC's own path: its error routine ERROR ($A437) goes on
+// through IERROR ($0300) with the error's number in X (bit 7 set: no error, as END, the end of the
+// program and the warm start have it), and READY. through IMAIN ($0302) to the direct-mode loop.
 enum class AfterStart {
-    NotRun,     // the stand-ins stop at the start, or the program never started
+    NotRun,     // the program never started; with the stand-ins also a statement or a ROM routine that they
+                // do not run (`message`), past which they do not follow the program
     Running,    // still running when the time was up
-    DirectMode, // BASIC's input loop was reached: an error, an END, a BRK's warm start
-    Crashed,    // the CPU met an undocumented opcode
+    Ended,      // READY. without an error: an END, the end of the program (a machine-code program that
+                // returns from its SYS among them)
+    BasicError, // BASIC's error routine with an error number, then READY.
+    Crashed,    // the CPU met an opcode that stops it, or a BRK that the KERNAL's BRK handler took
 };
 
 struct ProgramRun
 {
     AfterStart outcome = AfterStart::NotRun;
     uint64_t cycles = 0;       // C64 cycles from the start to the end of the run
-    uint16_t address = 0;      // where the CPU was at the end: still running, in the input loop, or crashed
+    uint16_t address = 0;      // where the CPU was at the end: still running, in the input loop, or the crash
     std::string area;          // what the CPU saw there: "RAM", "BASIC ROM", "KERNAL ROM", "the cartridge", ...
-    int basicError = 0;        // the number BASIC's error routine was entered with (1 to 30), 0: none
-    std::string message;       // the error line on the screen ("?SYNTAX  ERROR IN 10") or the crash
+    int basicError = 0;        // BasicError: the number X held at BASIC's error routine (1 to 30), else 0
+    std::optional<uint16_t> errorLine; // BasicError: CURLIN then; none in direct mode
+    // BasicError: the line as BASIC prints it ("?SYNTAX  ERROR IN 10"), the message read from BASIC's
+    // table; Crashed: what stopped the CPU; NotRun: what the stand-ins do not run.
+    std::string message;
     bool askingForKey = false; // GETIN was called in the run's last 1/60 s
+    ScreenState screen;        // the screen at the end of the run
 };
 
 enum class BootEnd {
@@ -103,10 +113,13 @@ struct BootResult
     // starts, over the RAM that holds the program's bytes there; none where it reads that RAM.
     std::optional<std::size_t> bankShownAtStart;
     uint64_t firstKeyCycle = 0;   // cycle at which the first scripted key reached the buffer (0: none)
-    std::vector<uint8_t> ram;     // the 65536 bytes of RAM at the end, or at $A7AE when the program went on with its SYS
+    // The 65536 bytes of RAM at the end of the boot; with the stand-ins, once a program started, at its start.
+    std::vector<uint8_t> ram;
     ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown
     bool menuShown = false;       // whether GETIN was called at all
-    ScreenState finalScreen;      // at the end of the run, or at $A7AE as `ram`
+    // At the end of the run; with the stand-ins at the start as `ram`, or where a first line's SYS hands a
+    // BASIC program over (the run's own screen is `afterStart.screen`).
+    ScreenState finalScreen;
     std::vector<CartridgeWrite> cartridgeWrites; // the first writes to $DE00-$DFFF in order (Cartridge::keptWrites)
     uint64_t cartridgeWriteCount = 0;            // all writes to $DE00-$DFFF
     uint32_t seed = 0;            // the seed used, to repeat a run exactly
@@ -115,13 +128,14 @@ struct BootResult
     bool stopped = false;
     // Set when the program's first line "SYS n" led back to the statement loop within the options'
     // sysRunCycles; the result's other fields are those of the first arrival. A SYS program that goes
-    // on with its own code, hangs, crashes or waits for a key leaves the first arrival's result alone.
+    // on with its own code, hangs, crashes or waits for a key leaves the first arrival's result alone;
+    // what it does is `afterStart`.
     std::optional<BasicProgramStart> basicProgram;
     // BASIC's relink of the lines (LINKPRG at $A533), called after the program's start (by a BASIC start),
     // did not link them as LOAD must: it met a line it cannot link (the stand-ins), or it had not returned
     // when the run ended (the user's ROMs). Empty when it ran and returned, or never ran.
     std::string relinkFailure;
-    // On the real ROMs only (the stand-ins stop at the start):
+    // On the real ROMs only (the stand-ins keep these in `ram` and `finalScreen`):
     bool realRoms = false;
     uint64_t menuCycle = 0;       // cycle of the first GETIN call
     ScreenState startScreen;      // when the program started
@@ -129,8 +143,8 @@ struct BootResult
     ProgramRun afterStart;
 };
 
-// RAM as the program found it at its start, what the menu copied: the RAM at the end with the
-// stand-ins, which stop there.
+// RAM as the program found it at its start, what the menu copied: `ram` with the stand-ins, which keep
+// it from there.
 inline const std::vector<uint8_t> &ramAtStart(const BootResult &result)
 {
     return result.realRoms ? result.startRam : result.ram;

@@ -27,6 +27,19 @@ C64Bus::C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock)
     updateMap();
 }
 
+const char *C64Bus::areaName(Area area)
+{
+    switch (area) {
+    case Area::Ram: return "RAM";
+    case Area::Cartridge: return "the cartridge";
+    case Area::Basic: return "BASIC ROM";
+    case Area::Kernal: return "KERNAL ROM";
+    case Area::CharacterRom: return "the character ROM";
+    case Area::Io: return "the I/O area";
+    }
+    return "RAM";
+}
+
 uint8_t C64Bus::bankingLines() const
 {
     return uint8_t(((portOutput_ & portDirection_) | (~portDirection_ & portPullUps)) & (loram | hiram | charen));

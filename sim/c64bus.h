@@ -48,6 +48,8 @@ public:
     // The cartridge bank that a read of $8000-$9FFF sees: none where RAM shows there, because the
     // cartridge switched its ROM off or the processor port's LORAM or HIRAM line is low.
     std::optional<std::size_t> cartridgeBankShown() const;
+    // "RAM", "BASIC ROM", "KERNAL ROM", "the cartridge", ...: where a program is, in the user's words.
+    static const char *areaName(Area area);
     // The three banking lines LORAM, HIRAM and CHAREN as the port drives them.
     uint8_t bankingLines() const;
 

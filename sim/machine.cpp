@@ -35,6 +35,7 @@ Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &option
     , keyboard_(options.keys)
     , restoreKey_(options.restoreCycle)
     , cycleLimit_(options.cycleLimit)
+    , runCycles_(options.runCycles)
     , sysRunCycles_(options.sysRunCycles)
     , watched_(options.watch)
 {
@@ -81,6 +82,10 @@ void Machine::noteMenuShown()
 
 void Machine::noteGetin(uint8_t key)
 {
+    if (running_) {
+        lastGetin_ = cycles_;
+        return;
+    }
     if (keyWait_.waitingForUser(key == 0 && keyboard_.scriptUsedUp(), cycles_))
         finish(BootEnd::WaitingForKey, "waiting for a key");
 }
@@ -89,10 +94,12 @@ void Machine::finish(BootEnd end, std::string message, uint16_t address)
 {
     if (finished_)
         return;
-    finished_ = true;
-    // Whatever a SYS program does with its own code, the menu started it: that result stands.
-    if (runningSys_)
+    if (running_) {
+        if (end != BootEnd::WaitingForKey)
+            endRun(AfterStart::NotRun, address, std::move(message));
         return;
+    }
+    finished_ = true;
     result_.end = end;
     result_.message = std::move(message);
     result_.errorAddress = address;
@@ -103,14 +110,23 @@ void Machine::finish(BootEnd end, std::string message, uint16_t address)
     }
 }
 
-void Machine::noteProgramStarted(bool goesOnWithSys)
+void Machine::crash(std::string message, uint16_t address)
+{
+    if (running_)
+        endRun(AfterStart::Crashed, address, std::move(message));
+    else
+        finish(BootEnd::Error, std::move(message), address);
+}
+
+void Machine::noteProgramStarted(bool firstLineSys)
 {
     finish(BootEnd::ProgramStarted, "program started");
-    if (!goesOnWithSys || sysRunCycles_ == 0)
-        return;
-    captureEnd(); // the program as the menu started it: the result whatever its SYS leads to
+    captureEnd(); // the program as the menu started it: the result whatever it does then
     finished_ = false;
-    runningSys_ = true;
+    running_ = true;
+    result_.afterStart.outcome = AfterStart::Running;
+    runEnd_ = cycles_ + runCycles_;
+    runningSys_ = firstLineSys;
     sysRunEnd_ = cycles_ + sysRunCycles_;
 }
 
@@ -124,15 +140,24 @@ void Machine::noteBasicProgramStarted(BasicProgramStart start)
     result_.message = "BASIC program started";
     result_.finalScreen = screenMemory_.capture();
     result_.cartridgeWrites = cartridge_.writes();
+    runningSys_ = false;
+}
+
+void Machine::endRun(AfterStart outcome, uint16_t address, std::string message)
+{
     finished_ = true;
+    result_.afterStart.outcome = outcome;
+    result_.afterStart.address = address;
+    result_.afterStart.message = std::move(message);
 }
 
 // The clock never runs past the cycle limit: the instruction, interrupt entry or ROM routine in which the
 // limit falls is the boot's last step, and the boot ends at the limit, where the C64 is still inside that
-// step (its effects are done here at once, as a stand-in does all its routine's work in one go).
+// step (its effects are done here at once, as a stand-in does all its routine's work in one go). A started
+// program's run has a time of its own.
 void Machine::advance(uint64_t cycles)
 {
-    if (cycles_ + cycles <= cycleLimit_) {
+    if (running_ || cycles_ + cycles <= cycleLimit_) {
         cycles_ += cycles;
         return;
     }
@@ -157,6 +182,19 @@ void Machine::captureEnd()
     result_.seed = seed_;
 }
 
+// The run's end: still running when its time was up, or where it ended.
+void Machine::finishRun()
+{
+    ProgramRun &run = result_.afterStart;
+    if (run.outcome == AfterStart::Running)
+        run.address = cpu_.pc();
+    run.cycles = cycles_ - result_.startCycles;
+    run.area = C64Bus::areaName(bus_.areaAt(run.address));
+    run.askingForKey = lastGetin_ && cycles_ - *lastGetin_ < Keyboard::frameCycles;
+    run.screen = screenMemory_.capture();
+    result_.cycles = cycles_; // all that ran, the program's own run included
+}
+
 BootResult Machine::run()
 {
     powerOn(cpu_, random_);
@@ -166,9 +204,10 @@ BootResult Machine::run()
     while (!finished_) {
         if (watched_.stopAt(cycles_))
             break;
-        if (runningSys_ && cycles_ >= sysRunEnd_)
-            break;
-        if (cycles_ >= cycleLimit_) {
+        if (running_) {
+            if (cycles_ >= runEnd_ || (runningSys_ && cycles_ >= sysRunEnd_))
+                break;
+        } else if (cycles_ >= cycleLimit_) {
             finish(BootEnd::CycleLimit, formatted("cycle limit reached at $%04X", cpu_.pc()), cpu_.pc());
             break;
         }
@@ -189,17 +228,17 @@ BootResult Machine::run()
         }
         const int cycles = cpu_.step();
         if (cpu_.halted()) {
-            finish(BootEnd::Error, cpu_.error(), cpu_.errorAddress());
+            crash(cpu_.error(), cpu_.errorAddress());
             break;
         }
         advance(unsigned(cycles));
     }
 
     watched_.end(cycles_);
-    if (!runningSys_)
-        captureEnd();
+    if (running_)
+        finishRun();
     else
-        result_.cycles = cycles_; // all that ran, the SYS program's own code included
+        captureEnd();
     watched_.markIfStopped(result_);
     return std::move(result_);
 }

@@ -46,21 +46,34 @@ public:
     void noteMenuShown();
     // GETIN returned `key`: notices a program that keeps waiting for keys that will never come.
     void noteGetin(uint8_t key);
+    // The boot ends (before the program's start). After the start the run ends instead, the stand-ins
+    // following the program no further (NotRun, with `message`), except that a program waiting for a key
+    // goes on.
     void finish(BootEnd end, std::string message, uint16_t address = 0);
-    // BASIC's statement loop starts the program at $0801. With `goesOnWithSys` the program's first
-    // line is a SYS that the boot follows for a while; otherwise the boot ends here.
-    void noteProgramStarted(bool goesOnWithSys);
-    // Whether the program is running from its first line's SYS on.
+    // The CPU stopped at `address` (an opcode that stops it, a BRK into the KERNAL's handler): an error of
+    // the boot before the program's start, the program's crash after it.
+    void crash(std::string message, uint16_t address);
+    // BASIC's statement loop starts the program at $0801: the boot is over, and the program runs on for
+    // the options' runCycles. With `firstLineSys` its first line is a SYS whose code may hand a BASIC
+    // program to the statement loop, for the options' sysRunCycles.
+    void noteProgramStarted(bool firstLineSys);
+    // After the program's start.
+    bool afterStart() const { return running_; }
+    // Whether the program is running from its first line's SYS on and has handed no BASIC program over.
     bool runningSys() const { return runningSys_; }
     // The statement loop is reached again from the SYS: a BASIC program starts, with BASIC's pointers
-    // in `start`; the boot ends here.
+    // in `start`; it runs on.
     void noteBasicProgramStarted(BasicProgramStart start);
     // BASIC's relink cannot link the lines as LOAD must (`reason`): kept for the result when it runs in the
     // first line's SYS, as a BASIC start calls it; the first reason stands.
     void noteRelinkFailure(const std::string &reason);
+    // What the program does after its start: the run ends with `outcome` at `address`.
+    ProgramRun &programRun() { return result_.afterStart; }
+    void endRun(AfterStart outcome, uint16_t address, std::string message = {});
 
 private:
     void captureEnd();
+    void finishRun();
     void advance(uint64_t cycles);
 
     Random random_;
@@ -79,9 +92,13 @@ private:
     uint64_t nextTimerInterrupt_ = 0;
     KeyWait keyWait_;
     bool finished_ = false;
+    uint64_t runCycles_;
     uint64_t sysRunCycles_;
+    bool running_ = false;    // the program has started
+    uint64_t runEnd_ = 0;
     bool runningSys_ = false;
     uint64_t sysRunEnd_ = 0;
+    std::optional<uint64_t> lastGetin_; // after the start
     WatchedRun watched_;
     BootResult result_;
 };

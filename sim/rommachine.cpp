@@ -1,5 +1,6 @@
 #include "sim/rommachine.h"
 
+#include "core/c64/basicerrors.h"
 #include "core/c64/romentries.h"
 #include "sim/formatted.h"
 #include "sim/keyboard.h"
@@ -19,7 +20,11 @@ constexpr uint16_t keyCount = 0x00C6;           // NDX: keys in the keyboard buf
 constexpr uint16_t basicProgramStart = 0x002B;  // TXTTAB
 constexpr uint16_t basicVariablesStart = 0x002D; // VARTAB
 constexpr uint16_t basicMemoryTop = 0x0037;     // MEMSIZ
-constexpr int highestErrorNumber = 0x7F;        // X with bit 7 set is READY without an error
+constexpr uint16_t currentLine = 0x0039;        // CURLIN: the line being run; $3A = $FF in direct mode
+constexpr uint8_t breakFlag = 0x10;             // B in the flags that BRK pushes, clear in an interrupt's
+// The longest message of BASIC's table (ILLEGAL DEVICE NUMBER has 21 characters), with room to spare for
+// a BASIC of other words: a table entry that leads to no message ending with bit 7 set within it is none.
+constexpr std::size_t longestErrorMessage = 40;
 constexpr uint8_t jmpIndirect = 0x6C;           // JMP (vector)
 // LINKPRG takes about 11 cycles for each byte of BASIC text and 50 for each line: the longest text, from
 // $0801 to $9FFF, is relinked in well under a second of C64 time, interrupts included. A relink still
@@ -34,19 +39,6 @@ constexpr uint64_t keyGapCycles = 3 * Keyboard::frameCycles;
 // CIA 2's port A bits 0-1 choose the VIC's 16 KB bank, inverted; $D018 bits 4-7 the 1 KB of it that
 // holds the screen.
 constexpr uint16_t cia2PortA = 0xDD00, cia2DirectionA = 0xDD02, vicMemoryPointers = 0xD018;
-
-const char *areaName(C64Bus::Area area)
-{
-    switch (area) {
-    case C64Bus::Area::Ram: return "RAM";
-    case C64Bus::Area::Cartridge: return "the cartridge";
-    case C64Bus::Area::Basic: return "BASIC ROM";
-    case C64Bus::Area::Kernal: return "KERNAL ROM";
-    case C64Bus::Area::CharacterRom: return "the character ROM";
-    case C64Bus::Area::Io: return "the I/O area";
-    }
-    return "RAM";
-}
 
 } // namespace
 
@@ -129,16 +121,65 @@ ScreenState RomMachine::capture() const
     return state;
 }
 
-std::string RomMachine::errorLine(const ScreenState &screen) const
+// BASIC's message for error `number` as this BASIC ROM holds it: the error routine ($A43A) takes the
+// message's address from the table at $A328 by the number and prints its characters up to the one with
+// bit 7 set. Empty where the table leads to no such text in the ROM.
+std::string RomMachine::errorMessage(int number) const
 {
-    for (int row = ScreenState::rows - 1; row >= 0; --row) {
-        std::string line = screen.line(row);
-        if (line.find("ERROR") == std::string::npos)
-            continue;
-        line.erase(line.find_last_not_of(' ') + 1);
-        return line;
+    const std::vector<uint8_t> &basic = roms_->basic;
+    if (number < 1)
+        return {};
+    const std::size_t entry = std::size_t(c64::BasicErrorMessages - C64Roms::basicStart) + 2 * std::size_t(number - 1);
+    if (entry + 1 >= basic.size())
+        return {};
+    const uint16_t text = uint16_t(basic[entry] | (basic[entry + 1] << 8));
+    if (text < C64Roms::basicStart)
+        return {};
+    std::string message;
+    for (std::size_t at = text - C64Roms::basicStart; at < basic.size() && message.size() < longestErrorMessage; ++at) {
+        const char character = char(basic[at] & 0x7F);
+        if (character < ' ' || character > '_')
+            return {};
+        message += character;
+        if (basic[at] & 0x80)
+            return message;
     }
     return {};
+}
+
+// BASIC's error routine goes on through IERROR with X: an error's number, or bit 7 set for READY. alone
+// (END, the end of the program, the warm start). The error's line is CURLIN's.
+void RomMachine::atErrorRoutine()
+{
+    ProgramRun &run = result_.afterStart;
+    const int number = cpu_.x();
+    if (number & c64::BasicNoError) {
+        run.basicError = 0;
+        run.errorLine.reset();
+        run.message.clear();
+        return;
+    }
+    run.basicError = number;
+    if (bus_.ram()[currentLine + 1] == c64::DirectModeLineHigh)
+        run.errorLine.reset();
+    else
+        run.errorLine = ramWord(currentLine);
+    run.message = c64::basicErrorLine(number, errorMessage(number), run.errorLine);
+}
+
+// The KERNAL's BRK handler ($FE66) starts BASIC warm: the program that ran into a BRK has crashed. An NMI
+// (RUN/STOP and RESTORE) comes here too, with B clear in the flags it pushed.
+bool RomMachine::atBreak(uint16_t pc, uint16_t &brkAddress)
+{
+    if (pc != c64::KernalBrkHandler || bus_.areaAt(pc) != C64Bus::Area::Kernal)
+        return false;
+    // Stack: Y, X, A from the IRQ entry ($FF48), then P and the address two bytes past the BRK.
+    const uint8_t s = cpu_.s();
+    const auto stacked = [this, s](int depth) { return bus_.ram()[0x0100 | uint8_t(s + depth)]; };
+    if (!(stacked(4) & breakFlag))
+        return false;
+    brkAddress = uint16_t((stacked(5) | (stacked(6) << 8)) - 2);
+    return true;
 }
 
 void RomMachine::advance(int cycles)
@@ -238,10 +279,13 @@ bool RomMachine::jumpsThrough(uint16_t pc, uint16_t vector)
 
 void RomMachine::afterStart(uint16_t pc)
 {
-    if (jumpsThrough(pc, errorVector) && cpu_.x() >= 1 && cpu_.x() <= highestErrorNumber)
-        result_.afterStart.basicError = cpu_.x();
+    if (jumpsThrough(pc, errorVector))
+        atErrorRoutine();
+    uint16_t brk = 0;
     if (jumpsThrough(pc, mainLoopVector))
-        finishRun(AfterStart::DirectMode, errorLine(capture()));
+        finishRun(result_.afterStart.basicError ? AfterStart::BasicError : AfterStart::Ended, pc);
+    else if (atBreak(pc, brk))
+        finishRun(AfterStart::Crashed, brk, formatted("BRK at $%04X", brk));
 }
 
 // BASIC's relink (LINKPRG) runs after a start only when a BASIC start, or the program itself, calls it.
@@ -282,11 +326,13 @@ void RomMachine::finish(BootEnd end, std::string message, uint16_t address)
     result_.errorAddress = address;
 }
 
-void RomMachine::finishRun(AfterStart outcome, std::string message)
+void RomMachine::finishRun(AfterStart outcome, uint16_t address, std::optional<std::string> message)
 {
     finished_ = true;
     result_.afterStart.outcome = outcome;
-    result_.afterStart.message = std::move(message);
+    result_.afterStart.address = address;
+    if (message)
+        result_.afterStart.message = std::move(*message);
 }
 
 BootResult RomMachine::run()
@@ -323,7 +369,7 @@ BootResult RomMachine::run()
         const int cycles = cpu_.step();
         if (cpu_.halted()) {
             if (started_)
-                finishRun(AfterStart::Crashed, cpu_.error());
+                finishRun(AfterStart::Crashed, cpu_.errorAddress(), cpu_.error());
             else
                 finish(BootEnd::Error, cpu_.error(), cpu_.errorAddress());
             break;
@@ -342,14 +388,22 @@ BootResult RomMachine::run()
     if (started_) {
         if (relinkEntry_ && result_.afterStart.outcome == AfterStart::Running)
             result_.relinkFailure = relinkNotReturned();
+        ProgramRun &run = result_.afterStart;
+        if (run.outcome == AfterStart::Running) {
+            run.address = cpu_.pc();
+            run.basicError = 0; // an error that the program's own IERROR took, and went on from
+            run.errorLine.reset();
+            run.message.clear();
+        }
         result_.afterStart.cycles = cycles_ - result_.startCycles;
-        result_.afterStart.address = cpu_.pc();
-        result_.afterStart.area = areaName(bus_.areaAt(cpu_.pc()));
+        result_.afterStart.area = C64Bus::areaName(bus_.areaAt(result_.afterStart.address));
         result_.afterStart.askingForKey = lastGetin_ && cycles_ - *lastGetin_ < Keyboard::frameCycles;
     }
     result_.cycles = cycles_;
     result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
     result_.finalScreen = capture();
+    if (started_)
+        result_.afterStart.screen = result_.finalScreen;
     result_.cartridgeWrites = cartridge_.writes();
     result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;

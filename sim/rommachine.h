@@ -52,10 +52,12 @@ private:
     void watchRelink();
     std::string relinkNotReturned() const;
     void finish(BootEnd end, std::string message, uint16_t address = 0);
-    void finishRun(AfterStart outcome, std::string message);
+    void finishRun(AfterStart outcome, uint16_t address, std::optional<std::string> message = std::nullopt);
     uint16_t ramWord(uint16_t address) const;
     ScreenState capture() const;
-    std::string errorLine(const ScreenState &screen) const;
+    std::string errorMessage(int number) const;
+    void atErrorRoutine();
+    bool atBreak(uint16_t pc, uint16_t &brkAddress);
 
     Random random_;
     uint32_t seed_;

@@ -2,6 +2,7 @@
 
 #include "sim/machine.h"
 
+#include "core/c64/basicerrors.h"
 #include "core/c64/romentries.h"
 #include "sim/formatted.h"
 
@@ -37,6 +38,7 @@ constexpr uint16_t basicTop = 0x0037;        // MEMSIZ
 constexpr uint16_t textPointer = 0x007A;     // TXTPTR, CHRGET's pointer
 constexpr uint16_t dataPointer = 0x0041;     // DATPTR, where READ takes the next DATA item
 constexpr uint16_t sysRegisters = 0x030C;    // SAREG, SXREG, SYREG, SPREG: what SYS loads into A, X, Y, P
+constexpr uint16_t currentLine = 0x0039;     // CURLIN: the line being run; $3A = $FF in direct mode
 
 constexpr uint16_t signatureAddress = 0x8004;
 constexpr std::array<uint8_t, 5> cartridgeSignature = {0xC3, 0xC2, 0xCD, 0x38, 0x30}; // CBM80
@@ -49,17 +51,31 @@ constexpr uint8_t lightBlue = 14, blue = 6;
 constexpr int returnCycles = 6;
 constexpr uint8_t quote = 0x22;
 constexpr int longestString = 255;
+// The statements that the stand-ins' BASIC runs after the start, by their tokens.
+constexpr uint8_t endToken = 0x80;
+constexpr uint8_t gotoToken = 0x89;
+constexpr uint8_t remToken = 0x8F;
 constexpr uint8_t sysToken = 0x9E;
 constexpr uint8_t space = 0x20;
+constexpr uint8_t colon = ':';
+constexpr uint8_t carriageReturn = 0x0D;
 // CLR leaves the stack pointer here, as RUN finds it.
 constexpr uint8_t basicStackTop = 0xFA;
 // What the ROM takes for work the stand-ins do in one step, counted from the ROM's own loops: SYS with a
-// number of up to five digits (CHRGET and the floating-point digit loop, then the conversion to an
-// address), and LINKPRG's scan, which reads every byte of a line (INY, LDA (zp),Y, BNE) and then writes
-// its link.
+// number of up to five digits (its turn of the statement loop, CHRGET and the floating-point digit
+// loop, then the conversion to an address), and LINKPRG's scan, which reads every byte of a line (INY,
+// LDA (zp),Y, BNE) and then writes its link.
 constexpr int sysStatementCycles = 2000;
 constexpr int linkCyclesPerByte = 10;
 constexpr int linkCyclesPerLine = 50;
+// One turn of the statement loop (NEWSTT: the STOP key's test, the next line or statement, CHRGET and the
+// statement's dispatch), LINGET's work for each digit of a line number, and FNDLIN's for each line it
+// passes on its way through the program's links.
+constexpr int statementCycles = 150;
+constexpr int lineNumberDigitCycles = 60;
+constexpr int findLineCyclesPerLine = 30;
+// LINGET stops with a syntax error at another digit once the number has reached 6400: no line above 63999.
+constexpr uint32_t lineNumberDigitLimit = 6400;
 // LINKPRG finds a line's end through LDA (zp),Y with Y counting up from 5: the 0 byte must lie at most
 // 254 bytes behind the line's start, so that Y + 1 is the next line's offset.
 constexpr uint16_t longestLinkedLine = 255;
@@ -336,30 +352,46 @@ void getKey(Machine &m)
     returnAsRts(m);
 }
 
-// The address of the program's first statement when it is "SYS n" with n a plain number, as BASIC's
-// CHRGET reads it: spaces skipped everywhere, the statement ended by a 0 byte or a colon. Anything
-// else (an expression, a number past 65535) is not followed here.
-std::optional<uint16_t> firstLineSysAddress(Machine &m)
+// CHRGET: the byte behind `at`, spaces skipped; `at` is left on it, as TXTPTR is.
+uint8_t nextTextByte(Machine &m, uint16_t &at)
 {
-    uint16_t at = programStart + 4; // behind the first line's link and number
-    auto next = [&] {
-        while (m.bus().read(at) == space)
-            ++at;
-        return m.bus().read(at++);
-    };
-    if (next() != sysToken)
-        return std::nullopt;
+    uint8_t c = 0;
+    do
+        c = m.bus().read(++at);
+    while (c == space);
+    return c;
+}
+
+bool isDigit(uint8_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The address of a SYS whose operand behind `at` (the token) is a plain number, as BASIC's CHRGET reads
+// it: spaces skipped everywhere, the statement ended by a 0 byte or a colon, which `at` is left on.
+// Anything else (an expression, a number past 65535) is not followed here.
+std::optional<uint16_t> plainSysAddress(Machine &m, uint16_t &at)
+{
     unsigned value = 0;
     int digits = 0;
-    uint8_t c = next();
-    for (; c >= '0' && c <= '9'; c = next(), ++digits) {
+    uint8_t c = nextTextByte(m, at);
+    for (; isDigit(c); c = nextTextByte(m, at), ++digits) {
         value = value * 10 + unsigned(c - '0');
         if (value > 0xFFFF)
             return std::nullopt;
     }
-    if (digits == 0 || (c != 0 && c != ':'))
+    if (digits == 0 || (c != 0 && c != colon))
         return std::nullopt;
     return uint16_t(value);
+}
+
+// The address of the program's first statement when it is "SYS n" with n a plain number.
+std::optional<uint16_t> firstLineSysAddress(Machine &m)
+{
+    uint16_t at = programStart + 3; // the first line's number; its statement follows
+    if (nextTextByte(m, at) != sysToken)
+        return std::nullopt;
+    return plainSysAddress(m, at);
 }
 
 // SYS n as BASIC runs it: the statement loop's return (where BASIC goes on once a statement is done) and
@@ -380,37 +412,183 @@ void callAsSys(Machine &m, uint16_t address)
     m.addCycles(sysStatementCycles);
 }
 
-// NEWSTT, BASIC's statement loop: the boot is over. BASIC goes on at the byte after the text
-// pointer, which must be the 0 byte in front of the program at $0801. When the program's first line
-// is "SYS n", BASIC calls n; arriving here again from there, a BASIC program starts.
+void printText(Machine &m, std::string_view text)
+{
+    for (const char c : text)
+        m.screen().print(uint8_t(c));
+}
+
+// READY. ($A474), where END, the end of the program and the error routine arrive: the program's run is over.
+void ready(Machine &m, AfterStart outcome)
+{
+    printText(m, "\rREADY.\r");
+    m.endRun(outcome, c64::BasicReady);
+}
+
+// The error routine's message ($A43A): "?", the message, "  ERROR" and, in a program's line, " IN " and
+// the line, from CURLIN; then READY.
+void basicError(Machine &m, int number)
+{
+    ProgramRun &run = m.programRun();
+    run.basicError = number;
+    if (m.ram()[currentLine + 1] != c64::DirectModeLineHigh)
+        run.errorLine = m.ramWord(currentLine);
+    const std::string line = c64::basicErrorLine(number, c64::basicErrorMessage(number), run.errorLine);
+    m.screen().print(carriageReturn);
+    printText(m, line);
+    ready(m, AfterStart::BasicError);
+    run.message = line;
+}
+
+// Goes on with the next statement through the stand-in at the statement loop's return.
+void nextStatementLater(Machine &m)
+{
+    m.cpu().setPc(c64::BasicStatementDone);
+}
+
+// GOTO: LINGET's line number, then FNDLIN's search for its line from the program's start (the C64's GOTO
+// begins at the next line when the number lies ahead, which finds the same line in a program whose lines
+// ascend); BASIC goes on in front of it, or stops with UNDEF'D STATEMENT in the GOTO's own line.
+void goTo(Machine &m, uint16_t at)
+{
+    uint32_t number = 0;
+    for (uint8_t c = nextTextByte(m, at); isDigit(c); c = nextTextByte(m, at)) {
+        if (number >= lineNumberDigitLimit) {
+            basicError(m, c64::BasicErrorSyntax);
+            return;
+        }
+        number = number * 10 + uint32_t(c - '0');
+        m.addCycles(lineNumberDigitCycles);
+    }
+    uint16_t line = m.ramWord(basicStart);
+    for (int passed = 0; m.bus().read(uint16_t(line + 1)) != 0 && passed <= 0xFFFF; ++passed) {
+        const uint16_t lineNumber = uint16_t(m.bus().read(uint16_t(line + 2)) | (m.bus().read(uint16_t(line + 3)) << 8));
+        m.addCycles(findLineCyclesPerLine);
+        if (lineNumber == number) {
+            m.setRamWord(textPointer, uint16_t(line - 1));
+            nextStatementLater(m);
+            return;
+        }
+        if (lineNumber > number)
+            break;
+        line = uint16_t(m.bus().read(line) | (m.bus().read(uint16_t(line + 1)) << 8));
+    }
+    basicError(m, c64::BasicErrorUndefinedStatement);
+}
+
+// One turn of the statement loop once the program has started, as NEWSTT ($A7AE) and GONE run it: at the
+// text pointer a 0 byte ends the line (the next one's link with a high byte of 0 ends the program, as END
+// does; else the line's number goes to CURLIN) and a colon the statement; then the next statement's first
+// byte. The stand-ins run END, REM, GOTO and SYS with a plain number; at any other statement they follow
+// the program no further: what it does there only the C64's own BASIC can tell.
+void nextStatement(Machine &m)
+{
+    uint16_t at = m.ramWord(textPointer);
+    const uint8_t end = m.bus().read(at);
+    if (end == 0) {
+        if (m.bus().read(uint16_t(at + 2)) == 0) {
+            m.addCycles(statementCycles);
+            ready(m, AfterStart::Ended);
+            return;
+        }
+        m.ram()[currentLine] = m.bus().read(uint16_t(at + 3));
+        m.ram()[currentLine + 1] = m.bus().read(uint16_t(at + 4));
+        at = uint16_t(at + 4);
+    } else if (end != colon) {
+        m.addCycles(statementCycles);
+        basicError(m, c64::BasicErrorSyntax);
+        return;
+    }
+    const uint8_t token = nextTextByte(m, at);
+    m.setRamWord(textPointer, at);
+    if (token != sysToken)
+        m.addCycles(statementCycles); // SYS's own cost counts its turn of the loop
+    switch (token) {
+    case 0:
+    case colon:
+        nextStatementLater(m);
+        return;
+    case endToken:
+        ready(m, AfterStart::Ended);
+        return;
+    case remToken:
+        // The rest of the line, up to its 0 byte, is the remark.
+        while (m.bus().read(at) != 0)
+            ++at;
+        m.setRamWord(textPointer, at);
+        nextStatementLater(m);
+        return;
+    case gotoToken:
+        goTo(m, at);
+        return;
+    case sysToken:
+        if (const std::optional<uint16_t> address = plainSysAddress(m, at)) {
+            m.setRamWord(textPointer, at);
+            callAsSys(m, *address);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    m.finish(BootEnd::Error,
+             formatted("the stand-ins' BASIC runs END, REM, GOTO and SYS with a number only: the statement at $%04X "
+                       "(byte $%02X) is not run",
+                       at, token),
+             c64::BasicNewstt);
+}
+
+// NEWSTT, BASIC's statement loop, where the menu starts the program: the boot is over. BASIC goes on at
+// the byte after the text pointer, which must be the 0 byte in front of the program at $0801. Arriving
+// here again from the first line's SYS, a BASIC program starts; either way the program runs on.
 void statementLoop(Machine &m)
 {
-    const uint16_t pointer = m.ramWord(textPointer);
-    if (pointer != programStart - 1) {
-        m.finish(BootEnd::Error,
-                 formatted("BASIC's text pointer is $%04X, so RUN would not start the program at $0801", pointer),
-                 c64::BasicNewstt);
-        return;
-    }
-    if (m.ram()[pointer] != 0) {
-        m.finish(BootEnd::Error,
-                 formatted("the byte before the program, at $0800, is $%02X instead of 0: BASIC would stop with an error",
-                        m.ram()[pointer]),
-                 c64::BasicNewstt);
-        return;
-    }
-    if (m.runningSys()) {
+    if (!m.afterStart()) {
+        const uint16_t pointer = m.ramWord(textPointer);
+        if (pointer != programStart - 1) {
+            m.finish(BootEnd::Error,
+                     formatted("BASIC's text pointer is $%04X, so RUN would not start the program at $0801", pointer),
+                     c64::BasicNewstt);
+            return;
+        }
+        if (m.ram()[pointer] != 0) {
+            m.finish(BootEnd::Error,
+                     formatted("the byte before the program, at $0800, is $%02X instead of 0: BASIC would stop with an error",
+                               m.ram()[pointer]),
+                     c64::BasicNewstt);
+            return;
+        }
+        m.noteProgramStarted(firstLineSysAddress(m).has_value());
+    } else if (m.runningSys()) {
         BasicProgramStart start;
         start.programStart = m.ramWord(basicStart);
         start.variablesStart = m.ramWord(variablesStart);
         start.memoryTop = m.ramWord(basicTop);
         m.noteBasicProgramStarted(std::move(start));
-        return;
     }
-    const std::optional<uint16_t> sys = firstLineSysAddress(m);
-    m.noteProgramStarted(sys.has_value());
-    if (sys)
-        callAsSys(m, *sys);
+    nextStatement(m);
+}
+
+// $E147, where SYS's routine returns: A, X, Y and P into SAREG.., then on to the statement loop.
+void sysReturn(Machine &m)
+{
+    auto &cpu = m.cpu();
+    m.ram()[sysRegisters] = cpu.a();
+    m.ram()[sysRegisters + 1] = cpu.x();
+    m.ram()[sysRegisters + 2] = cpu.y();
+    m.ram()[sysRegisters + 3] = cpu.p();
+    returnAsRts(m);
+}
+
+// ERROR ($A437), which a program may call with an error's number in X: its message and READY.; X with
+// bit 7 set is READY. alone. The stand-ins go straight on, as BASIC's vectors leave IERROR ($0300).
+void errorRoutine(Machine &m)
+{
+    const uint8_t number = m.cpu().x();
+    if (number & c64::BasicNoError)
+        ready(m, AfterStart::Ended);
+    else
+        basicError(m, number);
 }
 
 // Where the hardware IRQ vector points: saves A, X and Y, then goes on through CBINV for a
@@ -472,20 +650,21 @@ void nmiHandler(Machine &m)
     m.addCycles(150); // and the STOP key's scan, the RS-232 part, the pulls and RTI
 }
 
-// The KERNAL's BRK handler, which would restart BASIC: a boot that gets here has crashed.
+// The KERNAL's BRK handler, which would restart BASIC: a boot or a program that gets here has crashed.
 void breakHandler(Machine &m)
 {
     // Stack: Y, X, A from the IRQ entry, then P and the address two bytes past the BRK.
     const uint8_t s = m.cpu().s();
     const uint16_t returnAddress = uint16_t(m.ram()[0x0100 | uint8_t(s + 5)] | (m.ram()[0x0100 | uint8_t(s + 6)] << 8));
     const uint16_t brkAddress = uint16_t(returnAddress - 2);
-    m.finish(BootEnd::Error, formatted("BRK at $%04X", brkAddress), brkAddress);
+    m.crash(formatted("BRK at $%04X", brkAddress), brkAddress);
 }
 
 struct StandIn
 {
     uint16_t address;
     void (*run)(Machine &);
+    bool afterStartOnly = false; // the routines of a program's run, which no boot calls before it
 };
 
 constexpr StandIn standIns[] = {
@@ -504,6 +683,9 @@ constexpr StandIn standIns[] = {
     {c64::KernalGetin, getKeyEntry},
     {c64::KernalGetinHandler, getKey},
     {c64::BasicNewstt, statementLoop},
+    {c64::BasicStatementDone, nextStatement, true},
+    {c64::BasicSysReturn, sysReturn, true},
+    {c64::BasicError, errorRoutine, true},
     {c64::KernalIrq, interruptEntry},
     {c64::KernalIrqHandler, keyboardInterrupt},
     {c64::KernalBrkHandler, breakHandler},
@@ -516,7 +698,7 @@ constexpr StandIn standIns[] = {
 bool runStandIn(Machine &machine, uint16_t address)
 {
     for (const auto &standIn : standIns) {
-        if (standIn.address == address) {
+        if (standIn.address == address && (machine.afterStart() || !standIn.afterStartOnly)) {
             standIn.run(machine);
             return true;
         }

@@ -46,6 +46,9 @@ inline constexpr std::uint16_t BasicRunc = 0xA659;          // text pointer to t
 inline constexpr std::uint16_t BasicNewstt = 0xA7AE;        // the statement loop: runs the program as after RUN
 inline constexpr std::uint16_t BasicStatementDone = 0xA7E4; // where a statement returns to the statement loop
 inline constexpr std::uint16_t BasicStrout = 0xAB1E;        // prints the string at A (low) / Y (high) up to a 0 byte or a double quote
+inline constexpr std::uint16_t BasicError = 0xA437;         // ERROR: X = the error number, on through IERROR ($0300)
+inline constexpr std::uint16_t BasicErrorMessages = 0xA328; // the addresses of errors 1 to 30's messages, which lie from $A19E on
+inline constexpr std::uint16_t BasicReady = 0xA474;         // prints READY., then on through IMAIN ($0302)
 
 // The names the 6502 sources know them by.
 struct RomEntryPoint {
@@ -81,6 +84,9 @@ inline constexpr RomEntryPoint romEntryPoints[] = {
     { "BASIC_NEWSTT", BasicNewstt },
     { "BASIC_STATEMENT_DONE", BasicStatementDone },
     { "BASIC_STROUT", BasicStrout },
+    { "BASIC_ERROR", BasicError },
+    { "BASIC_ERROR_MESSAGES", BasicErrorMessages },
+    { "BASIC_READY", BasicReady },
 };
 
 // A symbol names one entry point.

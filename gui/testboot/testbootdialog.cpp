@@ -69,6 +69,9 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
 
     screen_ = new C64ScreenView(this);
     screen_->setObjectName(QStringLiteral("c64Screen"));
+    screenCaption_ = new QLabel(this);
+    screenCaption_->setObjectName(QStringLiteral("lbScreen"));
+    screenCaption_->setWordWrap(true);
     // The screen takes the keyboard: every key goes to the C64, none to a list or button.
     screen_->setFocusPolicy(Qt::StrongFocus);
 
@@ -123,8 +126,12 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
     side->addWidget(findingList_, 1);
     side->addWidget(buttons);
 
+    auto *screenSide = new QVBoxLayout();
+    screenSide->addWidget(screenCaption_);
+    screenSide->addWidget(screen_);
+    screenSide->addStretch(1);
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(screen_, 0, Qt::AlignTop);
+    layout->addLayout(screenSide);
     layout->addLayout(side, 1);
 
     bootingTime_.setInterval(bootingTimeMilliseconds);
@@ -205,7 +212,8 @@ void TestBootDialog::useStandIns(const QString &why)
         machineChoice_->setCurrentIndex(standInsItem);
     }
     romsText_->setText(why.isEmpty() ? tr("The simulator's stand-ins for the KERNAL and BASIC routines that a boot "
-                                          "calls: the boot ends at the program's start.")
+                                          "calls: after the start they run BASIC's END, REM, GOTO and SYS, and "
+                                          "machine code.")
                                      : why);
     bootWithoutKey();
 }
@@ -320,19 +328,22 @@ void TestBootDialog::finishBoot()
 void TestBootDialog::showMenu(const KeyStart &start)
 {
     const MenuResult menu = menuResult(start, contents_.layout());
-    // Lumo shows no menu: the screen is what the C64 shows when its program starts.
-    screen_->showScreen(menu.menuScreen ? *menu.menuScreen : menu.finalScreen);
     switch (menu.outcome) {
     case MenuOutcome::NoMenu: {
+        // Lumo shows no menu: the screen is what the C64 shows of its program.
         const KeyResult result = keyResult(start, contents_);
+        if (!showProgramScreen(result))
+            showScreen(menu.finalScreen, tr("The screen at the program's start"));
         startText_ = (startLines(result) + runLines(result)).join(u'\n');
         outcome_->setText(startText_);
         break;
     }
     case MenuOutcome::Shown:
+        showScreen(*menu.menuScreen, tr("The menu screen"));
         outcome_->setText(tr("The menu waits for a key: press one, or click a bank."));
         break;
     case MenuOutcome::NotShown:
+        showScreen(menu.finalScreen, tr("The screen when the boot ended"));
         outcome_->setText(tr("The menu does not come up: %1").arg(menu.ending.message));
         break;
     }
@@ -361,29 +372,49 @@ void TestBootDialog::bankClicked(QListWidgetItem *item)
 
 void TestBootDialog::showStart(const KeyResult &start)
 {
-    // On the real ROMs the screen is the program's at the end of its run.
-    if (start.realRoms && start.started())
-        screen_->showScreen(start.finalScreen);
+    showProgramScreen(start);
     outcome_->setText((startLines(start) + runLines(start)).join(u'\n'));
 }
 
-// What the program did in the time after its start, on the real ROMs.
+// The screen the C64 shows, with the machine and the cartridge mode that showed it.
+void TestBootDialog::showScreen(const kelpasim::ScreenState &screen, const QString &what)
+{
+    screen_->showScreen(screen);
+    const QString machine = machine_.roms ? tr("the C64's own KERNAL and BASIC") : tr("the KERNAL and BASIC stand-ins");
+    const QString mode = cartridgeMode() == kelpasim::CartridgeMode::Counting ? tr("Kelpa counter mode")
+                                                                              : tr("Magic Desk value mode");
+    screenCaption_->setText(tr("%1 (%2, %3):").arg(what, machine, mode));
+}
+
+// The program's screen at the end of its run, where it ran after its start; false where it did not (the
+// stand-ins, at a statement they do not run), and the screen is left as it was.
+bool TestBootDialog::showProgramScreen(const KeyResult &start)
+{
+    if (!start.started() || start.run.outcome == RunOutcome::NotRun)
+        return false;
+    showScreen(start.run.screen, tr("The screen %1 s after the start").arg(seconds(start.run.cycles)));
+    return true;
+}
+
+// What the program did in the time after its start.
 QStringList TestBootDialog::runLines(const KeyResult &start) const
 {
     const RunAfterStart &run = start.run;
     const QString time = seconds(run.cycles);
-    const QString verdict = run.weight == VerdictWeight::Note ? tr("Note (the bank holds fill bytes only): ") : tr("FAILED: ");
+    const QString verdict = run.weight == VerdictWeight::Note      ? tr("Note (the bank holds fill bytes only): ")
+                          : run.weight == VerdictWeight::Failure ? tr("FAILED: ")
+                                                                 : QString();
     switch (run.outcome) {
     case RunOutcome::StillRunning:
         return { tr("%1 s after its start the program still runs, at $%2 in %3%4.")
                      .arg(time, hexDigits(run.address, 4), run.area,
                           run.waitingForKey ? tr(", waiting for a key") : QString()) };
-    case RunOutcome::BackInDirectMode:
-        return { verdict + tr("BASIC is back in direct mode %1 s after the start.").arg(time) };
+    case RunOutcome::Ended:
+        return { verdict + tr("The program ended at READY %1 s after its start, as after RUN.").arg(time) };
     case RunOutcome::BasicError:
-        return { verdict + tr("BASIC is back in direct mode %1 s after the start: %2").arg(time, run.message) };
+        return { verdict + tr("the program stopped with a BASIC error %1 s after its start: %2").arg(time, run.message) };
     case RunOutcome::Crashed:
-        return { verdict + tr("the program crashed %1 s after its start: %2").arg(time, run.message) };
+        return { verdict + tr("the program crashed %1 s after its start: %2 in %3").arg(time, run.message, run.area) };
     case RunOutcome::RelinkFailed:
         return { verdict + tr("BASIC's relink breaks the program: %1").arg(run.message) };
     case RunOutcome::NotRun:

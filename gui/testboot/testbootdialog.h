@@ -33,10 +33,11 @@ struct TestBootCartridge {
 
 // The cartridge booted on the simulated C64: the screen as the menu shows it, and for a key (typed on
 // the PC keyboard or clicked in the list of banks) which bank and program start, whether the program's
-// bytes lie at $0801 as laid out, and how long the start takes on a PAL C64. With the user's own C64
-// ROM files (the choice "C64 ROM files…", remembered) the real KERNAL and BASIC boot it, the screen is
-// drawn with the character ROM's glyphs, and after a key the screen is the program's 3 s after its
-// start, with what it did. The boots run off the window's thread: meanwhile the outcome says that the C64
+// bytes lie at $0801 as laid out, how long the start takes on a PAL C64, and after a key the program's
+// screen 3 s after its start, with what it did (the stand-ins follow it as far as they run its BASIC).
+// With the user's own C64 ROM files (the choice "C64 ROM files…", remembered) the real KERNAL and BASIC
+// boot it and the screen is drawn with the character ROM's glyphs. Above the screen it says which
+// machine and cartridge mode showed it. The boots run off the window's thread: meanwhile the outcome says that the C64
 // is booting, the latest key pressed is the one answered, and a new choice of ROMs or cartridge starts
 // the boot to the menu again.
 class TestBootDialog : public QDialog
@@ -81,6 +82,8 @@ private:
     void fillBankList();
     void fillFindingList();
     void showStart(const KeyResult &start);
+    void showScreen(const kelpasim::ScreenState &screen, const QString &what);
+    bool showProgramScreen(const KeyResult &start);
     QStringList startLines(const KeyResult &start) const;
     QString programName(int index) const;
     QString hiddenText(const HiddenBytes &hidden, int program) const;
@@ -94,6 +97,7 @@ private:
     CartridgeContents contents_; // what the boot's verdicts compare with: the booted image and every program
     QString startText_;   // Lumo: its start without a key
     C64ScreenView *screen_ = nullptr;
+    QLabel *screenCaption_ = nullptr;  // what the screen shows, on which machine and in which mode
     QComboBox *cartridgeChoice_ = nullptr;
     QComboBox *machineChoice_ = nullptr;
     QLabel *romsText_ = nullptr;

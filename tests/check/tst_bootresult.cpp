@@ -63,6 +63,17 @@ BootCheck checkOf(const CartridgeFixture &fixture, const QList<int> &expected, c
     return check;
 }
 
+// Key 1 alone, bank 0's program expected, on the project's test ROMs or the stand-ins, each program run
+// for 0.2 s after its start.
+BootCheck keyOneCheck(const CartridgeFixture &fixture, bool realRoms)
+{
+    BootCheck check = checkOf(fixture, { 0 }, { 0x31 });
+    if (realRoms)
+        check.roms = testRoms();
+    check.runCycles = kelpasim::palCyclesPerSecond / 5;
+    return check;
+}
+
 const KeyResult &resultOfKey(const BootCheckResult &result, int code)
 {
     const auto found = std::find_if(result.keys.cbegin(), result.keys.cend(),
@@ -110,6 +121,8 @@ private slots:
     void aBankWithoutProgram();
     void runAfterTheStartOnTheTestRoms_data();
     void runAfterTheStartOnTheTestRoms();
+    void outcomesAsAUserNamesThem_data();
+    void outcomesAsAUserNamesThem();
     void theProgressIsToldUntilEveryBootIsDone();
     void copiesOfARepeatedImage_data();
     void copiesOfARepeatedImage();
@@ -433,10 +446,12 @@ void TestBootResult::runAfterTheStartOnTheTestRoms_data()
     QTest::addColumn<int>("basicError");
 
     QTest::newRow("a machine-code loop still runs") << 0x31 << RunOutcome::StillRunning << VerdictWeight::Pass << QString() << 0;
-    // The test BASIC ends the program when the SYS returns: READY. without an error line.
-    QTest::newRow("a program whose SYS returns ends in direct mode")
-        << 0x32 << RunOutcome::BackInDirectMode << VerdictWeight::Failure << QString() << 0;
-    // The test BASIC runs SYS only: PRINT in line 10 is error 11, printed with the line number.
+    // BASIC goes on behind the SYS that returns, at the end of the program: READY. without an error, as
+    // after RUN (IERROR with X = $80), which passes.
+    QTest::newRow("a program whose SYS returns ends")
+        << 0x32 << RunOutcome::Ended << VerdictWeight::Pass << QString() << 0;
+    // The test BASIC runs END, REM, GOTO and SYS only: PRINT in line 10 is error 11, printed with the line
+    // number.
     QTest::newRow("a line that BASIC cannot run is a syntax error")
         << 0x33 << RunOutcome::BasicError << VerdictWeight::Failure << "?SYNTAX  ERROR IN 10" << 11;
     // $FF bytes are a line of link $FFFF, number 65535 (BASIC's mark of direct mode: no " IN "), and
@@ -487,6 +502,102 @@ void TestBootResult::runAfterTheStartOnTheTestRoms()
     const bool fails = weight == VerdictWeight::Failure;
     QCOMPARE(result.failures, fails ? 1 : 0);
     QCOMPARE(result.firstFailure, fails ? std::optional(CheckLocation{ CheckPart::RunAfterStart, 0 }) : std::nullopt);
+}
+
+void TestBootResult::outcomesAsAUserNamesThem_data()
+{
+    QTest::addColumn<bool>("realRoms");
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<RunOutcome>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("errorLine");   // none: -1
+    QTest::addColumn<QString>("area");    // where the CPU was at the end; empty: not asked
+
+    using namespace basictoken;
+    // 10 REM HELLO, 20 END: END ($A831) goes to READY. as the end of the program does, through IERROR
+    // ($0300) with X = $80, no error; a program that is done passes.
+    const QByteArray ends = basicText({ QByteArray(1, Rem) + "HELLO", QByteArray(1, End) });
+    // 10 REM HELLO and nothing behind it: NEWSTT ($A7AE) finds a link with a high byte of 0 and ends the
+    // program as END does.
+    const QByteArray runsOff = basicText({ QByteArray(1, Rem) + "HELLO" });
+    // 10 REM, 20 GOTO 30: no line 30, so GOTO ($A8A0) stops with error 17 in line 20 (CURLIN), which BASIC
+    // prints with its message from the table at $A328: two blanks before ERROR, then " IN " and the line.
+    const QByteArray error = basicText({ QByteArray(1, Rem), QByteArray(1, Goto) + "30" });
+    // 10 GOTO 10 runs for ever, in BASIC's statement loop.
+    const QByteArray loops = basicText({ QByteArray(1, Goto) + "10" });
+    // 10 SYS 2061 with an RTS at 2061: SYS's routine returns (through $E147) to the statement loop, which
+    // finds the end of the program behind the SYS.
+    const QByteArray returns = sysLine(QByteArray("\x60", 1));
+    // An opcode that stops the 6510, and a BRK, which the KERNAL's BRK handler ($FE66) answers with BASIC's
+    // warm start: the program crashed at $080D.
+    const QByteArray jams = sysLine(QByteArray("\x02", 1));
+    const QByteArray breaks = sysLine(QByteArray("\x00\x00", 2));
+    // LDX #14, JMP $A437: machine code that raises BASIC's error ILLEGAL QUANTITY itself, as utilities do,
+    // in the line of its SYS.
+    const QByteArray callsError = sysLine(QByteArray("\xA2\x0E\x4C\x37\xA4", 5));
+    for (const bool realRoms : { false, true }) {
+        const QByteArray machine = realRoms ? "test ROMs: " : "stand-ins: ";
+        QTest::newRow(machine + "a program that ENDs has ended")
+            << realRoms << ends << RunOutcome::Ended << QString() << -1 << QString();
+        QTest::newRow(machine + "a program that runs off its last line has ended")
+            << realRoms << runsOff << RunOutcome::Ended << QString() << -1 << QString();
+        QTest::newRow(machine + "a GOTO to no line is a BASIC error in its line")
+            << realRoms << error << RunOutcome::BasicError << "?UNDEF'D STATEMENT  ERROR IN 20" << 20 << QString();
+        QTest::newRow(machine + "machine code that calls BASIC's error routine is a BASIC error")
+            << realRoms << callsError << RunOutcome::BasicError << "?ILLEGAL QUANTITY  ERROR IN 10" << 10 << QString();
+        QTest::newRow(machine + "a BASIC loop still runs")
+            << realRoms << loops << RunOutcome::StillRunning << QString() << -1 << "BASIC ROM";
+        QTest::newRow(machine + "machine code that returns to BASIC has ended")
+            << realRoms << returns << RunOutcome::Ended << QString() << -1 << QString();
+        QTest::newRow(machine + "an opcode that stops the 6510 is a crash")
+            << realRoms << jams << RunOutcome::Crashed << "undocumented opcode $02 at $080D" << -1 << "RAM";
+        QTest::newRow(machine + "a BRK is a crash")
+            << realRoms << breaks << RunOutcome::Crashed << "BRK at $080D" << -1 << "RAM";
+    }
+}
+
+// What a program does after its start, told as a C64 user names it, on the stand-ins and on the project's
+// own test ROMs alike: still running and ended pass, a BASIC error and a crash fail the check.
+void TestBootResult::outcomesAsAUserNamesThem()
+{
+    QFETCH(bool, realRoms);
+    QFETCH(QByteArray, program);
+    QFETCH(RunOutcome, outcome);
+    QFETCH(QString, message);
+    QFETCH(int, errorLine);
+    QFETCH(QString, area);
+
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { program });
+    const BootCheck check = keyOneCheck(fixture, realRoms);
+    const BootCheckResult result = runBootCheck(check);
+
+    const KeyResult &key = result.keys[0];
+    QCOMPARE(key.outcome, KeyOutcome::BankStarted);
+    QVERIFY(key.runChecked());
+    QCOMPARE(key.run.outcome, outcome);
+    QCOMPARE(key.run.message, message);
+    QCOMPARE(key.run.basicErrorLine, errorLine < 0 ? std::nullopt : std::optional<int>(errorLine));
+    if (!area.isEmpty())
+        QCOMPARE(key.run.area, area);
+    const bool fails = outcome == RunOutcome::BasicError || outcome == RunOutcome::Crashed;
+    QCOMPARE(key.run.weight, fails ? VerdictWeight::Failure : VerdictWeight::Pass);
+    QCOMPARE(result.passed(), !fails);
+    QCOMPARE(result.firstFailure, fails ? std::optional(CheckLocation{ CheckPart::RunAfterStart, 0 }) : std::nullopt);
+    if (outcome == RunOutcome::StillRunning) {
+        QVERIFY(key.run.cycles >= check.runCycles);
+    } else {
+        QVERIFY(key.run.cycles < check.runCycles);
+        if (outcome == RunOutcome::Crashed)
+            QCOMPARE(key.run.address, 0x080D);
+        // What BASIC printed last, as on the C64's screen: the error line, READY.
+        std::string shown;
+        for (int row = 0; row < kelpasim::ScreenState::rows; ++row)
+            shown += key.run.screen.line(row) + '\n';
+        if (outcome != RunOutcome::Crashed)
+            QVERIFY2(shown.find("READY.") != std::string::npos, shown.c_str());
+        if (!message.isEmpty() && outcome == RunOutcome::BasicError)
+            QVERIFY2(shown.find(message.toStdString()) != std::string::npos, shown.c_str());
+    }
 }
 
 // A long --run-time keeps each boot going for minutes: the check tells how far it has come, from a thread
@@ -669,12 +780,8 @@ void TestBootResult::aRelinkThatBreaksTheProgramIsReported()
     QFETCH(QString, runMessage);
     QFETCH(QString, basicStartReason);
     const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { *withBasicStart(program) });
-    BootCheck check = checkOf(fixture, { 0 }, { 0x31 });
+    BootCheck check = keyOneCheck(fixture, realRoms);
     check.expectations[0].basicStartAdded = true;
-    if (realRoms) {
-        check.roms = testRoms();
-        check.runCycles = kelpasim::palCyclesPerSecond / 5;
-    }
     const BootCheckResult result = runBootCheck(check);
 
     const KeyResult &key = result.keys[0];

@@ -48,6 +48,8 @@ private slots:
     void aCopyThatDiffersFails();
     void linesTheRelinkBreaksFailTheCheck_data();
     void linesTheRelinkBreaksFailTheCheck();
+    void theStandInsTellWhatTheProgramDid_data();
+    void theStandInsTellWhatTheProgramDid();
     void crtBootsTheSamePrograms_data();
     void crtBootsTheSamePrograms();
     void splitPairBootsAsTheWholeImage_data();
@@ -143,7 +145,8 @@ void TestCliCheck::menuScreenIsShownWithItsColours()
 
     const CliRun run = runCli(dir.path(), { "check", "rom.bin" });
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
-    QVERIFY2(run.out.contains("Menu screen (border Red, background Blue), waiting for a key:\n"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("Menu screen (border Red, background Blue), waiting for a key (the simulator's stand-ins, Kelpa "
+                                 "counter mode):\n"), qPrintable(run.out));
     const QStringList screen = run.out.split(u'\n').filter(QRegularExpression("^\\|.{40}\\| "));
     QCOMPARE(screen.size(), 25);
     QCOMPARE(screen[0], QStringLiteral("|HELLO%1| White").arg(QString(35, u' ')));
@@ -351,6 +354,64 @@ void TestCliCheck::linesTheRelinkBreaksFailTheCheck()
                  qPrintable(run.out));
         QVERIFY2(!run.out.contains("did not hand the program to BASIC"), qPrintable(run.out));
     }
+}
+
+void TestCliCheck::theStandInsTellWhatTheProgramDid_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("output");   // parts of what the check prints; none: it tells nothing of the run
+
+    using namespace basictoken;
+    // 10 SYS 2061 and the machine code at 2061 ($080D) behind the end of the program.
+    const auto sys = [](const char *code, int length) { return basicText({ QByteArray(1, Sys) + "2061" }) + QByteArray(code, length); };
+    // The times after the start are a hundredth of a second or so, told in the parts around them.
+    const QString ended = QStringLiteral(" s, as after RUN\n");
+    const QString screen = QStringLiteral(" s after the start (the simulator's stand-ins, Kelpa counter mode):\n");
+    // END and the end of the program go to READY. without an error, as after RUN: they pass.
+    QTest::newRow("a program that ENDs passes")
+        << basicText({ QByteArray(1, Rem) + "HI", QByteArray(1, End) }) << 0
+        << QStringList{ "Key 0x31 (1): the program ended at READY after 0.0", ended, "All 3 checks passed." };
+    QTest::newRow("a program that runs off its last line passes")
+        << basicText({ QByteArray(1, Rem) + "HI" }) << 0 << QStringList{ "Key 0x31 (1): the program ended at READY after 0.0", ended };
+    QTest::newRow("machine code that returns to BASIC passes")
+        << sys("\x60", 1) << 0 << QStringList{ "Key 0x31 (1): the program ended at READY after 0.0", ended };
+    QTest::newRow("machine code that loops still runs")
+        << sys("\x4C\x0D\x08", 3) << 0 << QStringList{ "Key 0x31 (1): the program still runs after 3.00 s, at $080D in RAM\n" };
+    // GOTO ($A8A0) finds no line 30 and stops with error 17 in line 20, as BASIC prints it.
+    QTest::newRow("a BASIC error fails with BASIC's message and line, and the screen")
+        << basicText({ QByteArray(1, Rem), QByteArray(1, Goto) + "30" }) << 1
+        << QStringList{ "FAILED: Key 0x31 (1): the program stopped with a BASIC error after 0.0",
+                        " s: ?UNDEF'D STATEMENT  ERROR IN 20\n", screen, "|?UNDEF'D STATEMENT  ERROR IN 20" };
+    QTest::newRow("an opcode that stops the 6510 is a crash")
+        << sys("\x02", 1) << 1
+        << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: undocumented opcode $02 at $080D in RAM\n", screen };
+    // The KERNAL's BRK handler ($FE66) starts BASIC warm: the program crashed.
+    QTest::newRow("a BRK is a crash")
+        << sys("\x00\x00", 2) << 1 << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: BRK at $080D in RAM\n" };
+    // PRINT is BASIC that only the C64's own ROMs run (--roms): the stand-ins follow the program no further.
+    QTest::newRow("a statement the stand-ins do not run is not told")
+        << basicText({ QByteArray(1, Print) + "\"HI\"" }) << 0 << QStringList();
+}
+
+// The stand-ins follow a program after its start as far as they run its BASIC (END, REM, GOTO, SYS) and
+// its machine code, and the check says what a C64 user would of it.
+void TestCliCheck::theStandInsTellWhatTheProgramDid()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, output);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("program.prg"), basicPrgFile(program));
+    // Stored as it is: the menu starts the program's own first line.
+    const CliRun built = runCli(dir.path(), { "build", "--basic", "keep", "-o", "rom.bin", "program.prg" });
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    const CliRun run = runCli(dir.path(), { "check", "rom.bin", "--key", "0x31" });
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    for (const QString &part : output)
+        QVERIFY2(run.out.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + run.out));
+    if (output.isEmpty())
+        QVERIFY2(!run.out.contains("Key 0x31 (1): the program"), qPrintable(run.out));
 }
 
 void TestCliCheck::crtBootsTheSamePrograms_data()

@@ -42,41 +42,68 @@ class TestCliRealRoms : public QObject {
 
 private slots:
     void cleanup() { reportSeedOfFailure(); }
-    // The menu starts the program at BASIC's statement loop; on the (test) ROMs it runs on: a loop
-    // still runs when the time is up, BASIC's error routine prints its message and READY., BRK goes
-    // through the KERNAL's BRK handler to BASIC's warm start and READY., an undocumented opcode stops
-    // the 6510.
+    // The menu starts the program at BASIC's statement loop; on the (test) ROMs it runs on, and the check
+    // says what a C64 user would: a loop still runs when the time is up; END and the end of the program
+    // (where a SYS that returns leads too) go to READY. without an error, through IERROR ($0300) with
+    // X = $80, which passes; BASIC's error routine (IERROR with the error's number in X) prints its message
+    // and the line in CURLIN, which fails; BRK goes through the KERNAL's BRK handler ($FE66) to BASIC's warm
+    // start, and an opcode that stops the 6510 stops it: crashes. Each screen says which machine and
+    // cartridge mode it comes from.
     void programRunsPastItsStart_data()
     {
+        QTest::addColumn<QString>("command");      // build: the Kelpa's image; crt: a Magic Desk .crt
         QTest::addColumn<QString>("variant");
         QTest::addColumn<QByteArray>("program");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("output");   // parts of what the check prints
 
+        using namespace basictoken;
+        const QStringList roms{ "--roms", "roms" };
+        // The times after the start are a hundredth of a second or so, told in the parts around them.
+        const QString kelpaScreen = QStringLiteral(" s after the start (the C64's own KERNAL and BASIC, Kelpa counter mode):\n");
+        const QString ended = QStringLiteral(" s, as after RUN\n");
         const QByteArray loop = sysProgram(QByteArray("\x4C\x0D\x08", 3));
         QTest::newRow("a program that loops is reported as running")
-            << "vardo2.8" << loop << QStringList{ "--roms", "roms" } << 0
+            << "build" << "vardo2.8" << loop << roms << 0
             << QStringList{ "Key 0x31 (1): bank 0 started", "Key 0x31 (1): the program still runs after 3.00 s, at $080D in RAM",
-                            "KERNAL: roms/kernal-901227-03.bin, unknown version" };
+                            "KERNAL: roms/kernal-901227-03.bin, unknown version", "All 3 checks passed." };
         QTest::newRow("Lumo's program, run for half a second, from the ROM files given one by one")
-            << "lumo" << loop
+            << "build" << "lumo" << loop
             << QStringList{ "--kernal", "roms/kernal-901227-03.bin", "--basic-rom", "roms/BASIC", "--run-time", "0.5" } << 0
             << QStringList{ "Bank 0: the program still runs after 0.50 s, at $080D in RAM" };
-        QTest::newRow("a BRK into the ROM's error path is a failure, shown with the screen")
-            << "vardo2.8" << sysProgram(QByteArray("\x00\x00", 2)) << QStringList{ "--roms", "roms" } << 1
-            << QStringList{ "FAILED: Key 0x31 (1): BASIC is back in direct mode after 0.00 s", "|READY." };
-        QTest::newRow("a BASIC error is a failure with its message")
-            << "vardo2.16" << sysProgram(QByteArray(), char(0x99)) << QStringList{ "--roms", "roms" } << 1
-            << QStringList{ "FAILED: Key 0x31 (1): BASIC is back in direct mode after 0.00 s: ?SYNTAX  ERROR IN 10",
+        QTest::newRow("a program that ENDs passes")
+            << "build" << "vardo2.8" << basicPrgFile(basicText({ QByteArray(1, Rem) + "HI", QByteArray(1, End) })) << roms << 0
+            << QStringList{ "Key 0x31 (1): the program ended at READY after 0.0", ended, "All 3 checks passed." };
+        QTest::newRow("a program that runs off its last line passes")
+            << "build" << "vardo2.16" << basicPrgFile(basicText({ QByteArray(1, Rem) + "HI" })) << roms << 0
+            << QStringList{ "Key 0x31 (1): the program ended at READY after 0.0", ended };
+        QTest::newRow("machine code that returns to BASIC passes")
+            << "build" << "vardo2.8" << sysProgram(QByteArray("\x60", 1)) << roms << 0
+            << QStringList{ "Key 0x31 (1): the program ended at READY after 0.0", ended };
+        QTest::newRow("a BASIC error is a failure with BASIC's message and line, shown with the screen")
+            << "build" << "vardo2.8" << basicPrgFile(basicText({ QByteArray(1, Rem), QByteArray(1, Goto) + "30" })) << roms << 1
+            << QStringList{ "FAILED: Key 0x31 (1): the program stopped with a BASIC error after 0.0",
+                            " s: ?UNDEF'D STATEMENT  ERROR IN 20\n",
+                            kelpaScreen, "|?UNDEF'D STATEMENT  ERROR IN 20", "|READY." };
+        QTest::newRow("a line BASIC cannot run is a syntax error in it")
+            << "build" << "vardo2.16" << sysProgram(QByteArray(), char(0x99)) << roms << 1
+            << QStringList{ "FAILED: Key 0x31 (1): the program stopped with a BASIC error after 0.0", " s: ?SYNTAX  ERROR IN 10\n",
                             "|?SYNTAX  ERROR IN 10" };
+        QTest::newRow("a BRK is a crash, shown with the screen")
+            << "build" << "vardo2.8" << sysProgram(QByteArray("\x00\x00", 2)) << roms << 1
+            << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: BRK at $080D in RAM\n", kelpaScreen };
         QTest::newRow("an undocumented opcode is a crash")
-            << "vardo2.8" << sysProgram(QByteArray("\x02", 1)) << QStringList{ "--roms", "roms" } << 1
-            << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.00 s: undocumented opcode $02 at $080D" };
+            << "build" << "vardo2.8" << sysProgram(QByteArray("\x02", 1)) << roms << 1
+            << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: undocumented opcode $02 at $080D in RAM\n" };
+        QTest::newRow("a Magic Desk .crt says so with its screen")
+            << "crt" << "vardo2.8" << sysProgram(QByteArray("\x02", 1)) << roms << 1
+            << QStringList{ " s after the start (the C64's own KERNAL and BASIC, Magic Desk value mode):\n" };
     }
 
     void programRunsPastItsStart()
     {
+        QFETCH(QString, command);
         QFETCH(QString, variant);
         QFETCH(QByteArray, program);
         QFETCH(QStringList, options);
@@ -86,7 +113,7 @@ private slots:
         writeRomFolder(QDir(dir.path()));
         writeFile(dir.filePath("program.prg"), program);
         // Stored as it is: the menu starts the program's own first line, whose run the rows describe.
-        const CliRun built = runCli(dir.path(), { "build", "--os", variant, "--basic", "keep", "-o", "rom.bin", "program.prg" });
+        const CliRun built = runCli(dir.path(), { command, "--os", variant, "--basic", "keep", "-o", "rom.bin", "program.prg" });
         QVERIFY2(built.exitCode == 0, qPrintable(built.err));
 
         QStringList arguments{ "check", "rom.bin" };
@@ -132,18 +159,23 @@ private slots:
     }
 
     // A key on a bank of fill bytes starts no program: the C64's BASIC finds no line it can run there
-    // ($FF bytes: a line of the token for pi, a syntax error; $00 bytes: the end of the program, READY.).
-    // That is worth a note, as the key itself is, not a failure of the cartridge's programs.
+    // ($FF bytes: a line of link $FFFF and number 65535, which CURLIN takes for direct mode, of the token for
+    // pi, a syntax error; $00 bytes: the end of the program, READY.). That is worth a note, as the key
+    // itself is, not a failure of the cartridge's programs.
     void keyOnAFillBankIsANote_data()
     {
         QTest::addColumn<QString>("fill");
-        QTest::newRow("banks of $FF, as an erased EPROM") << "ff";
-        QTest::newRow("banks of $00") << "00";
+        QTest::addColumn<QString>("note");   // behind the time
+        QTest::newRow("banks of $FF, as an erased EPROM")
+            << "ff" << " s: ?SYNTAX  ERROR (bank 1 holds fill bytes only)\n";
+        QTest::newRow("banks of $00")
+            << "00" << " s, as after RUN (bank 1 holds fill bytes only)\n";
     }
 
     void keyOnAFillBankIsANote()
     {
         QFETCH(QString, fill);
+        QFETCH(QString, note);
         QTemporaryDir dir;
         writeRomFolder(QDir(dir.path()));
         writeFile(dir.filePath("program.prg"), sysProgram(QByteArray("\x4C\x0D\x08", 3)));
@@ -152,8 +184,9 @@ private slots:
         const CliRun run = runCli(dir.path(), { "check", "rom.bin", "--roms", "roms", "--run-time", "0.2" });
         QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
         QVERIFY2(run.out.contains("Key 0x31 (1): the program still runs after 0.20 s"), qPrintable(run.out));
-        QVERIFY2(run.out.contains("note: Key 0x32 (2): BASIC is back in direct mode after 0.00 s"), qPrintable(run.out));
-        QVERIFY2(run.out.contains("(bank 1 holds fill bytes only)"), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\nnote: Key 0x32 \\(2\\): .* after 0\\.0\\d")
+                                                     + QRegularExpression::escape(note))),
+                 qPrintable(run.out));
         QVERIFY2(!run.out.contains("FAILED"), qPrintable(run.out));
     }
 

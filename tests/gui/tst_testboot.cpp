@@ -93,11 +93,14 @@ struct Window {
 
     // Bank 0 holds a program whose first line's SYS jumps to a loop of its own: on the C64's ROMs it
     // still runs when the 3 s after its start are up.
-    void queueLoopingProgram()
+    void queueLoopingProgram() { queueProgram(QByteArray("\x0B\x08\x0A\x00\x9E" "2061\0\0\0" "\x4C\x0D\x08", 15), "LOOP.PRG"); }
+
+    // Bank 0 holds `data` alone, stored as it is.
+    void queueProgram(const QByteArray &data, const char *name)
     {
         ProgramEntry program;
-        program.data = QByteArray("\x0B\x08\x0A\x00\x9E" "2061\0\0\0" "\x4C\x0D\x08", 15);
-        program.path = QStringLiteral("/home/c64/LOOP.PRG");
+        program.data = data;
+        program.path = QStringLiteral("/home/c64/") + QLatin1String(name);
         ProgramList programs{ program };
         layoutPrograms(programs, window.osImageSize());
         window.setProgramList(programs);
@@ -247,8 +250,8 @@ private slots:
         QVERIFY(bootsDone(dialog));
         const QString said = outcome(dialog);
         QVERIFY2(said.contains(QStringLiteral("Key 0x31 (1) chose bank 0.")), qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("FAILED: BASIC is back in direct mode "))
-                     && said.contains(QStringLiteral(" s after the start: ?SYNTAX  ERROR IN 257")),
+        QVERIFY2(said.contains(QStringLiteral("FAILED: the program stopped with a BASIC error "))
+                     && said.contains(QStringLiteral(" s after its start: ?SYNTAX  ERROR IN 257")),
                  qPrintable(said));
         bool errorShown = false;
         for (int row = 0; row < kelpasim::ScreenState::rows; ++row)
@@ -822,6 +825,94 @@ private slots:
         QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("s after its start the program still runs, at $080D in RAM")),
                  qPrintable(outcome(dialog)));
+    }
+
+    void outcomesAsAUserNamesThem_data()
+    {
+        QTest::addColumn<bool>("realRoms");
+        QTest::addColumn<int>("cartridge");        // the cartridge choice: 0 the Kelpa, 1 a Magic Desk .crt
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("said");     // parts of the outcome
+        QTest::addColumn<QString>("shown");        // a row of the screen at the end of the run; empty: not asked
+
+        using namespace basictoken;
+        // 10 SYS 2061 and the machine code at 2061 ($080D) behind the end of the program.
+        const auto sys = [](const char *code, int length) { return basicText({ QByteArray(1, Sys) + "2061" }) + QByteArray(code, length); };
+        const QString ended = QStringLiteral("s after its start, as after RUN.");
+        for (const bool realRoms : { false, true }) {
+            const QByteArray machine = realRoms ? "test ROMs: " : "stand-ins: ";
+            // END, the end of the program and a SYS that returns go to READY. without an error (IERROR with
+            // X = $80), as after RUN: no failure.
+            QTest::newRow(machine + "a program that ENDs")
+                << realRoms << 0 << basicText({ QByteArray(1, Rem) + "HI", QByteArray(1, End) }) << false
+                << QStringList{ "The program ended at READY ", ended } << "READY.";
+            QTest::newRow(machine + "a program that runs off its last line")
+                << realRoms << 0 << basicText({ QByteArray(1, Rem) + "HI" }) << false
+                << QStringList{ "The program ended at READY ", ended } << "READY.";
+            QTest::newRow(machine + "machine code that returns to BASIC")
+                << realRoms << 0 << sys("\x60", 1) << false << QStringList{ "The program ended at READY ", ended } << QString();
+            QTest::newRow(machine + "machine code that loops")
+                << realRoms << 0 << sys("\x4C\x0D\x08", 3) << false
+                << QStringList{ "s after its start the program still runs, at $080D in RAM." } << QString();
+            // GOTO ($A8A0) finds no line 30: error 17 in line 20, as BASIC prints it on the screen.
+            QTest::newRow(machine + "a BASIC error")
+                << realRoms << 0 << basicText({ QByteArray(1, Rem), QByteArray(1, Goto) + "30" }) << true
+                << QStringList{ "FAILED: the program stopped with a BASIC error ", "s after its start: ?UNDEF'D STATEMENT  ERROR IN 20" }
+                << "?UNDEF'D STATEMENT  ERROR IN 20";
+            QTest::newRow(machine + "an opcode that stops the 6510")
+                << realRoms << 0 << sys("\x02", 1) << true
+                << QStringList{ "FAILED: the program crashed ", "s after its start: undocumented opcode $02 at $080D in RAM" }
+                << QString();
+            // The KERNAL's BRK handler ($FE66) starts BASIC warm: a crash.
+            QTest::newRow(machine + "a BRK, from a Magic Desk .crt")
+                << realRoms << 1 << sys("\x00\x00", 2) << true
+                << QStringList{ "FAILED: the program crashed ", "s after its start: BRK at $080D in RAM" } << QString();
+        }
+    }
+
+    // After a key, the dialog tells what the program did as a C64 user names it, on the stand-ins (as far
+    // as they run its BASIC) and on the user's ROMs (here the project's test ROMs) alike, and shows the
+    // screen at the end of the run, saying which machine and cartridge mode showed it.
+    void outcomesAsAUserNamesThem()
+    {
+        QFETCH(bool, realRoms);
+        QFETCH(int, cartridge);
+        QFETCH(QByteArray, program);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, said);
+        QFETCH(QString, shown);
+        QTemporaryDir roms;
+        QVERIFY(writeRomFolder(roms.path()));
+        Window w;
+        w.queueProgram(program, "PROGRAM.PRG");
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        if (realRoms) {
+            w.chooseRomFolder(dialog, roms.path());
+            QVERIFY(bootsDone(dialog));
+        }
+        dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->setCurrentIndex(cartridge);
+        QVERIFY(bootsDone(dialog));
+        const QString machine = realRoms ? QStringLiteral("the C64's own KERNAL and BASIC") : QStringLiteral("the KERNAL and BASIC stand-ins");
+        const QString mode = cartridge ? QStringLiteral("Magic Desk value mode") : QStringLiteral("Kelpa counter mode");
+        const auto caption = [dialog] { return dialog->findChild<QLabel *>(QStringLiteral("lbScreen"))->text(); };
+        QCOMPARE(caption(), QStringLiteral("The menu screen (%1, %2):").arg(machine, mode));
+
+        QTest::keyClick(dialog, Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
+        const QString text = outcome(dialog);
+        for (const QString &part : said)
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + text));
+        QCOMPARE(text.contains(QStringLiteral("FAILED")), fails);
+        QVERIFY2(caption().startsWith(QStringLiteral("The screen ")) && caption().endsWith(QStringLiteral(" s after the start (%1, %2):").arg(machine, mode)),
+                 qPrintable(caption()));
+        if (!shown.isEmpty()) {
+            bool found = false;
+            for (int row = 0; row < kelpasim::ScreenState::rows; ++row)
+                found = found || screenRow(screenOf(dialog)->screen(), row).startsWith(shown);
+            QVERIFY2(found, qPrintable(shown));
+        }
     }
 
     // Closed while its boot runs, the dialog goes at once and answers nothing: the boot is told to stop.

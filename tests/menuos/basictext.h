@@ -11,10 +11,12 @@
 #include <utility>
 
 namespace basictoken {
+inline constexpr char End = char(0x80);
 inline constexpr char Goto = char(0x89);
 inline constexpr char Rem = char(0x8F);
 inline constexpr char Poke = char(0x97);
 inline constexpr char Print = char(0x99);
+inline constexpr char Sys = char(0x9E);
 inline constexpr char Plus = char(0xAA);
 inline constexpr char Times = char(0xAC);
 inline constexpr char Equals = char(0xB2);

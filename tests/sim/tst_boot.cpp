@@ -290,7 +290,8 @@ private slots:
         const BootResult result = run(cartridge);
         QCOMPARE(result.end, BootEnd::ProgramStarted);
         QCOMPARE(text(result), QStringLiteral("program started"));
-        QCOMPARE(result.startCycles, result.cycles);
+        // The boot ends at the start; the program's own run after it is counted on top.
+        QCOMPARE(result.cycles, result.startCycles + result.afterStart.cycles);
         QVERIFY(result.startCycles > 0);
         QCOMPARE(hex(result.ram[0x0801]), hex(0x0B));
         QCOMPARE(hex(result.ram[0x0803]), hex(0x0A));

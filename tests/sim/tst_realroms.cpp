@@ -344,9 +344,10 @@ private slots:
     }
 
     // After the menu's start at BASIC's statement loop ($A7AE) the program runs on: BASIC's error
-    // routine (through IERROR, $0300) prints its message and READY., and the direct-mode loop (through
-    // IMAIN, $0302) is where BASIC waits for the user; BRK enters the KERNAL's BRK handler, BASIC's
-    // warm start, and READY.
+    // routine ERROR ($A437) goes on through IERROR ($0300) with the error's number in X, prints its message
+    // and READY., and the direct-mode loop (through IMAIN, $0302) is where BASIC waits for the user; a
+    // program that returns from its SYS reaches the end of the program, READY. without an error (X with
+    // bit 7 set at IERROR); BRK enters the KERNAL's BRK handler ($FE66), which starts BASIC warm: a crash.
     void whatTheProgramDidAfterItsStart_data()
     {
         QTest::addColumn<std::vector<uint8_t>>("program");
@@ -357,11 +358,11 @@ private slots:
         QTest::newRow("a machine-code loop keeps running")
             << basicProgram({0x4C, 0x0D, 0x08}) << AfterStart::Running << 0 << QString();
         QTest::newRow("a line BASIC cannot run gives a syntax error")
-            << basicProgram({}, 0x99) << AfterStart::DirectMode << 11 << QStringLiteral("?SYNTAX  ERROR IN 10");
-        QTest::newRow("BRK ends in READY.")
-            << basicProgram({0x00, 0x00}) << AfterStart::DirectMode << 0 << QString();
+            << basicProgram({}, 0x99) << AfterStart::BasicError << 11 << QStringLiteral("?SYNTAX  ERROR IN 10");
+        QTest::newRow("BRK is a crash")
+            << basicProgram({0x00, 0x00}) << AfterStart::Crashed << 0 << QStringLiteral("BRK at $080D");
         QTest::newRow("a program that returns ends in READY.")
-            << basicProgram({0x60}) << AfterStart::DirectMode << 0 << QString();
+            << basicProgram({0x60}) << AfterStart::Ended << 0 << QString();
         QTest::newRow("an undocumented opcode is a crash")
             << basicProgram({0xEA, 0x02}) << AfterStart::Crashed << 0 << QStringLiteral("undocumented opcode $02 at $080E");
     }
@@ -382,8 +383,12 @@ private slots:
             QVERIFY(result.afterStart.cycles >= runCycles && result.afterStart.cycles < runCycles + 8);
             QVERIFY(result.afterStart.address >= 0x080D && result.afterStart.address < 0x0810);
         }
-        if (outcome == AfterStart::DirectMode) {
-            const QString screen = QString::fromStdString(result.finalScreen.line(1) + result.finalScreen.line(2));
+        if (outcome == AfterStart::Crashed)
+            QCOMPARE(QStringLiteral("$%1").arg(result.afterStart.address, 4, 16, QLatin1Char('0')).toUpper(), message.right(5));
+        if (outcome == AfterStart::BasicError)
+            QCOMPARE(result.afterStart.errorLine, std::optional<uint16_t>(10));
+        if (outcome == AfterStart::Ended || outcome == AfterStart::BasicError) {
+            const QString screen = QString::fromStdString(result.afterStart.screen.line(1) + result.afterStart.screen.line(2));
             QVERIFY2(screen.contains("READY."), qPrintable(screen));
         }
     }
@@ -461,7 +466,8 @@ private slots:
         QCOMPARE(hex(result.basicProgram->variablesStart), hex(0x1234));
         QCOMPARE(hex(result.basicProgram->programStart), hex(basicStart));
         QVERIFY(result.basicProgram->cycles > result.startCycles);
-        QCOMPARE(result.afterStart.outcome, AfterStart::Running); // this test BASIC runs the SYS line again
+        // BASIC goes on behind the SYS, at the end of the program: READY., as after RUN.
+        QCOMPARE(result.afterStart.outcome, AfterStart::Ended);
     }
 
     // GETIN ($FFE4) called in the run's last 1/60 s: the program still runs, waiting for a key.

@@ -273,7 +273,7 @@ vectorStub
 
 ; BASIC's vectors $0300-$030b as BASIC's set-up sets them.
 basicVectors
-        .word BASIC_ERROR, BASIC_MAIN, BASIC_STUB, BASIC_STUB, BASIC_STUB, BASIC_STUB
+        .word BASIC_ERROR_DEFAULT, BASIC_MAIN, BASIC_STUB, BASIC_STUB, BASIC_STUB, BASIC_STUB
 BASIC_VECTOR_BYTES = * - basicVectors
 
 ; ---------------------------------------------------------------------------------------------------
@@ -298,16 +298,21 @@ coldStart
 signature .byte CARTRIDGE_SIGNATURE
 
 ; ---------------------------------------------------------------------------------------------------
-; BASIC's RAM set-up (BASIC's code in the KERNAL chip on a C64): program start at MEMSTR + 1, top at
-;   MEMSIZ, direct mode.   Uses: A, flags.
+; BASIC's RAM set-up (BASIC's code in the KERNAL chip on a C64): a 0 byte at MEMSTR, which the statement
+;   loop reads first when RUN starts the program behind it; program start at MEMSTR + 1, top at MEMSIZ,
+;   direct mode.   Uses: A, Y, flags.
         #at BASIC_INIT_RAM
         lda MEMSTR
-        clc
-        adc #1
         sta TXTTAB
         lda MEMSTR + 1
-        adc #0
         sta TXTTAB + 1
+        ldy #0
+        tya
+        sta (TXTTAB),y
+        inc TXTTAB
+        bne +
+        inc TXTTAB + 1
++
         lda MEMSIZ
         sta MEMSIZ_ZP
         lda MEMSIZ + 1
