@@ -182,8 +182,9 @@ private slots:
     // (SEI, JMP ($0318)) and its handler at $FE47, which saves A, X and Y, looks for CBM80 at $8004
     // and, finding none and RUN/STOP up, returns to the interrupted code. The move keeps the KERNAL
     // mapped in ($01 = $36) and LORAM low, so no cartridge bank shows at $8000: RESTORE halfway
-    // through the move of the longest program a variant can start from bank 0 (30595 bytes, a move of
-    // about half a second) changes nothing of what the program finds.
+    // through the move of the longest program that runs in every mode from bank 0 (30719 bytes, up to
+    // $7FFF, below where a bank may still show; a move of almost half a second) changes nothing of what
+    // the program finds.
     void restoreDuringTheMoveLeavesTheStartAlone()
     {
         QFETCH(OsVariant, variant);
@@ -191,7 +192,7 @@ private slots:
         QFETCH(bool, realRoms);
         // Lumo's cartridge is one bank: its program starts in bank 0 and fits there.
         const qsizetype longest =
-            variant == OsVariant::Lumo ? restOfBank0(variant) - basicStartSize() : longestProgramForBasicStart();
+            variant == OsVariant::Lumo ? restOfBank0(variant) - basicStartSize() : 0x8000 - BasicStart;
         const QByteArray program = basicProgramOfLength(int(longest));
         const std::optional<QByteArray> wrapped = withBasicStart(program);
         QVERIFY(wrapped);
@@ -200,8 +201,9 @@ private slots:
         const BootResult unpressed = boot(fixture.rom, options);
         QVERIFY2(unpressed.basicProgram, unpressed.message.c_str());
 
-        // The menu runs "0 SYS n" at the statement loop's first arrival; the routine's SYS, set-up and
-        // move (16 cycles a byte) follow, and the relinking only after the move.
+        // The menu runs "0 SYS n" at the statement loop's first arrival; the routine's SYS, set-up (the
+        // KERNAL's screen set-up waits for the raster's line 0: at most a frame, 20,000 cycles) and move
+        // (14 cycles a byte) follow, and the relinking only after the move.
         options.restoreCycle = unpressed.startCycles + 8 * uint64_t(program.size());
         const BootResult result = boot(fixture.rom, options);
         QVERIFY2(result.basicProgram, result.message.c_str());
