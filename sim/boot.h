@@ -87,6 +87,7 @@ struct BasicProgramStart
     uint16_t variablesStart = 0;  // $2D/$2E, VARTAB: BASIC stores its first variable here
     uint16_t memoryTop = 0;       // $37/$38, MEMSIZ: BASIC keeps its strings below it
     std::vector<uint8_t> ram;     // the 65536 bytes of RAM at that moment
+    ScreenState screen;           // what the screen shows at that moment, where the program's PRINT goes on
 };
 
 struct BootResult

@@ -75,7 +75,7 @@ void Machine::noteMenuShown()
 {
     if (!result_.menuShown) {
         result_.menuShown = true;
-        result_.menuScreen = screenMemory_.capture();
+        result_.menuScreen = screenShown();
     }
 }
 
@@ -118,9 +118,10 @@ void Machine::noteBasicProgramStarted(BasicProgramStart start)
     start.cycles = cycles_;
     start.interruptsEnabled = !cpu_.flag(Cpu6502::InterruptDisable);
     start.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    start.screen = screenShown();
+    result_.finalScreen = start.screen;
     result_.basicProgram = std::move(start);
     result_.message = "BASIC program started";
-    result_.finalScreen = screenMemory_.capture();
     result_.cartridgeWrites = cartridge_.writes();
     finished_ = true;
 }
@@ -144,12 +145,20 @@ void Machine::noteRelinkFailure(const std::string &reason)
         result_.relinkFailure = reason;
 }
 
+ScreenState Machine::screenShown() const
+{
+    ScreenState state = screenMemory_.capture();
+    state.cursorRow = screen_.cursorRow();
+    state.cursorColumn = screen_.cursorColumn();
+    return state;
+}
+
 void Machine::captureEnd()
 {
     result_.cycles = cycles_;
     result_.firstKeyCycle = keyboard_.firstKeyCycle();
     result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
-    result_.finalScreen = screenMemory_.capture();
+    result_.finalScreen = screenShown();
     result_.cartridgeWrites = cartridge_.writes();
     result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;

@@ -60,6 +60,8 @@ public:
     void noteRelinkFailure(const std::string &reason);
 
 private:
+    // The screen memory as the VIC-II shows it, with the stand-in screen editor's cursor.
+    ScreenState screenShown() const;
     void captureEnd();
     void advance(uint64_t cycles);
 

@@ -19,6 +19,8 @@ constexpr uint16_t keyCount = 0x00C6;           // NDX: keys in the keyboard buf
 constexpr uint16_t basicProgramStart = 0x002B;  // TXTTAB
 constexpr uint16_t basicVariablesStart = 0x002D; // VARTAB
 constexpr uint16_t basicMemoryTop = 0x0037;     // MEMSIZ
+constexpr uint16_t cursorRow = 0x00D6;          // TBLX
+constexpr uint16_t cursorColumn = 0x00D3;       // PNTR, 0-79 across a logical line of two rows
 constexpr int highestErrorNumber = 0x7F;        // X with bit 7 set is READY without an error
 constexpr uint8_t jmpIndirect = 0x6C;           // JMP (vector)
 // LINKPRG takes about 11 cycles for each byte of BASIC text and 50 for each line: the longest text, from
@@ -126,6 +128,8 @@ ScreenState RomMachine::capture() const
     state.colourRam = bus_.colourRam();
     state.border = bus_.border();
     state.background = bus_.background();
+    state.cursorRow = bus_.ram()[cursorRow];
+    state.cursorColumn = bus_.ram()[cursorColumn] % ScreenState::columns;
     return state;
 }
 
@@ -216,6 +220,7 @@ void RomMachine::atSecondStatement()
     start.variablesStart = ramWord(basicVariablesStart);
     start.memoryTop = ramWord(basicMemoryTop);
     start.ram.assign(bus_.ram().begin(), bus_.ram().end());
+    start.screen = capture();
     result_.basicProgram = std::move(start);
 }
 

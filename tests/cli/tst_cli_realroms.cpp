@@ -68,7 +68,7 @@ private slots:
             << QStringList{ "FAILED: Key 0x31 (1): BASIC is back in direct mode after 0.00 s", "|READY." };
         QTest::newRow("a BASIC error is a failure with its message")
             << "vardo2.16" << sysProgram(QByteArray(), char(0x99)) << QStringList{ "--roms", "roms" } << 1
-            << QStringList{ "FAILED: Key 0x31 (1): BASIC is back in direct mode after 0.00 s: ?SYNTAX  ERROR IN 10",
+            << QStringList{ "FAILED: Key 0x31 (1): BASIC is back in direct mode after 0.01 s: ?SYNTAX  ERROR IN 10",
                             "|?SYNTAX  ERROR IN 10" };
         QTest::newRow("an undocumented opcode is a crash")
             << "vardo2.8" << sysProgram(QByteArray("\x02", 1)) << QStringList{ "--roms", "roms" } << 1

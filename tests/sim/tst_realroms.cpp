@@ -461,7 +461,8 @@ private slots:
         QCOMPARE(hex(result.basicProgram->variablesStart), hex(0x1234));
         QCOMPARE(hex(result.basicProgram->programStart), hex(basicStart));
         QVERIFY(result.basicProgram->cycles > result.startCycles);
-        QCOMPARE(result.afterStart.outcome, AfterStart::Running); // this test BASIC runs the SYS line again
+        // BASIC goes on behind the SYS, at the end of line 10 and so of the program: READY.
+        QCOMPARE(result.afterStart.outcome, AfterStart::DirectMode);
     }
 
     // GETIN ($FFE4) called in the run's last 1/60 s: the program still runs, waiting for a key.

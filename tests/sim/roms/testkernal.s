@@ -298,16 +298,20 @@ coldStart
 signature .byte CARTRIDGE_SIGNATURE
 
 ; ---------------------------------------------------------------------------------------------------
-; BASIC's RAM set-up (BASIC's code in the KERNAL chip on a C64): program start at MEMSTR + 1, top at
-;   MEMSIZ, direct mode.   Uses: A, flags.
+; BASIC's RAM set-up (BASIC's code in the KERNAL chip on a C64): a 0 byte at MEMSTR, which RUN's text
+;   pointer starts on, program start behind it, top at MEMSIZ, direct mode.   Uses: A, Y, flags.
         #at BASIC_INIT_RAM
         lda MEMSTR
-        clc
-        adc #1
         sta TXTTAB
         lda MEMSTR + 1
-        adc #0
         sta TXTTAB + 1
+        ldy #0
+        tya
+        sta (TXTTAB),y
+        inc TXTTAB
+        bne +
+        inc TXTTAB + 1
++
         lda MEMSIZ
         sta MEMSIZ_ZP
         lda MEMSIZ + 1
