@@ -632,7 +632,10 @@ void TestBootResult::aRelinkThatBreaksTheProgramIsReported_data()
     using namespace basictoken;
     const QByteArray longLine = numberedBasicText({ { 10, QByteArray(1, Print) + "\"HI\"" }, { 120, printLineOfLength(300) },
                                                     { 130, QByteArray(1, Goto) + "10" } });
-    const QByteArray emptyLine = basicText({ QByteArray(1, Print) + "\"HI\"", QByteArray(), QByteArray(1, Goto) + "10" });
+    // The relink takes line 30's number for the empty line 20's end and goes on inside line 30; line 40
+    // brings it back to a 0 where a link's high byte is read, inside the program: it returns.
+    const QByteArray emptyLine = basicText({ QByteArray(1, Print) + "\"HI\"", QByteArray(), QByteArray(1, Goto) + "10",
+                                             QByteArray(1, End) });
     // Moved down to $0801 by the start, line 10 takes 10 bytes: line 120, or the empty line 20, lies at $080B.
     QTest::newRow("stand-ins, a line of 300 bytes")
         << false << longLine << RunOutcome::RelinkFailed
@@ -648,7 +651,7 @@ void TestBootResult::aRelinkThatBreaksTheProgramIsReported_data()
         << true << longLine << RunOutcome::RelinkFailed << "LINKPRG at $A533 had not returned when the run ended"
         << "LINKPRG at $A533 had not returned when the run ended";
     // There the relink returns with the empty line linked into the next; what RUN then meets is BASIC's own
-    // error (the test BASIC runs only SYS), and the lines at $0801 are not the program's.
+    // error (the test BASIC has no PRINT), and the lines at $0801 are not the program's.
     QTest::newRow("test ROMs, an empty line")
         << true << emptyLine << RunOutcome::BasicError << "?SYNTAX  ERROR IN 10" << "line 20 is empty: ";
 }

@@ -33,17 +33,17 @@ MEMTOP          = $0283
 ; addresses, and the KERNAL's NMI handler (RESTORE) adds its frame and saved registers, a few dozen bytes
 ; at the most. BASIC itself never lets the stack grow below $013e (its stack check before FOR, GOSUB and
 ; every expression). Below that only the tape's read-error log and the number output's buffer ($0100
-; up) are ever written, and neither runs during the move. Page 1 is also the one page below the screen
-; that the KERNAL's power-on RAM set-up does not clear: a program finds there whatever LOAD and RUN left,
-; never anything it could count on, so the mover's bytes left there change nothing for it.
-MOVER_RAM       = $0100
+; up) are ever written, and neither runs during the move. And page 1 is what the KERNAL's power-on RAM
+; set-up leaves alone: its loop clears the 256 bytes from $0002 up, to $0101, and pages 2 and 3. From
+; $0102 up a program finds whatever LOAD and RUN left, never anything it could count on, so the mover's
+; bytes left there change nothing for it.
+MOVER_RAM       = $0102
 BASIC_STACK_FLOOR = $013e
 
 START_LINE_ADDRESS = BASIC_START
 ROUTINE_ADDRESS = BASIC_START + START_LINE_SIZE ; the SYS's target
 PROGRAM_ADDRESS = BASIC_START + RESOURCE_SIZE   ; where the program's own bytes lie behind the routine
 
-        .cerror (>PROGRAM_ADDRESS) != (>BASIC_START), "the routine loads the pointers' high bytes with one LDA"
         ; The move reads from PROGRAM_ADDRESS up to the program's end and writes from $0801 up to
         ; RESOURCE_SIZE bytes lower; the program may reach up to PROGRAM_AREA_END. All of that, and the
         ; RAM byte read at the cartridge window, must be RAM as PORT_KERNAL_IO shows it.
@@ -87,10 +87,10 @@ endOfText
 ; Uses:  A, X, Y, flags; the ROM routines called use what they use.
 basicStart
         .cerror * != ROUTINE_ADDRESS, "the SYS line calls the routine's first byte"
-        ; Everything up to the move reads and writes RAM below $0900 and the I/O area, and the move RAM
-        ; only: LORAM low shows neither a cartridge bank nor BASIC, which no longer matter. The KERNAL
-        ; stays visible, so that an NMI (the RESTORE key, CIA 2) finds the KERNAL's vector at $fffa and
-        ; its handler at $fe43 returns to the routine; with all RAM it would jump through whatever RAM
+        ; The routine and the move read and write RAM (but for the top of memory's test below, and the
+        ; screen's I/O): LORAM low shows neither a cartridge bank nor BASIC, which no longer matter. The
+        ; KERNAL stays visible, so that an NMI (the RESTORE key, CIA 2) finds the KERNAL's vector at $fffa
+        ; and its handler at $fe43 returns to the routine; with all RAM it would jump through whatever RAM
         ; holds at $fffa. The timer interrupt waits until the program's pointers are set, as during the
         ; menu's own copy.
         sei
@@ -199,7 +199,7 @@ to = * + 1
         ; reads the program through it as it runs.
         lda #PORT_STANDARD
         sta PORT
-        cli                     ; the KERNAL is back: its interrupt keeps the clock and the keyboard
+        cli                     ; as RUN leaves them: the KERNAL's interrupt keeps the clock and the keyboard
         jsr BASIC_LINKPRG
         jsr BASIC_RUNC
         jmp BASIC_NEWSTT

@@ -193,7 +193,8 @@ _scan   iny
         jmp _line
 _done   rts
 
-; NEW: an empty program.   Uses: A, Y, flags.
+; NEW: an empty program, the start of variables right behind its two 0 bytes (the C64's NEW goes on
+;   into RUNC).   Uses: A, Y, flags.
         .cerror * > BASIC_NEW, "the code before NEW overlaps it"
         * = BASIC_NEW
         lda #0
@@ -201,7 +202,7 @@ _done   rts
         sta (TXTTAB),y
         iny
         sta (TXTTAB),y
-        rts
+        jmp variablesBehindNew
 
 ; RUNC: the text pointer in front of the program, as RUN leaves it, then CLR: no variables, arrays or
 ;   strings (the C64's CLR also closes files, sets READ back and empties the stack).   Uses: A, flags.
@@ -688,6 +689,18 @@ _found  lda LOWTR
 _undefined
         ldx #ERROR_UNDEFD_STATEMENT
         jmp (IERROR)
+
+; variablesBehindNew: NEW's end, the start of variables behind the empty program's two 0 bytes.
+;   Uses: A, flags.
+variablesBehindNew
+        lda TXTTAB
+        clc
+        adc #2
+        sta VARTAB
+        lda TXTTAB + 1
+        adc #0
+        sta VARTAB + 1
+        rts
 
 ; remStatement: the rest of the line is skipped: TXTPTR stops at its 0 byte.   Uses: A, Y, flags.
 remStatement
