@@ -578,6 +578,7 @@ _holds  txa
         sta FAC + 1
 _done   rts
 relationBits .byte 1, 2, 4
+        .cerror TOKEN_EQUAL != TOKEN_GREATER + 1 || TOKEN_LESS != TOKEN_GREATER + 2, "the relations' tokens follow each other"
 
 ; let: the variable := the expression behind "=".   Uses: A, X, Y, flags, and what frmevl uses.
 let     jsr ptrget
