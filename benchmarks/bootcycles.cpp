@@ -8,6 +8,7 @@
 
 #include "basictext.h"
 #include "cartridgefixture.h"
+#include "testroms.h"
 #include "variantname.h"
 
 #include "core/cartridge/basicstart.h"
@@ -29,41 +30,46 @@ CartridgeFixture fullCartridge(OsVariant variant)
     return buildCartridge(variant, lengths);
 }
 
-// What the BASIC start adds to a boot: from the menu's start of "0 SYS n" at BASIC's statement loop to
-// BASIC's start of the program itself. The simulator takes the ROM's SYS statement and LINKPRG at the
-// cycle counts of their loops (standins.cpp); the routine's own instructions are counted exactly.
+// What the BASIC start adds to a boot: from the menu's start of "0 SYS2061" at BASIC's statement loop to
+// BASIC's start of the program itself. The stand-ins take the ROM's SYS statement and LINKPRG at the cycle
+// counts of their loops, and the KERNAL's screen set-up (CINT) at next to nothing (standins.cpp); on the
+// project's test KERNAL and BASIC every ROM instruction runs, CINT's screen clear and its wait for the
+// raster's line 0 (up to a frame) among them. The routine's own instructions are counted exactly.
+uint64_t basicStartCycles(const CartridgeFixture &fixture, kelpasim::CartridgeMode mode, bool testRoms)
+{
+    kelpasim::BootOptions options;
+    options.mode = mode;
+    if (fixture.layout().hasMenu())
+        options.keys.push_back(pressed(keyOfBank(fixture.settings, 0)));
+    if (testRoms)
+        options.roms = ::testRoms();
+    const kelpasim::BootResult result = kelpasim::boot(fixture.rom, options);
+    return result.basicProgram ? result.basicProgram->cycles - result.startCycles : 0;
+}
+
 void printBasicStartCost()
 {
     std::printf("\nBASIC start (%lld bytes): extra cycles from the menu's start to BASIC running the program\n",
                 static_cast<long long>(basicStartSize()));
-    std::printf("%-11s %-8s %8s %12s %12s %10s %9s\n", "variant", "mode", "program", "menu start", "BASIC start",
-                "extra", "seconds");
-    for (const int length : {4096, 30000}) {
+    std::printf("%-11s %-8s %8s %12s %12s %9s\n", "variant", "mode", "program", "stand-ins", "test ROMs", "seconds");
+    for (const int length : {4096, 30000, 38000}) {
         const QByteArray program = basicProgramOfLength(length);
         const std::optional<QByteArray> wrapped = withBasicStart(program);
         for (int index = 0; index < OsVariantCount && wrapped; ++index) {
             const OsVariant variant = OsVariant(index);
-            const OsImageLayout &layout = osImageLayout(variant);
-            if (wrapped->size() > layout.cartridgeSize() - layout.imageSize)
-                continue;  // Lumo's one bank
             const CartridgeFixture fixture = buildCartridgeOf(variant, {*wrapped});
             for (kelpasim::CartridgeMode mode : {kelpasim::CartridgeMode::Counting, kelpasim::CartridgeMode::ValueSelected}) {
-                kelpasim::BootOptions options;
-                options.mode = mode;
-                if (fixture.layout().hasMenu())
-                    options.keys.push_back(pressed(keyOfBank(fixture.settings, 0)));
-                const kelpasim::BootResult result = kelpasim::boot(fixture.rom, options);
                 const char *modeName = mode == kelpasim::CartridgeMode::Counting ? "counting" : "value";
-                if (!result.basicProgram) {
-                    std::printf("%-11s %-8s %8d BASIC program not started: %s\n", variantName(variant), modeName,
-                                length, result.message.c_str());
+                const uint64_t standIns = basicStartCycles(fixture, mode, false);
+                const uint64_t onTestRoms = basicStartCycles(fixture, mode, true);
+                if (standIns == 0 || onTestRoms == 0) {
+                    // BASIC's relink reads the lines through a bank that shows at $8000 after the start.
+                    std::printf("%-11s %-8s %8d BASIC program not started\n", variantName(variant), modeName, length);
                     continue;
                 }
-                const uint64_t extra = result.basicProgram->cycles - result.startCycles;
-                std::printf("%-11s %-8s %8d %12llu %12llu %10llu %9.3f\n", variantName(variant), modeName, length,
-                            static_cast<unsigned long long>(result.startCycles),
-                            static_cast<unsigned long long>(result.basicProgram->cycles),
-                            static_cast<unsigned long long>(extra), double(extra) / 985248.0);
+                std::printf("%-11s %-8s %8d %12llu %12llu %9.3f\n", variantName(variant), modeName, length,
+                            static_cast<unsigned long long>(standIns), static_cast<unsigned long long>(onTestRoms),
+                            double(onTestRoms) / double(kelpasim::palCyclesPerSecond));
             }
         }
     }

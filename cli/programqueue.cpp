@@ -48,8 +48,9 @@ LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser)
 void addBasicOption(QCommandLineParser &parser)
 {
     parser.addOption({ QLatin1String(basicOption),
-                       cliText("For BASIC programs (first statement not SYS): wrap them in a BASIC start of %1 bytes, "
-                               "so that they run as after LOAD and RUN (default), or keep them as they are.")
+                       cliText("For BASIC programs (all but one line that is one SYS statement): wrap them in a BASIC "
+                               "start of %1 bytes, so that they run as after power-on, LOAD and RUN on a cleared "
+                               "screen (default), or keep them as they are.")
                            .arg(basicStartSize()),
                        QStringLiteral("wrap|keep") });
 }
@@ -78,8 +79,8 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, Basi
         return program;
     const std::optional<QByteArray> wrapped = withBasicStart(program.data);
     if (!wrapped)  // refused content, as a program that does not fit
-        fail(cliText("%1: a BASIC program of %2 bytes is too long for a BASIC start (at most %3 bytes, so that its "
-                     "routine lies below $8000); give --basic keep")
+        fail(cliText("%1: a BASIC program of %2 bytes is too long for a BASIC start (at most %3 bytes, BASIC's "
+                     "program area $0801-$9FFF); give --basic keep")
                  .arg(path)
                  .arg(program.length())
                  .arg(longestProgramForBasicStart()));

@@ -49,8 +49,9 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
     const QString name = QFileInfo(entry.path).fileName();
     if (!dialogs.askYesNo(window, MainWindow::tr("BASIC program"),
                           MainWindow::tr("%1 is a BASIC program. Started from the cartridge, BASIC would store its "
-                                         "variables over it. Add a BASIC start of %2 bytes, so that it runs as "
-                                         "after LOAD and RUN?")
+                                         "variables over it, and it would print over the menu's screen. Add a BASIC "
+                                         "start of %2 bytes, so that it runs as after power-on, LOAD and RUN (the "
+                                         "screen cleared, light blue on blue, the cursor at the top left)?")
                               .arg(name)
                               .arg(basicStartSize()),
                           {}, UserDialogs::DefaultAnswer::Yes))
@@ -59,7 +60,7 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
     if (!wrapped) {
         dialogs.warn(window, MainWindow::tr("Not adding!"),
                      MainWindow::tr("%1 is too long for a BASIC start.").arg(name),
-                     MainWindow::tr("The start's routine must lie below $8000, so the program may have at most %1 "
+                     MainWindow::tr("BASIC's program area ends at $9FFF, so the program may have at most %1 "
                                     "bytes; it has %2. Answer No to add it as it is.")
                              .arg(longestProgramForBasicStart())
                              .arg(entry.length())

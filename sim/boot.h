@@ -99,6 +99,7 @@ struct BasicProgramStart
     uint16_t memoryTop = 0;       // $37/$38, MEMSIZ: BASIC keeps its strings below it
     std::vector<uint8_t> ram;     // the 65536 bytes of RAM at that moment
     std::optional<std::size_t> bankShown; // what the CPU reads at $8000-$9FFF then (see BootResult::bankShownAtStart)
+    ScreenState screen;           // what the screen shows at that moment, where the program's PRINT goes on
 };
 
 struct BootResult

@@ -76,7 +76,7 @@ void Machine::noteMenuShown()
 {
     if (!result_.menuShown) {
         result_.menuShown = true;
-        result_.menuScreen = screenMemory_.capture();
+        result_.menuScreen = screenShown();
     }
 }
 
@@ -136,9 +136,10 @@ void Machine::noteBasicProgramStarted(BasicProgramStart start)
     start.interruptsEnabled = !cpu_.flag(Cpu6502::InterruptDisable);
     start.ram.assign(bus_.ram().begin(), bus_.ram().end());
     start.bankShown = bus_.cartridgeBankShown();
+    start.screen = screenShown();
+    result_.finalScreen = start.screen;
     result_.basicProgram = std::move(start);
     result_.message = "BASIC program started";
-    result_.finalScreen = screenMemory_.capture();
     result_.cartridgeWrites = cartridge_.writes();
     runningSys_ = false;
 }
@@ -171,12 +172,20 @@ void Machine::noteRelinkFailure(const std::string &reason)
         result_.relinkFailure = reason;
 }
 
+ScreenState Machine::screenShown() const
+{
+    ScreenState state = screenMemory_.capture();
+    state.cursorRow = screen_.cursorRow();
+    state.cursorColumn = screen_.cursorColumn();
+    return state;
+}
+
 void Machine::captureEnd()
 {
     result_.cycles = cycles_;
     result_.firstKeyCycle = keyboard_.firstKeyCycle();
     result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
-    result_.finalScreen = screenMemory_.capture();
+    result_.finalScreen = screenShown();
     result_.cartridgeWrites = cartridge_.writes();
     result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;
@@ -191,7 +200,7 @@ void Machine::finishRun()
     run.cycles = cycles_ - result_.startCycles;
     run.area = C64Bus::areaName(bus_.areaAt(run.address));
     run.askingForKey = lastGetin_ && cycles_ - *lastGetin_ < Keyboard::frameCycles;
-    run.screen = screenMemory_.capture();
+    run.screen = screenShown();
     result_.cycles = cycles_; // all that ran, the program's own run included
 }
 

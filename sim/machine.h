@@ -72,6 +72,8 @@ public:
     void endRun(AfterStart outcome, uint16_t address, std::string message = {});
 
 private:
+    // The screen memory as the VIC-II shows it, with the stand-in screen editor's cursor.
+    ScreenState screenShown() const;
     void captureEnd();
     void finishRun();
     void advance(uint64_t cycles);

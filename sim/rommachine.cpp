@@ -25,6 +25,8 @@ constexpr uint8_t breakFlag = 0x10;             // B in the flags that BRK pushe
 // The longest message of BASIC's table (ILLEGAL DEVICE NUMBER has 21 characters), with room to spare for
 // a BASIC of other words: a table entry that leads to no message ending with bit 7 set within it is none.
 constexpr std::size_t longestErrorMessage = 40;
+constexpr uint16_t cursorRow = 0x00D6;          // TBLX
+constexpr uint16_t cursorColumn = 0x00D3;       // PNTR, 0-79 across a logical line of two rows
 constexpr uint8_t jmpIndirect = 0x6C;           // JMP (vector)
 // LINKPRG takes about 11 cycles for each byte of BASIC text and 50 for each line: the longest text, from
 // $0801 to $9FFF, is relinked in well under a second of C64 time, interrupts included. A relink still
@@ -118,6 +120,8 @@ ScreenState RomMachine::capture() const
     state.colourRam = bus_.colourRam();
     state.border = bus_.border();
     state.background = bus_.background();
+    state.cursorRow = bus_.ram()[cursorRow];
+    state.cursorColumn = bus_.ram()[cursorColumn] % ScreenState::columns;
     return state;
 }
 
@@ -259,6 +263,7 @@ void RomMachine::atSecondStatement()
     start.memoryTop = ramWord(basicMemoryTop);
     start.ram.assign(bus_.ram().begin(), bus_.ram().end());
     start.bankShown = bus_.cartridgeBankShown();
+    start.screen = capture();
     result_.basicProgram = std::move(start);
 }
 

@@ -19,6 +19,10 @@ struct ScreenState
     std::array<uint8_t, 1024> colourRam{};   // 4-bit values of $D800-$DBFF
     uint8_t border = 0;                      // $D020 low nibble
     uint8_t background = 0;                  // $D021 low nibble
+    // Where the screen editor prints next, the cursor: its row (TBLX, $D6) and its column in that row
+    // (PNTR, $D3, which counts on to 79 in a logical line of two rows, taken modulo 40).
+    int cursorRow = 0;
+    int cursorColumn = 0;
 
     // One row as text, each screen code as asciiOfScreenCode gives it.
     std::string line(int row) const;

@@ -48,6 +48,7 @@ constexpr uint16_t warmStartVector = 0x8002;
 constexpr uint16_t programStart = 0x0801;
 constexpr uint8_t expectedScreenPage = ScreenStart >> 8;
 constexpr uint8_t lightBlue = 14, blue = 6;
+constexpr uint8_t upperCaseSet = 0x14; // $D018 from the KERNAL's table: screen at $0400, characters at $1000
 constexpr int returnCycles = 6;
 constexpr uint8_t quote = 0x22;
 constexpr int longestString = 255;
@@ -160,8 +161,9 @@ void restoreVectors(Machine &m)
     returnAsRts(m);
 }
 
-// CINT: the screen editor. Clears the screen page that RAMTAS chose, with light blue text on
-// a blue screen inside a light blue border, and empties the keyboard buffer.
+// CINT: the VIC-II and the screen editor. The VIC-II's registers from the KERNAL's table (a light blue
+// border, a blue background, the upper-case character set), light blue text, the screen page that RAMTAS
+// chose cleared, the cursor home, and the keyboard buffer emptied.
 void screenInit(Machine &m)
 {
     const uint8_t page = m.ram()[screenPage];
@@ -176,6 +178,7 @@ void screenInit(Machine &m)
     m.ram()[Keyboard::countAddress] = 0;
     m.bus().setBorder(lightBlue);
     m.bus().setBackground(blue);
+    m.bus().write(BusScreenMemory::vicMemoryPointers, upperCaseSet);
     m.screen().clear();
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);

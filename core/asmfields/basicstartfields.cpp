@@ -14,13 +14,13 @@ std::string basicStartFields()
     out << "; Generated at build time from BasicStartLayout; do not edit.\n"
         << "BASIC_START = " << tassHex(BasicStart) << "\n"
         << "START_LINE_SIZE = " << StartLineSize << "\n"
-        << "SYS_DIGITS_OFFSET = " << SysDigitsOffset << "\n"
-        << "SYS_DIGITS_COUNT = " << SysDigitsCount << "\n"
-        << "WHOLE_PAGES_OFFSET = " << WholePagesOffset << "\n"
-        << "LAST_PAGE_BYTES_OFFSET = " << LastPageBytesOffset << "\n"
         << "END_LOW_OFFSET = " << EndLowOffset << "\n"
         << "END_HIGH_OFFSET = " << EndHighOffset << "\n"
+        << "FIRST_INDEX_OFFSET = " << FirstIndexOffset << "\n"
+        << "PAGE_COUNT_OFFSET = " << PageCountOffset << "\n"
+        << "FROM_OFFSET = " << FromOffset << "\n"
+        << "TO_OFFSET = " << ToOffset << "\n"
         << "RESOURCE_SIZE = " << ResourceSize << "\n"
-        << "ROUTINE_RAM_END = " << RoutineRamEnd << "\n";
+        << "PROGRAM_AREA_END = " << tassHex(ProgramAreaEnd) << "\n";
     return out.str();
 }

@@ -21,6 +21,12 @@ const QByteArray &assembledStart()
     return bytes;
 }
 
+void patchWord(QByteArray &bytes, int offset, int value)
+{
+    bytes[offset] = char(value & 0xFF);
+    bytes[offset + 1] = char((value >> 8) & 0xFF);
+}
+
 } // namespace
 
 qsizetype basicStartSize()
@@ -30,32 +36,32 @@ qsizetype basicStartSize()
 
 qsizetype longestProgramForBasicStart()
 {
-    return qsizetype(RoutineRamEnd) - BasicStart - ResourceSize;
+    return qsizetype(ProgramAreaEnd) - BasicStart;
 }
 
 std::optional<QByteArray> withBasicStart(const QByteArray &program)
 {
     const qsizetype length = program.size();
-    if (length > longestProgramForBasicStart())
-        return std::nullopt;
-    const QByteArray &start = assembledStart();
-    QByteArray startLine = start.first(StartLineSize);
-    QByteArray routine = start.sliced(StartLineSize);
+    if (length == 0 || length > longestProgramForBasicStart())
+        return std::nullopt;  // an empty program would make the mover's page count 0: 256 pages
+    QByteArray wrapped = assembledStart();
 
-    // The routine lies right behind the program's bytes, which lie behind the start line.
-    const int routineAddress = BasicStart + StartLineSize + int(length);
-    const QByteArray digits = QByteArray::number(routineAddress).rightJustified(SysDigitsCount, ' ');
-    startLine.replace(SysDigitsOffset, SysDigitsCount, digits);
+    // The mover moves whole pages of its index register, the first one short: it holds the length's
+    // last partial page, so that one loop moves every byte and no more.
+    const int firstIndex = int(-length & 0xFF);
+    const int programAddress = BasicStart + ResourceSize;
+    wrapped[FirstIndexOffset] = char(firstIndex);
+    wrapped[PageCountOffset] = char((length + 0xFF) >> 8);
+    patchWord(wrapped, FromOffset, programAddress - firstIndex);
+    patchWord(wrapped, ToOffset, BasicStart - firstIndex);
 
     const int end = BasicStart + int(length);
-    routine[WholePagesOffset - StartLineSize] = char(length >> 8);
-    routine[LastPageBytesOffset - StartLineSize] = char(length & 0xFF);
-    routine[EndLowOffset - StartLineSize] = char(end & 0xFF);
-    routine[EndHighOffset - StartLineSize] = char(end >> 8);
-    return startLine + program + routine;
+    wrapped[EndLowOffset] = char(end & 0xFF);
+    wrapped[EndHighOffset] = char(end >> 8);
+    return wrapped + program;
 }
 
 QByteArray programInsideBasicStart(const QByteArray &wrapped)
 {
-    return wrapped.mid(StartLineSize, wrapped.size() - ResourceSize);
+    return wrapped.mid(ResourceSize);
 }

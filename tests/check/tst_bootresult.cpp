@@ -450,8 +450,8 @@ void TestBootResult::runAfterTheStartOnTheTestRoms_data()
     // after RUN (IERROR with X = $80), which passes.
     QTest::newRow("a program whose SYS returns ends")
         << 0x32 << RunOutcome::Ended << VerdictWeight::Pass << QString() << 0;
-    // The test BASIC runs END, REM, GOTO and SYS only: PRINT in line 10 is error 11, printed with the line
-    // number.
+    // The test BASIC runs END, REM, GOTO, IF, SYS and assignments only: PRINT in line 10 is error 11,
+    // printed with the line number.
     QTest::newRow("a line that BASIC cannot run is a syntax error")
         << 0x33 << RunOutcome::BasicError << VerdictWeight::Failure << "?SYNTAX  ERROR IN 10" << 11;
     // $FF bytes are a line of link $FFFF, number 65535 (BASIC's mark of direct mode: no " IN "), and
@@ -749,7 +749,10 @@ void TestBootResult::aRelinkThatBreaksTheProgramIsReported_data()
     using namespace basictoken;
     const QByteArray longLine = numberedBasicText({ { 10, QByteArray(1, Print) + "\"HI\"" }, { 120, printLineOfLength(300) },
                                                     { 130, QByteArray(1, Goto) + "10" } });
-    const QByteArray emptyLine = basicText({ QByteArray(1, Print) + "\"HI\"", QByteArray(), QByteArray(1, Goto) + "10" });
+    // The relink takes line 30's number for the empty line 20's end and goes on inside line 30; line 40
+    // brings it back to a 0 where a link's high byte is read, inside the program: it returns.
+    const QByteArray emptyLine = basicText({ QByteArray(1, Print) + "\"HI\"", QByteArray(), QByteArray(1, Goto) + "10",
+                                             QByteArray(1, End) });
     // Moved down to $0801 by the start, line 10 takes 10 bytes: line 120, or the empty line 20, lies at $080B.
     QTest::newRow("stand-ins, a line of 300 bytes")
         << false << longLine << RunOutcome::RelinkFailed
@@ -765,7 +768,7 @@ void TestBootResult::aRelinkThatBreaksTheProgramIsReported_data()
         << true << longLine << RunOutcome::RelinkFailed << "LINKPRG at $A533 had not returned when the run ended"
         << "LINKPRG at $A533 had not returned when the run ended";
     // There the relink returns with the empty line linked into the next; what RUN then meets is BASIC's own
-    // error (the test BASIC runs only SYS), and the lines at $0801 are not the program's.
+    // error (the test BASIC has no PRINT), and the lines at $0801 are not the program's.
     QTest::newRow("test ROMs, an empty line")
         << true << emptyLine << RunOutcome::BasicError << "?SYNTAX  ERROR IN 10" << "line 20 is empty: ";
 }

@@ -246,12 +246,17 @@ void TestCliFiles::basicProgramsGetTheBasicStartUnlessKept_data()
     QTest::addColumn<bool>("wrapped");
     const QByteArray basic = manyLineBasicProgram(20);
     const QByteArray sys = basicText({ QByteArray(1, char(0x9E)) + "2061" }) + programBytes(500, 3);
+    // BASIC goes on behind the SYS and stores variables: it is wrapped like any BASIC program.
+    const QByteArray basicAfterSys = basicText({ QByteArray(1, char(0x9E)) + "2072", QByteArray(1, basictoken::Goto) + "10" })
+        + programBytes(501, 3);
     for (const QString command : { "build", "crt" }) {
         const QByteArray c = command.toLatin1();
         QTest::addRow("%s: a BASIC program gets the start by default", c.data()) << command << QStringList() << basic << true;
         QTest::addRow("%s: --basic wrap", c.data()) << command << QStringList{ "--basic", "wrap" } << basic << true;
         QTest::addRow("%s: --basic keep stores today's bytes", c.data()) << command << QStringList{ "--basic", "keep" } << basic << false;
         QTest::addRow("%s: a SYS program is never wrapped", c.data()) << command << QStringList() << sys << false;
+        QTest::addRow("%s: BASIC behind its first line's SYS gets the start by default", c.data())
+            << command << QStringList() << basicAfterSys << true;
     }
 }
 

@@ -184,6 +184,13 @@ void TestFindings::findings_data()
         << QStringList{ "problem: hello.prg (bank 1) is a BASIC program kept without its BASIC start: BASIC will store "
                         "its variables over it, and it will not run as expected" };
 
+    // 10 SYS 2200:A=A+1: BASIC goes on behind the SYS and stores A where NEW left the start of variables.
+    const QByteArray basicAfterSys("\x11\x08\x0A\x00\x9E" "2200:A\xB2" "A\xAA" "1\x00\x00\x00", 18);
+    QTest::newRow("BASIC behind its first line's SYS, kept without its BASIC start")
+        << v28 << TablePrograms{ { QStringLiteral("loader.prg"), basicAfterSys } } << keysWith({}, 1) << QString()
+        << QStringList{ "problem: loader.prg (bank 0) is a BASIC program kept without its BASIC start: BASIC will "
+                        "store its variables over it, and it will not run as expected" };
+
     // BASIC's relink (LINKPRG, $A533), which the BASIC start calls as LOAD does, scans a line with a one-byte
     // index from its sixth byte on: a line of 256 bytes or more makes it loop, an empty one is linked into
     // the next. The menu starts a program kept without the start at BASIC's statement loop, with no relink.

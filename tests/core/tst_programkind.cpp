@@ -68,8 +68,18 @@ void TestProgramKind::kind_data()
         << basicText({ { 10, QByteArray(1, POKE) + "53280,0:" + SYS + "2064" } }) << ProgramKind::Basic;
     QTest::newRow("three BASIC lines") << threeLines << ProgramKind::Basic;
     QTest::newRow("BASIC with bytes behind its end") << threeLines + QByteArray("\x01\x02\x03", 3) << ProgramKind::Basic;
+    QTest::newRow("SYS behind, spaces and a colon with nothing behind it: still one statement")
+        << basicText({ { 10, QByteArray(1, SYS) + "2064 : " } }) << ProgramKind::Sys;
+    // The machine code reads its parameters behind the SYS itself, as BASIC's CHRGET would.
+    QTest::newRow("SYS with a parameter string that holds a colon: still one statement")
+        << basicText({ { 10, QByteArray(1, SYS) + "2064,\"A:B\"" } }) << ProgramKind::Sys;
+    // BASIC goes on with the text after the SYS returns: its variables must not land on the program.
     QTest::newRow("SYS line first, BASIC lines behind")
-        << basicText({ { 1, QByteArray(1, SYS) + "49152" }, { 2, QByteArray(1, END) } }) << ProgramKind::Sys;
+        << basicText({ { 1, QByteArray(1, SYS) + "49152" }, { 2, QByteArray(1, END) } }) << ProgramKind::Basic;
+    QTest::newRow("SYS, then more statements in its line")
+        << basicText({ { 10, QByteArray(1, SYS) + "2200:A=A+1:" + GOTO + "10" } }) << ProgramKind::Basic;
+    QTest::newRow("SYS, then more statements behind spaces")
+        << basicText({ { 10, QByteArray(1, SYS) + "2200 :  " + END } }) << ProgramKind::Basic;
     // The second line's link is raised by one: the first line's 0 byte is no longer right before it.
     QTest::newRow("a broken chain") << patched(threeLines, 0, char(quint8(threeLines[0]) + 1)) << ProgramKind::NotBasic;
     QTest::newRow("a link pointing backwards") << patched(patched(threeLines, 0, char(0x01)), 1, char(0x08))

@@ -235,6 +235,10 @@ void TestFileOperations::basicProgramAsksForTheBasicStart_data()
     QTest::newRow("BASIC program, Yes adds the BASIC start") << basic << QList<bool>{ true } << true << true;
     QTest::newRow("BASIC program, No stores it as it is") << basic << QList<bool>{ false } << true << false;
     QTest::newRow("SYS program is never asked about") << sys << QList<bool>{} << false << false;
+    // BASIC goes on behind the SYS and stores a variable: it needs the start as much as any BASIC program.
+    const QByteArray basicAfterSys = basicText({ QByteArray(1, char(0x9E)) + "2200:A" + basictoken::Equals + "A"
+                                                 + basictoken::Plus + "1:" + basictoken::Goto + "10" });
+    QTest::newRow("BASIC behind a SYS, Yes adds the BASIC start") << basicAfterSys << QList<bool>{ true } << true << true;
     QTest::newRow("machine code without BASIC is never asked about") << QByteArray("\x78\xEE\x20\xD0") << QList<bool>{}
                                                                       << false << false;
 }
@@ -255,8 +259,10 @@ void TestFileOperations::basicProgramAsksForTheBasicStart()
         QCOMPARE(question.parent, &f.window);
         QCOMPARE(question.caption, QStringLiteral("BASIC program"));
         QCOMPARE(question.detail, QStringLiteral("GAME.PRG is a BASIC program. Started from the cartridge, BASIC would "
-                                                 "store its variables over it. Add a BASIC start of %1 bytes, so that "
-                                                 "it runs as after LOAD and RUN?")
+                                                 "store its variables over it, and it would print over the menu's "
+                                                 "screen. Add a BASIC start of %1 bytes, so that it runs as after "
+                                                 "power-on, LOAD and RUN (the screen cleared, light blue on blue, the "
+                                                 "cursor at the top left)?")
                                       .arg(basicStartSize()));
         QCOMPARE(question.defaultAnswer, UserDialogs::DefaultAnswer::Yes);
     }
@@ -283,8 +289,8 @@ void TestFileOperations::wrappedProgramTakesItsStoredLengthInTheBanks()
     }
 }
 
-// The start's routine lies behind the program and must stay below $8000: a longer BASIC program can
-// be added only as it is.
+// BASIC's program area ends at $9FFF, where BASIC ROM begins: a longer BASIC program can be added only
+// as it is.
 void TestFileOperations::basicProgramTooLongForTheStart()
 {
     const QByteArray program = basicProgramOfLength(int(longestProgramForBasicStart()) + 1);

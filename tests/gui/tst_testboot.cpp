@@ -210,8 +210,8 @@ private slots:
 
     // "C64 ROM files…" asks for the folder, boots on the real KERNAL and BASIC found there (here the
     // project's test ROMs), draws the screen with the character ROM's own glyphs, and after a key shows
-    // the program's screen at the end of its run with what it did. The test BASIC runs a line's SYS only:
-    // a program of bytes $01 (line 257, statement $01) is a syntax error, on the screen as BASIC prints it.
+    // the program's screen at the end of its run with what it did. A program of bytes $01 (line 257,
+    // statement $01, no token and no letter) is a syntax error, on the screen as BASIC prints it.
     void romFilesBootTheRealMachine()
     {
         QTemporaryDir roms;

@@ -8,11 +8,13 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <utility>
 
 namespace basictoken {
 inline constexpr char End = char(0x80);
 inline constexpr char Goto = char(0x89);
+inline constexpr char If = char(0x8B);
 inline constexpr char Rem = char(0x8F);
 inline constexpr char Poke = char(0x97);
 inline constexpr char Print = char(0x99);
@@ -20,6 +22,7 @@ inline constexpr char Sys = char(0x9E);
 inline constexpr char Plus = char(0xAA);
 inline constexpr char Times = char(0xAC);
 inline constexpr char Equals = char(0xB2);
+inline constexpr char Less = char(0xB3);
 inline constexpr char Asc = char(0xC6);
 } // namespace basictoken
 
@@ -76,6 +79,21 @@ inline QByteArray manyLineBasicProgram(int count, int lineLength = 30)
                    + (i % 2 ? "" : "\"");
     }
     lines << QByteArray(1, Goto) + "10";
+    return basicText(lines);
+}
+
+// REM lines of up to 80 bytes, then `lastLine`: a program of exactly `length` bytes (the REM lines at least 6).
+inline QByteArray remLinesThen(const QByteArray &lastLine, int length)
+{
+    constexpr int lineOverhead = 5;  // link, number, 0 byte
+    constexpr int longest = 80, shortest = lineOverhead + 1;
+    QList<QByteArray> lines;
+    int rest = length - 2 - (lineOverhead + int(lastLine.size()));  // the 0x0000 end, and the last line
+    while (rest > longest + shortest) {
+        lines << QByteArray(1, basictoken::Rem) + QByteArray(longest - shortest, 'R');
+        rest -= longest;
+    }
+    lines << QByteArray(1, basictoken::Rem) + QByteArray(rest - shortest, 'E') << lastLine;
     return basicText(lines);
 }
 

@@ -271,9 +271,10 @@ VECTOR_BYTES = * - vectors
 vectorStub
         rts
 
-; BASIC's vectors $0300-$030b as BASIC's set-up sets them.
+; BASIC's vectors $0300-$030b as BASIC's set-up sets them: IERROR, IMAIN, ICRNCH, IQPLOP, IGONE (its
+; default the C64's own, $A7E4) and IEVAL.
 basicVectors
-        .word BASIC_ERROR_DEFAULT, BASIC_MAIN, BASIC_STUB, BASIC_STUB, BASIC_STUB, BASIC_STUB
+        .word BASIC_ERROR_DEFAULT, BASIC_MAIN, BASIC_STUB, BASIC_STUB, BASIC_STATEMENT_DONE, BASIC_STUB
 BASIC_VECTOR_BYTES = * - basicVectors
 
 ; ---------------------------------------------------------------------------------------------------
