@@ -3,10 +3,10 @@
 #include "check/clitext.h"
 #include "check/printabletext.h"
 #include "check/screentext.h"
-#include "check/settingvalues.h"
 #include "core/cartridge/cartridgefindings.h"
 #include "core/hextext.h"
 #include "core/menuos/menukeys.h"
+#include "core/project/settingvalues.h"
 
 #include <QFileInfo>
 

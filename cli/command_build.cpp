@@ -1,6 +1,5 @@
 #include "check/bootcheck.h"
 #include "check/clitext.h"
-#include "check/settingvalues.h"
 #include "cli/bootcheckreport.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
@@ -8,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/settingsfile.h"
 #include "core/cartridge/romimage.h"
+#include "core/project/settingvalues.h"
 
 namespace {
 

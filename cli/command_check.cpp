@@ -1,6 +1,5 @@
 #include "check/bootcheck.h"
 #include "check/clitext.h"
-#include "check/settingvalues.h"
 #include "check/simulatorroms.h"
 #include "cli/bootcheckreport.h"
 #include "cli/clifailure.h"
@@ -15,6 +14,7 @@
 #include "cli/terminal.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
+#include "core/project/settingvalues.h"
 #include "core/romfiles/c64romfiles.h"
 
 #include <QRegularExpression>

@@ -2,13 +2,13 @@
 
 #include "check/clitext.h"
 #include "check/printabletext.h"
-#include "check/settingvalues.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
 #include "core/cartridge/bankdisplay.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/programkind.h"
+#include "core/project/settingvalues.h"
 
 namespace {
 
@@ -75,7 +75,10 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, Basi
                           .arg(path));
         return choice == LoadAddressChoice::Strip;
     });
-    if (basic == BasicChoice::Keep || programKind(program.data) != ProgramKind::Basic)
+    if (programKind(program.data) != ProgramKind::Basic)
+        return program;
+    program.basicStartChosen = basic == BasicChoice::Wrap;
+    if (basic == BasicChoice::Keep)
         return program;
     const std::optional<QByteArray> wrapped = withBasicStart(program.data);
     if (!wrapped)  // refused content, as a program that does not fit

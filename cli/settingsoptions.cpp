@@ -1,11 +1,11 @@
 #include "cli/settingsoptions.h"
 
 #include "check/clitext.h"
-#include "check/settingvalues.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
 #include "cli/settingsfile.h"
 #include "core/menuos/menuimage.h"
+#include "core/project/settingvalues.h"
 
 namespace {
 

@@ -54,8 +54,10 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
                                          "screen cleared, light blue on blue, the cursor at the top left)?")
                               .arg(name)
                               .arg(basicStartSize()),
-                          {}, UserDialogs::DefaultAnswer::Yes))
+                          {}, UserDialogs::DefaultAnswer::Yes)) {
+        entry.basicStartChosen = false;
         return true;
+    }
     const std::optional<QByteArray> wrapped = withBasicStart(entry.data);
     if (!wrapped) {
         dialogs.warn(window, MainWindow::tr("Not adding!"),
@@ -69,6 +71,7 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
     }
     entry.data = *wrapped;
     entry.basicStartAdded = true;
+    entry.basicStartChosen = true;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/cartridge/programentry.h"
 
+#include "core/romfiles/crc32.h"
+
 bool startsWithBasicLoadAddress(const QByteArray &fileBytes)
 {
     // $0801, low byte first: the start of BASIC, where the menu puts every program.
@@ -19,7 +21,11 @@ ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
     ProgramEntry entry;
     entry.data = fileBytes;
     entry.path = path;
-    if (startsWithBasicLoadAddress(fileBytes) || (askStrip && askStrip()))
+    entry.fileSize = fileBytes.size();
+    entry.fileCrc32 = crc32(fileBytes);
+    if (!startsWithBasicLoadAddress(fileBytes))
+        entry.loadAddressStripped = askStrip && askStrip();
+    if (entry.loadAddressStripped.value_or(true))
         entry.data.remove(0, 2);
     return entry;
 }

@@ -13,6 +13,15 @@ struct ProgramEntry {
     qint32 offset = 0;   // first byte's position in the cartridge image; set by layoutPrograms()
     QString path;        // the path as the user chose it
     bool basicStartAdded = false;  // `data` is a BASIC program wrapped by withBasicStart()
+    // The answers the user gave, kept for the project file: whether a file that does not load at $0801
+    // lost its first two bytes, whether a BASIC program got the BASIC start; none where nobody was asked.
+    std::optional<bool> loadAddressStripped = std::nullopt;
+    std::optional<bool> basicStartChosen = std::nullopt;
+    // The bytes as read from the file, by size and CRC-32, so that a later read tells a changed file.
+    qint64 fileSize = 0;
+    quint32 fileCrc32 = 0;
+    // The file was not there when its project was opened: no bytes, kept so that saving keeps its line.
+    bool missing = false;
 
     qsizetype length() const { return data.size(); }
 };
