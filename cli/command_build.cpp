@@ -56,12 +56,13 @@ int runBuild(const QStringList &arguments)
         return ExitSuccess;
 
     const QStringList paths = positionalArguments(parser, 0, -1, "");
-    RomOptions options;
-    options.repeatExponent = repeatExponent(parser);
-    options.splitEvenOdd = parser.isSet(QLatin1String(splitOption));
+    const int repeat = repeatExponent(parser);
     const QString output = outputPath(parser, false);
     const CartridgeInput input = cartridgeFromOptions(parser, paths, CartridgeTarget::KelpaImage);
-    options.fillByte = input.fillByte;
+    RomOptions options = input.rom;
+    if (parser.isSet(QLatin1String(repeatOption)))
+        options.repeatExponent = repeat;
+    options.splitEvenOdd = options.splitEvenOdd || parser.isSet(QLatin1String(splitOption));
     const OsImageLayout &layout = input.settings.layout();
     const QByteArray image = romImage(input.osImage, input.programs, layout.bankCount, options);
 

@@ -92,12 +92,12 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, Basi
     return program;
 }
 
-ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, BasicChoice basic,
-                          const OsImageLayout &layout)
+ProgramList queuePrograms(const QList<QueuedFile> &files, const OsImageLayout &layout)
 {
     ProgramList programs;
-    for (const QString &path : paths) {
-        ProgramEntry program = programFromPath(path, choice, basic);
+    for (const QueuedFile &file : files) {
+        const QString &path = file.path;
+        ProgramEntry program = programFromPath(path, file.load, file.basic);
         if (programs.size() >= layout.bankCount)
             refuse(path, cliText("Not adding! %1 takes no more than %2 program(s).")
                              .arg(osVariantTitle(layout.variant))

@@ -252,9 +252,11 @@ QString projectRelativePath(const QString &projectPath, const QString &path)
     return QFileInfo(projectPath).absoluteDir().relativeFilePath(QFileInfo(path).absoluteFilePath());
 }
 
-QString projectAbsolutePath(const QString &projectPath, const QString &relative)
+QString projectFilePath(const QString &projectPath, const QString &relative)
 {
-    return QDir::cleanPath(QFileInfo(projectPath).absoluteDir().absoluteFilePath(relative));
+    if (QDir::isAbsolutePath(relative))
+        return QDir::cleanPath(relative);
+    return QDir::cleanPath(QFileInfo(projectPath).path() + u'/' + relative);
 }
 
 ProjectProgram projectProgram(const QString &projectPath, const ProgramEntry &program)
@@ -271,7 +273,7 @@ ProjectProgram projectProgram(const QString &projectPath, const ProgramEntry &pr
 ProgramEntry missingProgram(const QString &projectPath, const ProjectProgram &line)
 {
     ProgramEntry program;
-    program.path = projectAbsolutePath(projectPath, line.path);
+    program.path = projectFilePath(projectPath, line.path);
     program.loadAddressStripped = line.loadAddressStripped;
     program.basicStartChosen = line.basicStartChosen;
     program.basicStartAdded = line.basicStartChosen.value_or(false);

@@ -68,9 +68,10 @@ ProjectRead parseProjectFile(const QString &content, const QString &fileName);
 // The file's text; `formatProjectFile(parseProjectFile(text).project)` is `text` for every text it wrote.
 QString formatProjectFile(const ProjectFile &project);
 
-// A path as a project file in `projectPath` writes it, and back to a path to open.
+// A path as a project file in `projectPath` writes it, and back to a path to open: relative to where
+// `projectPath` is relative to (a project named on the command line from here: its programs from here).
 QString projectRelativePath(const QString &projectPath, const QString &path);
-QString projectAbsolutePath(const QString &projectPath, const QString &relative);
+QString projectFilePath(const QString &projectPath, const QString &relative);
 
 // A queued program's line, and a program of a line whose file was not there (no bytes, `missing`).
 ProjectProgram projectProgram(const QString &projectPath, const ProgramEntry &program);
