@@ -104,12 +104,13 @@ CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStr
     if (project)
         sources.prepend(project->settings);
     input.settings = resolveSettings(sources);
+    const BasicChoice basic = basicChoice(parser);
     QList<QueuedFile> files;
     if (project) {
-        files = projectFiles(parser.value(QLatin1String(projectOption)), *project, choice, basicChoice(parser));
+        files = projectFiles(parser.value(QLatin1String(projectOption)), *project, choice, basic);
     } else {
         for (const QString &path : paths)
-            files << QueuedFile{ path, choice, basicChoice(parser) };
+            files << QueuedFile{ path, choice, basic };
     }
     input.programs = queuePrograms(files, input.settings.layout());
     if (project)

@@ -3,8 +3,8 @@
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
-#include "cli/crtfile.h"
 #include "cli/settingsfile.h"
+#include "core/cartridge/crtfile.h"
 #include "core/cartridge/romimage.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "check/clitext.h"
 #include "cli/clifailure.h"
-#include "cli/crtfile.h"
 #include "cli/inputfiles.h"
+#include "core/cartridge/crtfile.h"
 #include "core/cartridge/romimage.h"
 
 namespace {

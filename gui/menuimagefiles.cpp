@@ -87,7 +87,7 @@ void MainWindow::btnImportBinPressed()
     if (!readChosenFile(path, layout.imageSize, PastLimit::UseFirstBytes, bytes)
         || !acceptAsMenuImage(path, bytes, variant))
         return;
-    showMenuSettings(readMenuSettings(bytes, layout), layout);
+    runAsOneChange(tr("Import settings"), [&] { showMenuSettings(readMenuSettings(bytes, layout), layout); });
     // Kept only now, so that the selections just made do not count as the user's changes.
     state.importedMenu = ImportedMenu{ variant, readExactMenuSettings(bytes, layout), MenuFields{} };
 }

@@ -89,10 +89,13 @@ void MainWindow::addProgram0()
 // first refusal stops the rest, since a later file would land in another bank than the user planned.
 void MainWindow::addProgramFiles(const QStringList &paths)
 {
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (!addProgramFile(paths[i], stoppedAddDetail(paths, i)))
-            return;
-    }
+    // One step of undo for the files added together.
+    runAsOneChange(paths.size() == 1 ? tr("Add program") : tr("Add programs"), [&] {
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            if (!addProgramFile(paths[i], stoppedAddDetail(paths, i)))
+                return;
+        }
+    });
 }
 
 bool MainWindow::addProgramFile(const QString &path, const QString &refusalDetail)

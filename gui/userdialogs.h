@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 class QWidget;
 
 // The filter of every dialog that opens or saves a menu or ROM image (translated in the context "MainWindow").
@@ -45,6 +47,18 @@ public:
     }
     virtual void reportError(QWidget *parent, const QString &title, const QString &text,
                              const QString &informativeText = {}) = 0;
+    // An information box with OK: the short help, what opening a project found.
+    virtual void inform(QWidget *parent, const QString &title, const QString &text,
+                        const QString &informativeText = {}) = 0;
+
+    // What to do with changes that are not saved before they would be lost; closing the box is Cancel.
+    enum class UnsavedChanges { Save, Discard, Cancel };
+    virtual UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text,
+                                             const QString &informativeText) = 0;
+
+    // One key pressed on the PC keyboard as the C64 key it stands for (gui/testboot/c64keys.h): its
+    // PETSCII code; none when the user cancels.
+    virtual std::optional<int> pressedC64Key(QWidget *parent, const QString &title, const QString &text) = 0;
 };
 
 // The standard Qt file dialogs and message boxes.
@@ -64,4 +78,8 @@ public:
                       DefaultAnswer defaultAnswer) override;
     void reportError(QWidget *parent, const QString &title, const QString &text,
                      const QString &informativeText) override;
+    void inform(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override;
+    UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text,
+                                     const QString &informativeText) override;
+    std::optional<int> pressedC64Key(QWidget *parent, const QString &title, const QString &text) override;
 };

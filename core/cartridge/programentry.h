@@ -24,6 +24,7 @@ struct ProgramEntry {
     bool missing = false;
 
     qsizetype length() const { return data.size(); }
+    bool operator==(const ProgramEntry &) const = default;
 };
 
 using ProgramList = QList<ProgramEntry>;

@@ -11,7 +11,8 @@
 class ScriptedDialogs : public UserDialogs {
 public:
     struct Call {
-        QString kind;      // "open", "save", "open several", "folder", "question", "warning", "critical"
+        QString kind;      // "open", "save", "open several", "folder", "question", "warning", "critical",
+                           // "information", "unsaved", "key press"
         QWidget *parent;
         QString caption;   // dialog caption or box title
         QString detail;    // start directory and filter, or the box's text
@@ -23,6 +24,8 @@ public:
     QStringList fileAnswers;    // one per file or folder dialog, in order; "" cancels
     QList<QStringList> multiFileAnswers;  // one per several-files dialog; an empty list cancels
     QList<bool> yesNoAnswers;   // one per question
+    QList<UnsavedChanges> unsavedAnswers;  // one per Save/Discard/Cancel question; none left: Cancel
+    QList<std::optional<int>> keyAnswers;  // one per key-press dialog: the code, or none for a cancel
     QList<Call> calls;
 
     QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
@@ -64,6 +67,23 @@ public:
                      const QString &informativeText) override
     {
         calls << Call{ QStringLiteral("critical"), parent, title, text, informativeText };
+    }
+
+    void inform(QWidget *parent, const QString &title, const QString &text,
+                const QString &informativeText) override
+    {
+        calls << Call{ QStringLiteral("information"), parent, title, text, informativeText };
+    }
+    UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text,
+                                     const QString &informativeText) override
+    {
+        calls << Call{ QStringLiteral("unsaved"), parent, title, text, informativeText };
+        return unsavedAnswers.isEmpty() ? UnsavedChanges::Cancel : unsavedAnswers.takeFirst();
+    }
+    std::optional<int> pressedC64Key(QWidget *parent, const QString &title, const QString &text) override
+    {
+        calls << Call{ QStringLiteral("key press"), parent, title, text };
+        return keyAnswers.isEmpty() ? std::nullopt : keyAnswers.takeFirst();
     }
 
     // Answers every dialog of `window` from now on; the window owns the script.
