@@ -70,11 +70,14 @@ void MainWindow::fillRecentMenu(QMenu *menu)
 
 void MainWindow::refreshTitle()
 {
-    setWindowModified(hasUnsavedChanges());
-    if (state.projectPath.isEmpty())
+    // The modified mark needs the title's place for it: only a named project has one.
+    if (state.projectPath.isEmpty()) {
+        setWindowModified(false);
         setWindowTitle(state.startTitle);
-    else
-        setWindowTitle(tr("%1[*] - %2").arg(fileNameOf(state.projectPath), state.startTitle));
+        return;
+    }
+    setWindowTitle(tr("%1[*] - %2").arg(fileNameOf(state.projectPath), state.startTitle));
+    setWindowModified(hasUnsavedChanges());
 }
 
 bool MainWindow::askToKeepChanges()
