@@ -59,7 +59,7 @@ QList<int> keysFromOptions(const QCommandLineParser &parser)
     for (const QString &value : parser.values(QLatin1String(keyOption))) {
         const std::optional<int> code = parseKeyCode(value);
         if (!code)
-            failUsage(cliText("bad value \"%1\" for --key (expected a code 0 to 255 or 0x00 to 0xFF)").arg(value));
+            failUsage(cliText("bad value \"%1\" for --key (expected a code 0 to 255, 0x00 to 0xFF or a key name such as F1)").arg(value));
         keys << *code;
     }
     return keys;

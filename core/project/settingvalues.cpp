@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -127,8 +128,13 @@ QString colourName(int colour)
 
 std::optional<int> parseKeyCode(const QString &word)
 {
-    const std::optional<quint32> code = parseNumber(word, KeyCodeCount - 1);
-    return code ? std::optional<int>(int(*code)) : std::nullopt;
+    if (const std::optional<quint32> code = parseNumber(word, KeyCodeCount - 1))
+        return int(*code);
+    // A word of digits names a code even past 255, never a key; a name stands as a number does, no blanks around it.
+    if (word.isEmpty() || word != word.trimmed()
+        || std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    return keyCodeOfName(word);
 }
 
 QString keyCodeTitle(int code)

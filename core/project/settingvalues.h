@@ -29,7 +29,8 @@ std::optional<int> parseColour(const QString &word, int highestNumber = C64Colou
 QString colourWord(int colour);     // the number, or "none"
 QString colourName(int colour);     // "Light blue", or "none"
 
-// A key code as the menu compares it: 0 to 255, decimal or 0x hex.
+// A key code as the menu compares it: 0 to 255, decimal or 0x hex, or the name of its key
+// (keyCodeOfName: "F1", "SHIFT+A"). A number comes first: "1" is the code 1, the key 1 is 0x31.
 std::optional<int> parseKeyCode(const QString &word);
 QString keyCodeTitle(int code);     // "0x31 (1)": the code and the key-list caption
 

@@ -1,6 +1,7 @@
 // The project file read back as written, and the lines it refuses, each with the line it names.
 
 #include "core/project/projectfile.h"
+#include "core/project/settingvalues.h"
 
 #include <QTest>
 
@@ -106,6 +107,37 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, error);
         QCOMPARE(parseProjectFile(text, QStringLiteral("p.kelpa")).error, error);
+    }
+
+    // The key names of --key and key.N lines: the names of the key lists, as the C64 keyboard gives
+    // the code (the KERNAL's decode tables: Shift+A is $C1, F1 $85, Return $0D); numbers stay codes.
+    void keysByName_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("code");
+        QTest::newRow("a letter") << "A" << 0x41;
+        QTest::newRow("a shifted letter, with +") << "SHIFT+A" << 0xC1;
+        QTest::newRow("a shifted letter, as the list writes it") << "Shift-A" << 0xC1;
+        QTest::newRow("a function key") << "F1" << 0x85;
+        QTest::newRow("F2 is the shifted F1") << "f2" << 0x89;
+        QTest::newRow("Return, one of its two names") << "RETURN" << 0x0D;
+        QTest::newRow("the space bar") << "SPACE" << 0x20;
+        QTest::newRow("a cursor key, its blank left out") << "CRSRDOWN" << 0x11;
+        QTest::newRow("the Commodore key") << "CBM+Q" << 0xAB;
+        QTest::newRow("plus is its own key") << "+" << 0x2B;
+        QTest::newRow("minus too") << "-" << 0x2D;
+        QTest::newRow("a digit is a code") << "1" << 0x01;
+        QTest::newRow("a hex code") << "0x31" << 0x31;
+        QTest::newRow("past 255") << "256" << -1;
+        QTest::newRow("a blank in front") << " A" << -1;
+        QTest::newRow("no such key") << "F9" << -1;
+        QTest::newRow("the name of codes no key gives") << "[none]" << -1;
+    }
+    void keysByName()
+    {
+        QFETCH(QString, word);
+        QFETCH(int, code);
+        QCOMPARE(parseKeyCode(word).value_or(-1), code);
     }
 
     // A program's path as the project writes it and back, from the project's folder.
