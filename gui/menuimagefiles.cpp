@@ -113,7 +113,9 @@ void MainWindow::btnPatchBinPressed()
     const QByteArray patched = patchedOsImage(bytes, osImageLayout(variant), settings);
 
     // The target dialog starts in its own default folder and leaves lastDir alone.
-    const QString target = dialogs().saveFileName(this, tr("Save patched OS"), QString(), tr(BinaryFileFilter));
+    const QString suffix = QString::fromLatin1(ImageFileSuffix);
+    const QString target = withDefaultSuffix(
+        dialogs().saveFileName(this, tr("Save patched OS"), QString(), tr(BinaryFileFilter), suffix), suffix);
     if (target.isEmpty())
         return;
     writeChosenFiles({ { target, patched } });

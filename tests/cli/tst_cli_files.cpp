@@ -309,7 +309,9 @@ void TestCliFiles::menuWritesTheConfiguredImage()
 
     QTemporaryDir dir;
     const CliRun run = runCli(dir.path(), QStringList{ "menu", "-o", "menu.bin" } + arguments);
-    QCOMPARE(run.err, QString());
+    // Neither menu has a text: its screen stays blank.
+    QCOMPARE(run.err, QStringLiteral("note: The menu text is empty: the C64 shows a blank screen, with nothing that says "
+                                     "which key starts what\n"));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(readFile(dir.filePath("menu.bin")) == menuImage(variant, menu));
 }

@@ -4,6 +4,7 @@
 // is the point, the real dialog is answered as a user would answer it.
 
 #include "../hostilefiles.h"
+#include "core/menuos/menuimage.h"
 #include "realdialogs.h"
 #include "windowfixture.h"
 
@@ -93,6 +94,8 @@ private slots:
     void deleteKeyRemovesTheSelectedProgram();
     void savedNamesTakeTheImageSuffix_data();
     void savedNamesTakeTheImageSuffix();
+    void patchedImageTakesTheImageSuffix_data();
+    void patchedImageTakesTheImageSuffix();
     void realSaveDialogAppendsTheSuffix_data();
     void realSaveDialogAppendsTheSuffix();
     void loadAddressQuestionNamesFileAndAddress_data();
@@ -444,6 +447,28 @@ void TestWindowHandling::savedNamesTakeTheImageSuffix()
     for (const QString &name : written)
         QVERIFY2(contents(QDir(folder).filePath(name)).size() > 100, qPrintable(name));
     QCOMPARE(f.window.lastDir(), folder);
+}
+
+void TestWindowHandling::patchedImageTakesTheImageSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a name without a suffix gets .bin") << "patched" << "patched.bin";
+    QTest::newRow("patched.rom keeps its suffix") << "patched.rom" << "patched.rom";
+}
+
+// "Save patched OS" names its file as the window's other saves do.
+void TestWindowHandling::patchedImageTakesTheImageSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    Fixture f;
+    const QString source = f.writeFile(QStringLiteral("menu.bin"), builtInOsImage(OsVariant::Vardo28));
+    f.dialogs->fileAnswers << source << f.path(typed);
+    f.window.btnPatchBinPressed();
+    QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Save patched OS"));
+    QCOMPARE(f.dialogs->calls.last().defaultSuffix, QStringLiteral("bin"));
+    QCOMPARE(contents(f.path(written)).size(), contents(source).size());
 }
 
 void TestWindowHandling::realSaveDialogAppendsTheSuffix_data()
