@@ -19,6 +19,7 @@ C64Bus::C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock)
     : cartridge_(cartridge)
     , random_(random)
     , clock_(clock)
+    , sid_(clock)
 {
     for (auto &byte : ram_)
         byte = random_.byte();
@@ -133,6 +134,8 @@ uint8_t C64Bus::readIo(uint16_t address)
             return 0xF0 | background_;
         return ioLatches_[reg];
     }
+    if (address < Sid::end)
+        return sid_.read(address);
     if (address >= colourRamStart && address < colourRamStart + colourRamSize)
         return uint8_t((random_.byte() & 0xF0) | colourRam_[address - colourRamStart]); // upper nibble: open bus
     if (address >= cartridgeIoStart)
@@ -152,6 +155,10 @@ void C64Bus::writeIo(uint16_t address, uint8_t value)
             background_ = value & 0x0F;
         else
             ioLatches_[reg] = value;
+        return;
+    }
+    if (address < Sid::end) {
+        sid_.write(address, value);
         return;
     }
     if (address >= colourRamStart && address < colourRamStart + colourRamSize) {

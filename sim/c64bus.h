@@ -5,6 +5,7 @@
 #include "sim/cartridge.h"
 #include "sim/iochips.h"
 #include "sim/random.h"
+#include "sim/sid.h"
 
 #include <array>
 #include <cstddef>
@@ -17,7 +18,8 @@ namespace kelpasim {
 // processor port at $00/$01 choosing what lies over the RAM, the cartridge bank at $8000, BASIC and
 // KERNAL ROM, and the I/O area. Without ROM contents, ROM reads give a fixed filler except the
 // KERNAL's hardware vectors, and whatever runs in ROM is the business of the stand-ins; with the
-// user's ROMs and the chips attached, the real KERNAL and BASIC run on it.
+// user's ROMs and the chips attached, the real KERNAL and BASIC run on it. The SID is read as programs
+// read it on either machine.
 class C64Bus : public Bus
 {
 public:
@@ -33,7 +35,7 @@ public:
     static constexpr uint16_t cartridgeIoStart = 0xDE00;
     static constexpr uint8_t romFiller = 0x00;
 
-    // `clock` is the cycle count that cartridge writes are stamped with.
+    // `clock` is the cycle count that cartridge writes are stamped with and that the SID runs on.
     C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock);
 
     // Both stay owned by the caller and must outlive the bus.
@@ -74,6 +76,7 @@ private:
     Cartridge &cartridge_;
     Random &random_;
     const uint64_t &clock_;
+    Sid sid_;
     std::array<uint8_t, 65536> ram_{};
     std::array<Area, 16> map_{};
     uint8_t portDirection_ = 0x00; // all lines inputs at power-on: the pull-ups select BASIC, KERNAL and I/O
