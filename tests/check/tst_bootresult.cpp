@@ -550,7 +550,7 @@ void TestBootResult::outcomesAsAUserNamesThem_data()
         QTest::newRow(machine + "machine code that returns to BASIC has ended")
             << realRoms << returns << RunOutcome::Ended << QString() << -1 << QString();
         QTest::newRow(machine + "an opcode that stops the 6510 is a crash")
-            << realRoms << jams << RunOutcome::Crashed << "undocumented opcode $02 at $080D" << -1 << "RAM";
+            << realRoms << jams << RunOutcome::Crashed << "JAM opcode $02 at $080D" << -1 << "RAM";
         QTest::newRow(machine + "a BRK is a crash")
             << realRoms << breaks << RunOutcome::Crashed << "BRK at $080D" << -1 << "RAM";
     }
