@@ -307,7 +307,9 @@ uint8_t Cpu6502::isc(uint8_t value)
 }
 
 // AND, then ROR A, with the adder's flags: C is bit 6 of the result and V is bit 6 XOR bit 5. In decimal
-// mode the NMOS part also corrects each digit of the result, by the AND's digits, as ADC would.
+// mode N, Z and V stay those of the rotated byte, while the adder corrects it by the AND's digits: each
+// digit that is 5 or more (an odd one counted one higher) adds 6 to its digit of the result, and the
+// high digit's correction is the carry, in place of bit 6.
 void Cpu6502::arr(uint8_t value)
 {
     const uint8_t anded = a_ & value;
