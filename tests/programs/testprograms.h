@@ -37,3 +37,23 @@ inline std::optional<uint32_t> sumFound(const std::vector<uint8_t> &ram)
         return std::nullopt;
     return uint32_t(ram[0x02A7] | ram[0x02A8] << 8 | ram[0x02A9] << 16);
 }
+
+// decrunch.s: a decruncher written with the 6510's undocumented opcodes (LAX, SAX, DCP, ISC, ANC, ARR,
+// SBX), which unpacks its data to $C000 and then waits in a loop.
+inline QByteArray decrunchProgram() { return testProgram("decrunch"); }
+
+// What decrunch.s's packed data unpacks to: a literal KELPA, a run of 40 stars, a copy of the first 5
+// bytes, a run of 2 zeros, a literal 1 2 3, and a copy of 10 bytes from 3 back over the bytes it writes.
+inline QByteArray decrunchedBytes()
+{
+    return QByteArray("KELPA") + QByteArray(40, '*') + QByteArray("KELPA") + QByteArray(2, '\0')
+        + QByteArray("\1\2\3\1\2\3\1\2\3\1\2\3\1", 13);
+}
+
+// What the decruncher left at $C000 once it is done (DONE at $02AA is 1); none while it still unpacks.
+inline std::optional<QByteArray> unpackedFound(const std::vector<uint8_t> &ram)
+{
+    if (ram[0x02AA] != 1)
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char *>(ram.data()) + 0xC000, decrunchedBytes().size());
+}
