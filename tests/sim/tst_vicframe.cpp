@@ -4,6 +4,7 @@
 #include "sim/c64bus.h"
 #include "sim/vicframe.h"
 #include "testcartridge.h"
+#include "testroms.h"
 
 #include <QTest>
 
@@ -358,6 +359,35 @@ private slots:
         QCOMPARE(bus.cia2PortALines() & 3, lines);
     }
 
+    // The stand-ins' CINT writes the KERNAL's table of VIC-II registers as the KERNAL does: the display
+    // on with 25 rows of 40 columns, a light blue border (14) around the blue (6) window, which shows
+    // the cleared screen's spaces (here a character ROM of $00 bytes).
+    void standInCintSwitchesTheDisplayOn_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("the window's top left pixel") << windowX << windowY << 6;
+        QTest::newRow("the window's bottom right pixel") << windowX + 319 << windowY + 199 << 6;
+        QTest::newRow("left of the window") << windowX - 1 << windowY << 14;
+        QTest::newRow("right of the window") << windowX + 320 << windowY << 14;
+        QTest::newRow("above the window") << windowX << windowY - 1 << 14;
+        QTest::newRow("below the window") << windowX << windowY + 200 << 14;
+    }
+
+    void standInCintSwitchesTheDisplayOn()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, colour);
+        TestCartridge cartridge;
+        cartridge.kernalSetup().stop();
+        BootOptions options;
+        options.seed = testSeed();
+        const BootResult result = boot(cartridge.image, options);
+        QCOMPARE(int(result.finalFrame.at(x, y)), colour);
+    }
+
     // What a program reads back from the VIC-II's registers: the bits without a flip-flop read 1.
     void registersReadBack_data()
     {
@@ -390,16 +420,21 @@ private slots:
     // gets that much less of the CPU.
     void badLinesHoldTheCpuUp_data()
     {
+        QTest::addColumn<bool>("realRoms"); // the stand-ins' machine, or the one on the (test) ROMs
         QTest::addColumn<int>("control1");
         QTest::addColumn<int>("badLines");
-        QTest::newRow("display off") << 0x0B << 0;
-        QTest::newRow("display on, YSCROLL 3") << 0x1B << 25;
-        QTest::newRow("display on, YSCROLL 7, 24 rows") << 0x17 << 25;
-        QTest::newRow("display on, YSCROLL 0") << 0x18 << 25;
+        for (const bool realRoms : {false, true}) {
+            const char *machine = realRoms ? "test ROMs" : "stand-ins";
+            QTest::addRow("%s: display off", machine) << realRoms << 0x0B << 0;
+            QTest::addRow("%s: display on, YSCROLL 3", machine) << realRoms << 0x1B << 25;
+            QTest::addRow("%s: display on, YSCROLL 7, 24 rows", machine) << realRoms << 0x17 << 25;
+            QTest::addRow("%s: display on, YSCROLL 0", machine) << realRoms << 0x18 << 25;
+        }
     }
 
     void badLinesHoldTheCpuUp()
     {
+        QFETCH(bool, realRoms);
         QFETCH(int, control1);
         QFETCH(int, badLines);
         TestCartridge cartridge;
@@ -413,6 +448,8 @@ private slots:
         cartridge.withWord(0xCD, 0xD012).branch(0xD0, turn).stop();  // CMP $D012, BNE turn
         BootOptions options;
         options.seed = testSeed();
+        if (realRoms)
+            options.roms = testRoms();
         const BootResult result = boot(cartridge.image, options);
         QCOMPARE(result.end, BootEnd::Error);
         const int turns = result.ram[0x02] | result.ram[0x03] << 8;
