@@ -503,9 +503,10 @@ void TestWindowHandling::loadAddressQuestionNamesFileAndAddress()
     QFETCH(bool, added);
 
     Fixture f;
-    f.add(f.writeFile(QStringLiteral("pong.prg"), file), { false });
-    QCOMPARE(f.dialogs->kinds().value(1), QStringLiteral("question"));
-    const ScriptedDialogs::Call &question = f.dialogs->calls[1];
+    f.add(f.writeFile(QStringLiteral("pong.prg"), file), { false });   // the move start, if offered, answered No
+    const qsizetype asked = f.dialogs->kinds().indexOf(QStringLiteral("question"));
+    QVERIFY(asked > 0);
+    const ScriptedDialogs::Call &question = f.dialogs->calls[asked];
     QCOMPARE(question.kind, QStringLiteral("question"));
     QCOMPARE(question.caption, QStringLiteral("Warning"));
     QCOMPARE(question.detail, QStringLiteral("First 2 bytes strange. Probably it won't work, better compress it or "
@@ -528,9 +529,9 @@ void TestWindowHandling::escapeAnswersTheLoadAddressQuestionNo()
     }
     RealDialogs answers;
     answers.typedNames << prg;
-    answers.buttons << QMessageBox::NoButton;   // Escape
+    answers.buttons << QMessageBox::NoButton << QMessageBox::NoButton;   // Escape, to the move start first
     answers.run([&] { window.addProgram0(); });
-    QCOMPARE(answers.informative, QStringList{ QStringLiteral("pong.prg loads at $C000") });
+    QCOMPARE(answers.informative, (QStringList{ QString(), QStringLiteral("pong.prg loads at $C000") }));
     QCOMPARE(window.programList().size(), 1);
     QCOMPARE(window.programList()[0].data, bytes);
 }
