@@ -2,6 +2,7 @@
 #include "core/cartridge/programkind.h"
 #include "core/menuos/osimagelayout.h"
 
+#include <QFile>
 #include <QTest>
 
 // What the move start stores and where it refuses a program. That the stored start moves and starts
@@ -88,6 +89,16 @@ private slots:
         QCOMPARE(wrapped->at(2061 - BasicStart), char(0x78));
         QCOMPARE(programInsideMoveStart(*wrapped), program);
         QCOMPARE(int(moveStartAddress(*wrapped)), startAddress);
+    }
+
+    // The README is written by hand: what it says of the start must be what the core does.
+    void readmeStatesTheStartsSizeAndWhereTheBytesLie()
+    {
+        QFile readme(QStringLiteral(KELPA_README));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll()).simplified();
+        QVERIFY(text.contains(QStringLiteral("a move start of %1 bytes").arg(moveStartSize())));
+        QVERIFY(text.contains(QStringLiteral("their own copy at $%1").arg(BasicStart + moveStartSize(), 4, 16, QLatin1Char('0'))));
     }
 };
 
