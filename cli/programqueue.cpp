@@ -48,10 +48,12 @@ void addLoadAddressOption(QCommandLineParser &parser)
 {
     parser.addOption({ QLatin1String(loadAddressOption),
                        cliText("For programs whose first 2 bytes are not 01 08 (load address $0801): "
-                               "strip them, keep them, or add a start of %1 bytes that moves the program to its "
-                               "load address and starts it there with SYS, or at ADDR (decimal or 0x hex).")
+                               "strip them (strip), keep them (keep), or add a start of %1 bytes that moves the "
+                               "program to its load address and starts it there with SYS (move), or at ADDR "
+                               "(move=ADDR, decimal or 0x hex).")
                            .arg(moveStartSize()),
-                       QStringLiteral("strip|keep|move[=ADDR]") });
+                       // As wide as "strip|keep" was: the help's columns stay where they were.
+                       QStringLiteral("HOW[=ADDR]") });
 }
 
 LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser)
