@@ -9,8 +9,8 @@
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/movestart.h"
-#include "core/hextext.h"
 #include "core/cartridge/programkind.h"
+#include "core/hextext.h"
 
 namespace {
 
