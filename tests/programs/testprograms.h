@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 // A program's bytes as it lies at $0801, without a load address.
@@ -56,4 +58,31 @@ inline std::optional<QByteArray> unpackedFound(const std::vector<uint8_t> &ram)
     if (ram[0x02AA] != 1)
         return std::nullopt;
     return QByteArray(reinterpret_cast<const char *>(ram.data()) + 0xC000, decrunchedBytes().size());
+}
+
+// The move start's programs (movesum.inc): `length` bytes that load at `loadAddress` and start at `entry`,
+// sum their own bytes where they load as selfsum does, and show the sum in six hex digits at the top left
+// of the screen; a start at the load address of one whose entry lies behind it stops the CPU.
+struct MovedSumProgram {
+    const char *name;
+    uint16_t loadAddress;
+    uint16_t entry;
+    int length;
+};
+inline constexpr MovedSumProgram movedSumPrograms[] = {
+    {"sumc000", 0xC000, 0xC000, 4000},
+    {"sum1000", 0x1000, 0x1003, 4096},
+    {"sum0900", 0x0900, 0x0900, 3000},
+    {"sum0800", 0x0800, 0x0800, 2048},
+    {"sum0880", 0x0880, 0x0880, 2500},
+};
+// One that reaches into the cartridge window: $7000-$8FFF.
+inline constexpr MovedSumProgram movedSumIntoCartridgeWindow{"sum7000", 0x7000, 0x7000, 8192};
+
+// The sum as the program shows it: six hex digits, the screen codes of 0-9 and A-F read back as text.
+inline std::string sumDigits(uint32_t sum)
+{
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06X", unsigned(sum & 0xFFFFFF));
+    return digits;
 }
