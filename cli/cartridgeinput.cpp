@@ -64,7 +64,9 @@ QList<QueuedFile> projectFiles(const QString &projectPath, const ProjectFile &pr
     for (const ProjectProgram &line : project.programs) {
         QueuedFile file{ projectFilePath(projectPath, line.path), load, basic };
         if (line.loadAddressStripped)
-            file.load = *line.loadAddressStripped ? LoadAddressChoice::Strip : LoadAddressChoice::Keep;
+            file.load = { *line.loadAddressStripped ? LoadAddressChoice::Strip : LoadAddressChoice::Keep, std::nullopt };
+        if (line.moveStart)
+            file.load = { LoadAddressChoice::Move, line.moveStart };
         if (line.basicStartChosen)
             file.basic = *line.basicStartChosen ? BasicChoice::Wrap : BasicChoice::Keep;
         files << file;

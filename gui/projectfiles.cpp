@@ -2,6 +2,7 @@
 
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
+#include "core/cartridge/movestart.h"
 #include "core/cartridge/programkind.h"
 #include "core/project/projectfile.h"
 #include "gui/mainwindowui.h"
@@ -186,6 +187,14 @@ ProgramEntry MainWindow::openedProgram(const QString &projectPath, const Project
         return missingProgram(projectPath, line);
     }
     ProgramEntry program = programFromFile(file.bytes, path, [&] { return line.loadAddressStripped.value_or(false); });
+    const std::optional<quint16> loadAddress = loadAddressOf(file.bytes);
+    if (line.moveStart && loadAddress && !startsWithBasicLoadAddress(file.bytes)) {
+        if (const std::optional<QByteArray> moved = withMoveStart(file.bytes.mid(2), *loadAddress, *line.moveStart)) {
+            program.data = *moved;
+            program.movedTo = loadAddress;
+            program.loadAddressStripped.reset();
+        }
+    }
     if (programKind(program.data) == ProgramKind::Basic && line.basicStartChosen) {
         program.basicStartChosen = line.basicStartChosen;
         const std::optional<QByteArray> wrapped = *line.basicStartChosen ? withBasicStart(program.data) : std::nullopt;

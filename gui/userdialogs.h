@@ -59,7 +59,23 @@ public:
     // One key pressed on the PC keyboard as the C64 key it stands for (gui/testboot/c64keys.h): its
     // PETSCII code; none when the user cancels.
     virtual std::optional<int> pressedC64Key(QWidget *parent, const QString &title, const QString &text) = 0;
+
+    // A question whether to add a start that moves a program to its load address, Yes the default, with
+    // an "Advanced" field for the address it starts at, `startAddress` until the user types another.
+    // Yes gives the address; No, closing the box or Escape none. (Answered by askYesNo, with the address
+    // offered, unless a dialog set shows it otherwise.)
+    virtual std::optional<quint16> askMoveStart(QWidget *parent, const QString &title, const QString &text,
+                                                quint16 startAddress)
+    {
+        if (!askYesNo(parent, title, text, {}, DefaultAnswer::Yes))
+            return std::nullopt;
+        return startAddress;
+    }
 };
+
+// An address as the Advanced field takes it: $ and hex digits as the C64's monitors write it, 0x and hex
+// digits, or decimal as SYS takes it; none for anything else or past $FFFF.
+std::optional<quint16> parseTypedAddress(const QString &text);
 
 // The standard Qt file dialogs and message boxes.
 class StandardDialogs : public UserDialogs {
@@ -82,4 +98,7 @@ public:
     UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text,
                                      const QString &informativeText) override;
     std::optional<int> pressedC64Key(QWidget *parent, const QString &title, const QString &text) override;
+
+    std::optional<quint16> askMoveStart(QWidget *parent, const QString &title, const QString &text,
+                                        quint16 startAddress) override;
 };

@@ -15,14 +15,19 @@ std::optional<quint16> loadAddressOf(const QByteArray &fileBytes)
     return quint16(quint8(fileBytes[0]) | quint8(fileBytes[1]) << 8);
 }
 
+void noteFileBytes(ProgramEntry &entry, const QByteArray &fileBytes)
+{
+    entry.fileSize = fileBytes.size();
+    entry.fileCrc32 = crc32(fileBytes);
+}
+
 ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
                              const StripLoadAddressQuestion &askStrip)
 {
     ProgramEntry entry;
     entry.data = fileBytes;
     entry.path = path;
-    entry.fileSize = fileBytes.size();
-    entry.fileCrc32 = crc32(fileBytes);
+    noteFileBytes(entry, fileBytes);
     if (!startsWithBasicLoadAddress(fileBytes))
         entry.loadAddressStripped = askStrip && askStrip();
     if (entry.loadAddressStripped.value_or(true))

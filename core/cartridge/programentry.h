@@ -13,6 +13,8 @@ struct ProgramEntry {
     qint32 offset = 0;   // first byte's position in the cartridge image; set by layoutPrograms()
     QString path;        // the path as the user chose it
     bool basicStartAdded = false;  // `data` is a BASIC program wrapped by withBasicStart()
+    // `data` is a program wrapped by withMoveStart(): the start moves its own bytes to this load address.
+    std::optional<quint16> movedTo = std::nullopt;
     // The answers the user gave, kept for the project file: whether a file that does not load at $0801
     // lost its first two bytes, whether a BASIC program got the BASIC start; none where nobody was asked.
     std::optional<bool> loadAddressStripped = std::nullopt;
@@ -20,8 +22,10 @@ struct ProgramEntry {
     // The bytes as read from the file, by size and CRC-32, so that a later read tells a changed file.
     qint64 fileSize = 0;
     quint32 fileCrc32 = 0;
-    // The file was not there when its project was opened: no bytes, kept so that saving keeps its line.
+    // The file was not there when its project was opened: no bytes, kept so that saving keeps its line,
+    // the move start's start address included.
     bool missing = false;
+    std::optional<quint16> missingMoveStart = std::nullopt;
 
     qsizetype length() const { return data.size(); }
     bool operator==(const ProgramEntry &) const = default;
@@ -36,6 +40,9 @@ using StripLoadAddressQuestion = std::function<bool()>;
 // start, a file shorter than two bytes included, is a question for the caller.
 ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
                              const StripLoadAddressQuestion &askStrip);
+
+// Notes the file's size and CRC-32 in `entry`, as programFromFile() does.
+void noteFileBytes(ProgramEntry &entry, const QByteArray &fileBytes);
 
 bool startsWithBasicLoadAddress(const QByteArray &fileBytes);
 

@@ -1,5 +1,6 @@
 #include "core/project/projectfile.h"
 
+#include "core/cartridge/movestart.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 #include "core/project/settingslines.h"
@@ -24,6 +25,7 @@ constexpr char crtName[] = "crt";
 
 constexpr char loadOption[] = "load";
 constexpr char basicOption[] = "basic";
+constexpr char moveOption[] = "move";
 constexpr char sizeOption[] = "size";
 constexpr char crcOption[] = "crc32";
 
@@ -108,6 +110,11 @@ QString readProgramLine(const QString &value, ProjectProgram &program)
             program.basicStartChosen = parseAnswer(word, basicWords);
             if (!program.basicStartChosen)
                 return bad;
+        } else if (name == QLatin1String(moveOption)) {
+            const std::optional<quint32> start = parseNumber(word, 0xFFFF);
+            if (!start)
+                return bad;
+            program.moveStart = quint16(*start);
         } else if (name == QLatin1String(sizeOption)) {
             const std::optional<quint32> size = parseNumber(word, 0x7FFFFFFF);
             if (!size)
@@ -125,6 +132,8 @@ QString readProgramLine(const QString &value, ProjectProgram &program)
             return projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "unknown answer \"%1\" for %2")).arg(name, program.path);
         }
     }
+    if (program.moveStart && program.loadAddressStripped)
+        return projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "load and move given for %1: a move start keeps the load address")).arg(program.path);
     if (!sized || !summed)
         return projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "missing size or crc32 for %1")).arg(program.path);
     return {};
@@ -232,6 +241,8 @@ QString formatProjectFile(const ProjectFile &project)
         QString line = QLatin1String(programName) + u'=' + escapedPath(program.path);
         if (program.loadAddressStripped)
             line += QStringLiteral("; %1=%2").arg(QLatin1String(loadOption), answerWord(*program.loadAddressStripped, loadWords));
+        if (program.moveStart)
+            line += QStringLiteral("; %1=%2").arg(QLatin1String(moveOption), hexCode(*program.moveStart));
         if (program.basicStartChosen)
             line += QStringLiteral("; %1=%2").arg(QLatin1String(basicOption), answerWord(*program.basicStartChosen, basicWords));
         line += QStringLiteral("; %1=%2; %3=%4")
@@ -265,6 +276,10 @@ ProjectProgram projectProgram(const QString &projectPath, const ProgramEntry &pr
     line.path = projectRelativePath(projectPath, program.path);
     line.loadAddressStripped = program.loadAddressStripped;
     line.basicStartChosen = program.basicStartChosen;
+    if (program.missing)
+        line.moveStart = program.missingMoveStart;
+    else if (program.movedTo)
+        line.moveStart = moveStartAddress(program.data);
     line.size = program.fileSize;
     line.crc32 = program.fileCrc32;
     return line;
@@ -277,6 +292,7 @@ ProgramEntry missingProgram(const QString &projectPath, const ProjectProgram &li
     program.loadAddressStripped = line.loadAddressStripped;
     program.basicStartChosen = line.basicStartChosen;
     program.basicStartAdded = line.basicStartChosen.value_or(false);
+    program.missingMoveStart = line.moveStart;
     program.fileSize = line.size;
     program.fileCrc32 = line.crc32;
     program.missing = true;

@@ -21,13 +21,15 @@
 //   repeat=1                   the image 1, 2, 4 or 8 times back to back
 //   split=no                   yes: written as OUT.even and OUT.odd
 //   program=games/pong.prg; load=strip; basic=wrap; size=3074; crc32=1a2b3c4d
+//   program=sprites.prg; move=0xC003; size=5000; crc32=5e6f7a8b
 //   rom=pong.bin               where the ROM image was last written
 //   crt=pong.crt               where the .crt was last written
 //
 // One `program` line per program, in cartridge order. Its path is relative to the project file's
 // folder, with '/' between folders; "\;" and "\\" stand for a ';' and a '\' in it. After it, separated
 // by ';', the answers given when it was added: `load` for a file that does not load at $0801 (strip or
-// keep its first two bytes), `basic` for a BASIC program (wrap it in the BASIC start or keep it); and
+// keep its first two bytes) or `move` in its place (the move start, started at the address given),
+// `basic` for a BASIC program (wrap it in the BASIC start or keep it); and
 // the file as it was read, `size` in bytes and `crc32`, so that opening tells a changed file.
 // The output paths are relative in the same way.
 
@@ -38,6 +40,7 @@ struct ProjectProgram {
     QString path;                          // as the line says it: relative, '/' between folders
     std::optional<bool> loadAddressStripped;
     std::optional<bool> basicStartChosen;
+    std::optional<quint16> moveStart;      // the move start's start address
     qint64 size = 0;
     quint32 crc32 = 0;
 

@@ -20,10 +20,11 @@ ProjectFile fullProject()
     project.rom.fillByte = 0x00;
     project.rom.repeatExponent = 2;
     project.rom.splitEvenOdd = true;
-    project.programs << ProjectProgram{ QStringLiteral("games/pong.prg"), std::nullopt, std::nullopt, 3074, 0x1a2b3c4d }
-                     << ProjectProgram{ QStringLiteral("../c000.prg"), false, std::nullopt, 6, 0xdeadbeef }
-                     << ProjectProgram{ QStringLiteral("odd;name\\x.prg"), true, true, 150, 0 }
-                     << ProjectProgram{ QStringLiteral("basic.prg"), std::nullopt, false, 24, 0xffffffff };
+    project.programs << ProjectProgram{ QStringLiteral("games/pong.prg"), std::nullopt, std::nullopt, std::nullopt, 3074, 0x1a2b3c4d }
+                     << ProjectProgram{ QStringLiteral("../c000.prg"), false, std::nullopt, std::nullopt, 6, 0xdeadbeef }
+                     << ProjectProgram{ QStringLiteral("odd;name\\x.prg"), true, true, std::nullopt, 150, 0 }
+                     << ProjectProgram{ QStringLiteral("basic.prg"), std::nullopt, false, std::nullopt, 24, 0xffffffff }
+                     << ProjectProgram{ QStringLiteral("sprites.prg"), std::nullopt, std::nullopt, 0xC003, 5000, 7 };
     project.romOutput = QStringLiteral("out/cart.bin");
     project.crtOutput = QStringLiteral("cart.crt");
     return project;
@@ -85,8 +86,14 @@ private slots:
         QTest::newRow("repeat not a power of 2") << versionLine + "repeat=3\n" << "p.kelpa:2: bad value \"3\" for repeat";
         QTest::newRow("repeat past 8") << versionLine + "repeat=16\n" << "p.kelpa:2: bad value \"16\" for repeat";
         QTest::newRow("unknown answer")
-            << versionLine + "program=a.prg; move=0x1000; size=2; crc32=00000000\n"
-            << "p.kelpa:2: unknown answer \"move\" for a.prg";
+            << versionLine + "program=a.prg; moved=0x1000; size=2; crc32=00000000\n"
+            << "p.kelpa:2: unknown answer \"moved\" for a.prg";
+        QTest::newRow("load and move")
+            << versionLine + "program=a.prg; load=keep; move=0xC000; size=2; crc32=00000000\n"
+            << "p.kelpa:2: load and move given for a.prg: a move start keeps the load address";
+        QTest::newRow("move past $FFFF")
+            << versionLine + "program=a.prg; move=0x10000; size=2; crc32=00000000\n"
+            << "p.kelpa:2: bad value \"0x10000\" for move of a.prg";
         QTest::newRow("answer twice")
             << versionLine + "program=a.prg; load=strip; load=keep; size=2; crc32=00000000\n"
             << "p.kelpa:2: load given twice for a.prg";

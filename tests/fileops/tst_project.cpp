@@ -75,7 +75,8 @@ QByteArray generatedRom(Fixture &f, const QString &name)
 }
 
 // A cartridge of each kind of program answer: a BASIC program wrapped in the BASIC start, one kept
-// as it is, a file that loads at $C000 kept with its load address; and settings off their start values.
+// as it is, a file that loads at $C000 kept with its load address, one moved there by the move start;
+// and settings off their start values.
 void buildCartridge(Fixture &f)
 {
     f.addPongTetrisIntro();
@@ -84,6 +85,10 @@ void buildCartridge(Fixture &f)
     f.add(f.writeFile(QStringLiteral("hello.prg"), basic), { true });
     f.add(f.writeFile(QStringLiteral("kept.prg"), basic), { false });
     f.add(f.writeFile(QStringLiteral("c000.prg"), QByteArray("\x00\xc0\xa9\x00\x60", 5)), { false });
+    // The same bytes moved to $C000 by the move start and started at $C001.
+    f.dialogs->moveStartAnswers << quint16(0xC001);
+    f.add(f.writeFile(QStringLiteral("moved.prg"), QByteArray("\x00\xc0\xea\xa9\x00\x60", 6)));
+    QVERIFY(f.window.programList().last().movedTo == quint16(0xC000));
     f.combo("cbborderColor")->setCurrentIndex(2);
     f.combo("cbbank7Key")->setCurrentIndex(0x85);
     f.widget<QCheckBox>("cbPadFF")->setChecked(true);
