@@ -115,10 +115,11 @@ CartridgeInput cartridgeFromOptions(const QCommandLineParser &parser, const QStr
             files << QueuedFile{ path, choice, basic };
     }
     input.programs = queuePrograms(files, input.settings.layout());
-    if (project)
+    if (project && !quiet())
         noteChangedPrograms(*project, input.programs);
     input.osImage = menuImageFor(input.settings);
-    printCartridgeListing(standardOutput(), input.programs, input.settings.layout());
+    if (!quiet())
+        printCartridgeListing(standardOutput(), input.programs, input.settings.layout());
     standardOutput().flush();
     reportFindings(parser, cartridgeFindings(input.settings.variant, input.programs, input.settings.menu.keys,
                                              input.settings.menu.text, target));

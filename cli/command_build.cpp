@@ -49,6 +49,7 @@ int runBuild(const QStringList &arguments)
         { QLatin1String(splitOption), cliText("Write the bytes at even positions to OUT.even, those at odd positions to OUT.odd.") },
         { QLatin1String(verifyOption), cliText("Boot the image in the simulator and check every program (as `check`).") },
     });
+    addQuietOption(parser);
     addForceOption(parser, cliText("Replace OUT (or OUT.even and OUT.odd) even when it is read-only."));
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("PRG"), cliText("C64 program files, in cartridge order."), QStringLiteral("PRG..."));

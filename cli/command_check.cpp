@@ -187,6 +187,7 @@ int runCheck(const QStringList &arguments)
               .arg(kelpasim::VicFrame::height),
           cliText("FILE") },
     });
+    addQuietOption(parser);
     addForceOption(parser, cliText("Replace a --screenshot file that is read-only."));
     addLoadAddressOption(parser);
     addBasicOption(parser);  // the expected bytes are those that `build` stored for the same choice

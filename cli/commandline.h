@@ -21,6 +21,10 @@ bool parseCommandLine(QCommandLineParser &parser, const QStringList &arguments, 
 // The positional arguments, which must number between `least` and `most` (-1: no limit).
 QStringList positionalArguments(const QCommandLineParser &parser, int least, int most, const char *what);
 
+// --quiet: only warnings and errors are printed, no listing, no notes, no report of what passed.
+void addQuietOption(QCommandLineParser &parser);
+bool quiet();   // --quiet was given to the command that runs
+
 // -o FILE, the output name.
 void addOutputOption(QCommandLineParser &parser);
 QString outputPath(const QCommandLineParser &parser, bool required);
