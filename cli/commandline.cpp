@@ -138,11 +138,11 @@ bool isForced(const QCommandLineParser &parser)
     return parser.isSet(QLatin1String(forceOption));
 }
 
-void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QString &patchedInPlace)
+void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QStringList &patchedInPlace)
 {
     for (const OutputFile &file : files) {
         for (const QString &input : inputPaths()) {
-            if (input != patchedInPlace && isSameFile(file.path, input))
+            if (!patchedInPlace.contains(input) && isSameFile(file.path, input))
                 fail(cliText("cannot write %1: it is the input %2, which it would replace").arg(file.path, input));
         }
     }

@@ -36,9 +36,9 @@ bool isForced(const QCommandLineParser &parser);
 
 // Writes the files whole or not at all; a file that cannot be written is an error naming it, and so is
 // a read-only one unless --force was given. An output that is the same file as an input read before is
-// refused, except `patchedInPlace`, the one input that a command may replace with its own changed bytes.
+// refused, except `patchedInPlace`, the inputs that a command may replace with their own changed bytes.
 // Leftovers of an earlier, killed run that the writing removed are named on standard error.
-void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QString &patchedInPlace = {});
+void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QStringList &patchedInPlace = {});
 
 // A paragraph broken into lines for the terminal (Qt prints a help description as it is).
 QString wrapped(const QString &paragraph);

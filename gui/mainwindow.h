@@ -115,6 +115,7 @@ private:
     bool acceptAsMenuImage(const QString &path, const QByteArray &bytes, OsVariant variant);
     void forgetImportedFieldsOnChange();
     const ImportedMenu *importedMenuFor(OsVariant variant) const;  // the last import, if it was of the variant
+    bool readImageOrPair(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes);
     // windowfiles.cpp
     UserDialogs &dialogs();
     void rememberDirectoryOf(const QString &path);
