@@ -13,6 +13,9 @@ struct ProgramEntry {
     qint32 offset = 0;   // first byte's position in the cartridge image; set by layoutPrograms()
     QString path;        // the path as the user chose it
     bool basicStartAdded = false;  // `data` is a BASIC program wrapped by withBasicStart()
+    // The PETSCII name of the entry of the disk or tape image (or .p00 file) at `path` that the program was
+    // taken from; none for a program file.
+    std::optional<QByteArray> imageEntry;
 
     qsizetype length() const { return data.size(); }
 };
@@ -26,6 +29,12 @@ using StripLoadAddressQuestion = std::function<bool()>;
 // start, a file shorter than two bytes included, is a question for the caller.
 ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
                              const StripLoadAddressQuestion &askStrip);
+
+// How lists, labels and messages name the program: its file's name, and for an image's entry that entry's
+// name as the C64 shows it behind it ("games.d64: ELITE").
+QString programName(const ProgramEntry &program);
+// The same with the whole path as the user chose it ("/home/c64/games.d64: ELITE").
+QString programPathName(const ProgramEntry &program);
 
 bool startsWithBasicLoadAddress(const QByteArray &fileBytes);
 
