@@ -5,6 +5,7 @@
 #include "check/settingvalues.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
+#include "cli/programfile.h"
 #include "core/cartridge/bankdisplay.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
@@ -67,21 +68,22 @@ BasicChoice basicChoice(const QCommandLineParser &parser)
 
 ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, BasicChoice basic)
 {
-    const QByteArray bytes = readInputFile(path, ProgramFileLimit);
-    ProgramEntry program = programFromFile(bytes, path, [&]() -> bool {
+    const ProgramFile file = readProgramFile(path);
+    ProgramEntry program = programFromFile(file.bytes, file.path, [&]() -> bool {
         if (choice == LoadAddressChoice::NotGiven)
             failUsage(cliText("%1: the first 2 bytes are not 01 08 (load address $0801); "
                               "give --load-address strip or --load-address keep")
-                          .arg(path));
+                          .arg(file.name));
         return choice == LoadAddressChoice::Strip;
     });
+    program.imageEntry = file.imageEntry;
     if (basic == BasicChoice::Keep || programKind(program.data) != ProgramKind::Basic)
         return program;
     const std::optional<QByteArray> wrapped = withBasicStart(program.data);
     if (!wrapped)  // refused content, as a program that does not fit
         fail(cliText("%1: a BASIC program of %2 bytes is too long for a BASIC start (at most %3 bytes, BASIC's "
                      "program area $0801-$9FFF); give --basic keep")
-                 .arg(path)
+                 .arg(file.name)
                  .arg(program.length())
                  .arg(longestProgramForBasicStart()));
     program.data = *wrapped;
