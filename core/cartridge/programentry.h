@@ -15,7 +15,7 @@ struct ProgramEntry {
     bool basicStartAdded = false;  // `data` is a BASIC program wrapped by withBasicStart()
     // The PETSCII name of the entry of the disk or tape image (or .p00 file) at `path` that the program was
     // taken from; none for a program file.
-    std::optional<QByteArray> imageEntry;
+    std::optional<QByteArray> imageEntry = std::nullopt;
 
     qsizetype length() const { return data.size(); }
 };
