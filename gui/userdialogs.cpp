@@ -1,5 +1,7 @@
 #include "gui/userdialogs.h"
 
+#include "gui/imageentrychooser.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -84,4 +86,11 @@ void StandardDialogs::reportError(QWidget *parent, const QString &title, const Q
 {
     showMessageBox(QMessageBox::Critical, parent, title, text, informativeText, QMessageBox::Ok,
                    QMessageBox::NoButton);
+}
+
+QList<int> StandardDialogs::chooseImageEntries(QWidget *parent, const QString &imageName,
+                                               const ImageDirectory &directory)
+{
+    ImageEntryChooser chooser(imageName, directory, parent);
+    return chooser.exec() == QDialog::Accepted ? chooser.chosenEntries() : QList<int>();
 }

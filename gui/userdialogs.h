@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class QWidget;
+struct ImageDirectory;
 
 // The filter of every dialog that opens or saves a menu or ROM image (translated in the context "MainWindow").
 inline constexpr char BinaryFileFilter[] = QT_TRANSLATE_NOOP("MainWindow", "Binary (*.bin);;All files (*)");
@@ -45,6 +46,13 @@ public:
     }
     virtual void reportError(QWidget *parent, const QString &title, const QString &text,
                              const QString &informativeText = {}) = 0;
+    // The programs chosen from a disk or tape image's directory: their indexes in it, in its order; an
+    // empty list: cancelled. A dialog set that shows no chooser chooses nothing.
+    virtual QList<int> chooseImageEntries(QWidget *parent, const QString &imageName, const ImageDirectory &directory)
+    {
+        Q_UNUSED(parent) Q_UNUSED(imageName) Q_UNUSED(directory)
+        return {};
+    }
 };
 
 // The standard Qt file dialogs and message boxes.
@@ -64,4 +72,5 @@ public:
                       DefaultAnswer defaultAnswer) override;
     void reportError(QWidget *parent, const QString &title, const QString &text,
                      const QString &informativeText) override;
+    QList<int> chooseImageEntries(QWidget *parent, const QString &imageName, const ImageDirectory &directory) override;
 };
