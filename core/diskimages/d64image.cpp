@@ -1,15 +1,18 @@
 #include "core/diskimages/programimage.h"
 
 #include "core/diskimages/petsciinames.h"
+#include "core/hextext.h"
 
 #include <QCoreApplication>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // A .d64 file holds a 1541 disk sector by sector, track 1 first: 256 bytes each, 21 sectors on tracks 1-17,
 // 19 on 18-24, 18 on 25-30 and 17 from track 31 on (35 tracks, or 40 for disks formatted past the 1541's
-// own end), optionally followed by one error byte per sector. Track 18 holds the BAM in sector 0 and the
+// own end), optionally followed by one error byte per sector (1, or 0 from some tools: read as written;
+// any other: the drive reported an error there and cannot read it). Track 18 holds the BAM in sector 0 and the
 // directory from sector 1 on; each sector begins with the track and sector of the next, a track of 0
 // marking the last, whose second byte is then the position of its last byte.
 
@@ -24,6 +27,9 @@ constexpr int DirectoryTrack = 18;
 constexpr int FirstDirectorySector = 1;
 constexpr int EntrySize = 32;
 constexpr int EntriesPerSector = SectorSize / EntrySize;
+// Error bytes that say a sector reads fine.
+constexpr quint8 NoError = 0x01;
+constexpr quint8 NoErrorWritten = 0x00;
 // The first two bytes of a sector link it to the next; a file's bytes follow.
 constexpr int DataStart = 2;
 
@@ -73,6 +79,16 @@ public:
         }
     }
 
+    // The sector's error byte where it says the drive could not read it; none without error bytes.
+    std::optional<quint8> readError(int track, int sector) const
+    {
+        const qint64 at = qint64(sectorCount_) * SectorSize + number(track, sector);
+        if (at >= bytes_.size())
+            return std::nullopt;
+        const quint8 code = quint8(bytes_[at]);
+        return code == NoError || code == NoErrorWritten ? std::nullopt : std::optional<quint8>(code);
+    }
+
     int sectorCount() const { return sectorCount_; }
     bool exists(int track, int sector) const
     {
@@ -119,6 +135,9 @@ QString followChain(const Disk &disk, int track, int sector, Visit visit)
         if (visited[disk.number(track, sector)])
             return DiskImages::tr("comes back to %1, a loop").arg(sectorText(track, sector));
         visited[disk.number(track, sector)] = true;
+        if (const std::optional<quint8> error = disk.readError(track, sector))
+            return DiskImages::tr("cannot be read at %1: the image marks a read error there (error byte %2)")
+                .arg(sectorText(track, sector), hexByte(*error));
         const uchar *bytes = disk.sector(track, sector);
         visit(bytes);
         track = bytes[0];

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <utility>
 #include <vector>
 
 // .d64 and .t64 files built by the tests, following the formats' public layout, so that every case,
@@ -112,6 +113,8 @@ public:
         at(sector.track, sector.sector)[0] = char(next.track);
         at(sector.track, sector.sector)[1] = char(next.sector);
     }
+    // Marks a sector with the drive's error code in the error bytes (which the disk must have).
+    void markReadError(SectorPlace sector, quint8 code) { readErrors_.push_back({ number(sector.track, sector.sector), code }); }
     const QList<SectorPlace> &directorySectors() const { return directory_; }
     int sectorCount() const { return sectorCount_; }
 
@@ -125,8 +128,12 @@ public:
                 free += used_[number(track, sector)] ? 0 : 1;
             bam[4 * track] = char(free);
         }
-        if (errorBytes_)
-            image += QByteArray(sectorCount_, char(0x01));   // 1: the sector read without error
+        if (errorBytes_) {
+            QByteArray errors(sectorCount_, char(0x01));   // 1: the sector read without error
+            for (const auto &[sector, code] : readErrors_)
+                errors[sector] = char(code);
+            image += errors;
+        }
         return image;
     }
 
@@ -156,6 +163,7 @@ private:
     std::vector<bool> used_;
     QList<SectorPlace> directory_;
     int entries_ = 0;
+    std::vector<std::pair<int, quint8>> readErrors_;
 };
 
 // One program of a tape image: its PETSCII name, load address and bytes (without the load address).

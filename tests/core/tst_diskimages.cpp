@@ -169,6 +169,9 @@ void TestDiskImages::damagedDisks_data()
     QTest::newRow("a directory that leaves the disk") << DiskDamage([](D64Writer &disk, const QList<SectorPlace> &) {
         disk.link(disk.directorySectors().last(), { 18, 19 });   // track 18 has sectors 0-18
     }) << false << "its directory runs outside the disk at track 18, sector 19";
+    QTest::newRow("a sector the image marks as a read error") << DiskDamage([](D64Writer &disk, const QList<SectorPlace> &chain) {
+        disk.markReadError(chain[7], 0x05);   // 23, READ ERROR: the sector's checksum is wrong
+    }) << true << "\"ELITE\": its chain of sectors cannot be read at track 1, sector 7: the image marks a read error there (error byte $05)";
     QTest::newRow("an entry without a first sector") << DiskDamage([](D64Writer &disk, const QList<SectorPlace> &) {
         disk.addEntry("ELITE", 0x82, { 0, 0 }, 1);
     }) << true << "\"ELITE\": the directory gives it no first sector";
@@ -179,7 +182,7 @@ void TestDiskImages::damagedDisks()
     QFETCH(DiskDamage, damage);
     QFETCH(bool, directoryReads);
     QFETCH(QString, error);
-    D64Writer disk;
+    D64Writer disk(35, true);
     // Eight entries fill the first directory sector; the ninth opens a second, so that the chain has a link.
     for (int i = 0; i < 8; ++i)
         disk.addFile("FILLER" + QByteArray::number(i), prgBytes(10), 0x82, 30);
