@@ -28,6 +28,7 @@ constexpr uint16_t brkVectorRam = 0x0316;    // CBINV
 constexpr uint16_t nmiVectorRam = 0x0318;    // NMINV
 constexpr uint16_t chroutVectorRam = 0x0326; // IBSOUT
 constexpr uint16_t getinVectorRam = 0x032A;  // IGETIN
+constexpr uint16_t sidVolume = 0xD418;       // the SID's filter mode and volume
 constexpr uint16_t jiffyClock = 0x00A0;      // three bytes, most significant first
 constexpr uint16_t basicStart = 0x002B;      // TXTTAB
 constexpr uint16_t variablesStart = 0x002D;  // VARTAB
@@ -47,8 +48,15 @@ constexpr uint16_t warmStartVector = 0x8002;
 
 constexpr uint16_t programStart = 0x0801;
 constexpr uint8_t expectedScreenPage = ScreenStart >> 8;
-constexpr uint8_t lightBlue = 14, blue = 6;
-constexpr uint8_t upperCaseSet = 0x14; // $D018 from the KERNAL's table: screen at $0400, characters at $1000
+constexpr uint8_t lightBlue = 14;
+// The KERNAL's table of the VIC-II's registers $D000-$D02E ($ECB9), which CINT writes: sprites off at 0,
+// the display on with 25 rows and 40 columns, YSCROLL 3, XSCROLL 0, the compare line 311, screen at $0400
+// and characters at $1000 (the upper-case set), a light blue border on blue, the latch acknowledged.
+constexpr std::array<uint8_t, 47> kernalVicTable = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x9B, 0x37, 0x00, 0x00, 0x00, 0x08, 0x00, 0x14, 0x0F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x0E, 0x06, 0x01, 0x02, 0x03, 0x04, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x4C,
+};
 constexpr int returnCycles = 6;
 constexpr uint8_t quote = 0x22;
 constexpr int longestString = 255;
@@ -120,12 +128,13 @@ void reset(Machine &m)
     m.addCycles(returnCycles);
 }
 
-// IOINIT: sets up the CIAs, starting the 1/60 s timer interrupt, and the processor port
-// (direction $2F, output $E7, which reads back as $37).
+// IOINIT: sets up the CIAs, starting the 1/60 s timer interrupt, the processor port (direction $2F,
+// output $E7, which reads back as $37), and silences the SID with volume 0 in $D418.
 void ioInit(Machine &m)
 {
     m.bus().write(C64Bus::processorPortDirection, 0x2F);
     m.bus().write(C64Bus::processorPort, 0xE7);
+    m.bus().write(sidVolume, 0x00);
     m.startTimer();
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);
@@ -176,9 +185,8 @@ void screenInit(Machine &m)
     m.ram()[CursorColourAddress] = lightBlue;
     m.ram()[Keyboard::sizeLimitAddress] = Keyboard::bufferCapacity;
     m.ram()[Keyboard::countAddress] = 0;
-    m.bus().setBorder(lightBlue);
-    m.bus().setBackground(blue);
-    m.bus().write(BusScreenMemory::vicMemoryPointers, upperCaseSet);
+    for (std::size_t i = 0; i < kernalVicTable.size(); ++i)
+        m.bus().write(uint16_t(Vic::start + i), kernalVicTable[i]);
     m.screen().clear();
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);

@@ -134,6 +134,10 @@ private slots:
     void aProgramReachingTheCartridgeWindow();
     void theBasicStartsMemoryWhereABankShows_data();
     void theBasicStartsMemoryWhereABankShows();
+    void aDecruncherOnUndocumentedOpcodesRuns_data();
+    void aDecruncherOnUndocumentedOpcodesRuns();
+    void framesOfTheMenuAndTheRun_data();
+    void framesOfTheMenuAndTheRun();
 };
 
 void TestBootResult::eachKeyPressed_data()
@@ -550,7 +554,7 @@ void TestBootResult::outcomesAsAUserNamesThem_data()
         QTest::newRow(machine + "machine code that returns to BASIC has ended")
             << realRoms << returns << RunOutcome::Ended << QString() << -1 << QString();
         QTest::newRow(machine + "an opcode that stops the 6510 is a crash")
-            << realRoms << jams << RunOutcome::Crashed << "undocumented opcode $02 at $080D" << -1 << "RAM";
+            << realRoms << jams << RunOutcome::Crashed << "JAM opcode $02 at $080D" << -1 << "RAM";
         QTest::newRow(machine + "a BRK is a crash")
             << realRoms << breaks << RunOutcome::Crashed << "BRK at $080D" << -1 << "RAM";
     }
@@ -893,5 +897,73 @@ void TestBootResult::theBasicStartsMemoryWhereABankShows()
         QCOMPARE(result.weightAt(CheckLocation{ CheckPart::BasicMemory, 0 }), VerdictWeight::Note);
 }
 
+void TestBootResult::aDecruncherOnUndocumentedOpcodesRuns_data()
+{
+    QTest::addColumn<bool>("realRoms");
+    QTest::newRow("stand-ins") << false;
+    QTest::newRow("test ROMs") << true;
+}
+
+// Packed programs start with a decruncher, and crunchers write theirs with the 6510's undocumented opcodes
+// (LAX, SAX, DCP, ISC, ANC, ARR, SBX): the C64 runs them, so the check sees the program run on, in its own
+// loop in RAM, where it unpacked its data as the C64 does.
+void TestBootResult::aDecruncherOnUndocumentedOpcodesRuns()
+{
+    QFETCH(bool, realRoms);
+
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { decrunchProgram() });
+    const BootCheck check = keyOneCheck(fixture, realRoms);
+    const BootCheckResult result = runBootCheck(check);
+    const KeyResult &key = result.keys[0];
+    QCOMPARE(key.outcome, KeyOutcome::BankStarted);
+    QVERIFY(key.runChecked());
+    QCOMPARE(key.run.outcome, RunOutcome::StillRunning);
+    QCOMPARE(key.run.message, QString());
+    QCOMPARE(key.run.area, QStringLiteral("RAM"));
+    QVERIFY(result.passed());
+
+    if (realRoms) {
+        const KeyStart start = startWithKey(imageOf(fixture), OsVariant::Vardo28, kelpasim::CartridgeMode::Counting,
+                                            keyOfBank(fixture.settings, 0), seed,
+                                            C64RomRun{ testRoms(), kelpasim::palCyclesPerSecond / 5 });
+        QCOMPARE(start.startedBank, std::optional<int>(0));
+        const std::optional<QByteArray> unpacked = unpackedFound(start.boot.ram);
+        QVERIFY(unpacked);
+        QCOMPARE(unpacked->toHex(' '), decrunchedBytes().toHex(' '));
+    }
+}
+
 QTEST_GUILESS_MAIN(TestBootResult)
 #include "tst_bootresult.moc"
+
+void TestBootResult::framesOfTheMenuAndTheRun_data()
+{
+    QTest::addColumn<bool>("realRoms");
+    QTest::newRow("stand-ins") << false;
+    QTest::newRow("test ROMs") << true;
+}
+
+// The pictures the check keeps for the Test boot dialog: the menu's, in the menu's border and background
+// colours, and the program's at the end of its run: tests/programs/vicmcbitmap.s sets a brown border (9)
+// around a multicolour bitmap whose first pixels are bits 00 in $D021's dark grey (11).
+void TestBootResult::framesOfTheMenuAndTheRun()
+{
+    QFETCH(bool, realRoms);
+    MenuSettings settings;
+    settings.borderColour = 5;
+    settings.backgroundColour = 2;
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { testProgram("vicmcbitmap") }, settings);
+    BootCheck check = keyOneCheck(fixture, realRoms);
+    const BootCheckResult result = runBootCheck(check);
+    QCOMPARE(result.menu.outcome, MenuOutcome::Shown);
+    QVERIFY(result.menu.menuFrame);
+    constexpr int lastRowLine = kelpasim::VicFrame::windowTop + kelpasim::VicFrame::windowHeight - 1;
+    QCOMPARE(int(result.menu.menuFrame->at(0, 0)), 5);
+    QCOMPARE(int(result.menu.menuFrame->at(kelpasim::VicFrame::windowLeft + 8, lastRowLine)), 2);
+
+    const KeyResult &key = resultOfKey(result, 0x31);
+    QCOMPARE(key.outcome, KeyOutcome::BankStarted);
+    QCOMPARE(key.run.outcome, RunOutcome::StillRunning);
+    QCOMPARE(int(key.run.frame.at(0, 0)), 9);
+    QCOMPARE(int(key.run.frame.at(kelpasim::VicFrame::windowLeft, kelpasim::VicFrame::windowTop)), 11);
+}
