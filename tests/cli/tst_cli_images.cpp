@@ -33,6 +33,8 @@ private slots:
     void entriesAreTakenByNameOrNumber();
     void listPrintsTheDirectory_data();
     void listPrintsTheDirectory();
+    void loadAddressChoicesNameTheEntry_data();
+    void loadAddressChoicesNameTheEntry();
 
 private:
     QTemporaryDir dir;
@@ -57,6 +59,11 @@ void TestCliImages::initTestCase()
     writeFile(dir.filePath("tape.t64"),
               t64Image("TAPE", { { "PONG", 0x0801, pong }, { "CUT", 0x0801, pong.left(10), 500 } }));
     writeFile(dir.filePath("loader.p00"), p00File("LOADER", asPrg(loader)));
+
+    // A program of machine code that loads at $C000, as many on disks do.
+    D64Writer high;
+    high.addFile("HIGH", QByteArray("\x00\xC0\xEE\x20\xD0\x4C\x00\xC0", 8));
+    writeFile(dir.filePath("high.d64"), high.bytes());
 }
 
 void TestCliImages::entriesAreTakenByNameOrNumber_data()
@@ -134,6 +141,31 @@ void TestCliImages::listPrintsTheDirectory()
     const CliRun run = runCli(dir.path(), { "list", image });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, lines.join(u'\n') + u'\n');
+}
+
+// A program of an image that loads elsewhere than $0801 meets the same choices as a file, named by image
+// and entry.
+void TestCliImages::loadAddressChoicesNameTheEntry_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no choice given") << QStringList() << 2
+                                     << "high.d64: HIGH: the first 2 bytes are not 01 08 (load address $0801)";
+    QTest::newRow("moved to its load address")
+        << QStringList{ "--load-address", "move" } << 0
+        << "B high.d64: HIGH (move start added: loads at $C000, starts with SYS 49152)";
+    QTest::newRow("kept") << QStringList{ "--load-address", "keep" } << 0 << "1. Off:483B Len:8B high.d64: HIGH";
+}
+
+void TestCliImages::loadAddressChoicesNameTheEntry()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const CliRun run = runCli(dir.path(), QStringList{ "build" } + options + QStringList{ "high.d64:HIGH" });
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((exitCode == 0 ? run.out : run.err).contains(message), qPrintable(run.out + run.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliImages)

@@ -112,6 +112,7 @@ private slots:
     void programsOfImagesAreChosenFromTheirDirectory();
     void imagesWithoutAProgramToTakeAreRefused_data();
     void imagesWithoutAProgramToTakeAreRefused();
+    void programOfAnImageThatLoadsElsewhereIsOfferedTheMoveStart();
 };
 
 void TestWindowHandling::severalFilesInOneDialog_data()
@@ -821,6 +822,25 @@ void TestWindowHandling::imagesWithoutAProgramToTakeAreRefused()
              qPrintable(last.informative));
 }
 
+
+// A program of a disk that loads at $C000 meets the move start's question as a file does, the question
+// naming it by image and entry.
+void TestWindowHandling::programOfAnImageThatLoadsElsewhereIsOfferedTheMoveStart()
+{
+    Fixture f;
+    D64Writer disk;
+    disk.addFile("HIGH", QByteArray("\x00\xC0\xEE\x20\xD0\x4C\x00\xC0", 8));
+    const QString path = f.writeFile(QStringLiteral("high.d64"), disk.bytes());
+    f.dialogs->entryChoices = { { 0 } };
+    f.dialogs->moveStartAnswers = { quint16(0xC000) };
+    f.add(path);
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open several", "choose entries", "move start" }));
+    QCOMPARE(f.dialogs->calls.last().detail,
+             QStringLiteral("high.d64: HIGH loads at $C000. Add a start that moves it there and starts it with SYS 49152?"));
+    QCOMPARE(f.window.programList().size(), 1);
+    QCOMPARE(f.window.programList()[0].movedTo, std::optional<quint16>(0xC000));
+    QCOMPARE(programName(f.window.programList()[0]), QStringLiteral("high.d64: HIGH"));
+}
 
 QTEST_MAIN(TestWindowHandling)
 #include "tst_windowhandling.moc"
