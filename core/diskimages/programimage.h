@@ -16,8 +16,8 @@ bool holdsSeveralFiles(ProgramFileKind kind);
 // The most bytes a file of the kind can hold, for the bounded reader (core/cartridge/inputfiles.h).
 qint64 fileLimitOf(ProgramFileKind kind);
 
-// An image read: its bytes and directory, or why its directory cannot be read ("the directory comes back
-// to track 18, sector 1").
+// An image read: its bytes and directory, or why its directory cannot be read ("its directory comes back
+// to track 18, sector 1, a loop").
 struct ProgramImage {
     QByteArray bytes;
     ImageDirectory directory;
@@ -29,7 +29,7 @@ struct ProgramImage {
 ProgramImage programImageFrom(const QByteArray &bytes, ProgramFileKind kind);
 
 // An entry's bytes as a .PRG file holds them, its load address first; or, for a damaged image, the reason,
-// which names the entry ("\"ELITE\": its sectors come back to track 17, sector 3").
+// which names the entry ("\"ELITE\": its chain of sectors comes back to track 17, sector 3, a loop").
 struct EntryFile {
     QByteArray bytes;
     QString error;
