@@ -6,6 +6,7 @@
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/programfile.h"
 #include "cli/settingsfile.h"
 #include "core/cartridge/romimage.h"
 
@@ -51,7 +52,7 @@ int runBuild(const QStringList &arguments)
     });
     addForceOption(parser, cliText("Replace OUT (or OUT.even and OUT.odd) even when it is read-only."));
     addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("PRG"), cliText("C64 program files, in cartridge order."), QStringLiteral("PRG..."));
+    parser.addPositionalArgument(QStringLiteral("PRG"), programArgumentsHelp(), QStringLiteral("PRG..."));
     if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
         return ExitSuccess;
 

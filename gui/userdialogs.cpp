@@ -2,6 +2,7 @@
 
 #include "check/settingvalues.h"
 #include "core/hextext.h"
+#include "gui/imageentrychooser.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -94,6 +95,13 @@ void StandardDialogs::reportError(QWidget *parent, const QString &title, const Q
 {
     showMessageBox(QMessageBox::Critical, parent, title, text, informativeText, QMessageBox::Ok,
                    QMessageBox::NoButton);
+}
+
+QList<int> StandardDialogs::chooseImageEntries(QWidget *parent, const QString &imageName,
+                                               const ImageDirectory &directory)
+{
+    ImageEntryChooser chooser(imageName, directory, parent);
+    return chooser.exec() == QDialog::Accepted ? chooser.chosenEntries() : QList<int>();
 }
 
 std::optional<quint16> parseTypedAddress(const QString &text)

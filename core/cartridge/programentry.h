@@ -15,6 +15,9 @@ struct ProgramEntry {
     bool basicStartAdded = false;  // `data` is a BASIC program wrapped by withBasicStart()
     // `data` is a program wrapped by withMoveStart(): the start moves its own bytes to this load address.
     std::optional<quint16> movedTo = std::nullopt;
+    // The PETSCII name of the entry of the disk or tape image (or .p00 file) at `path` that the program was
+    // taken from; none for a program file.
+    std::optional<QByteArray> imageEntry = std::nullopt;
 
     qsizetype length() const { return data.size(); }
 };
@@ -28,6 +31,12 @@ using StripLoadAddressQuestion = std::function<bool()>;
 // start, a file shorter than two bytes included, is a question for the caller.
 ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
                              const StripLoadAddressQuestion &askStrip);
+
+// How lists, labels and messages name the program: its file's name, and for an image's entry that entry's
+// name as the C64 shows it behind it ("games.d64: ELITE").
+QString programName(const ProgramEntry &program);
+// The same with the whole path as the user chose it ("/home/c64/games.d64: ELITE").
+QString programPathName(const ProgramEntry &program);
 
 bool startsWithBasicLoadAddress(const QByteArray &fileBytes);
 

@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -225,7 +224,7 @@ kelpasim::CartridgeMode TestBootDialog::cartridgeMode() const
 
 QString TestBootDialog::programName(int index) const
 {
-    return QFileInfo(cartridge_.programs[index].path).fileName();
+    return ::programName(cartridge_.programs[index]);
 }
 
 QString TestBootDialog::hiddenText(const HiddenBytes &hidden, int program) const
