@@ -2,6 +2,7 @@
 
 #include "core/menuos/osimagelayout.h"
 #include "sim/boot.h"
+#include "sim/liverun.h"
 
 #include <QByteArray>
 
@@ -17,6 +18,8 @@ struct KeyStart {
     std::optional<int> chosenBank;    // the first key byte equal to the code, in the menu's compare order
     kelpasim::BootResult boot;
     std::optional<int> startedBank;   // whose bytes lie at $0801 when BASIC's statement loop is reached
+    // The machine going on after the boot's run, where the machine asked for it and a program started.
+    std::shared_ptr<kelpasim::LiveRun> live;
 
     bool started() const { return boot.end == kelpasim::BootEnd::ProgramStarted; }
     // The menu took the key and waits for another: no key byte matched.
@@ -31,6 +34,7 @@ struct KeyStart {
 struct C64RomRun {
     std::shared_ptr<const kelpasim::C64Roms> roms;
     quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
+    bool live = false;   // the started program's machine is kept to run on (KeyStart::live)
 };
 
 // `watch`, if given, sees the boot's C64 time and may stop it early (see kelpasim::BootResult::stopped).

@@ -9,6 +9,8 @@
 #include "sim/keydecode.h"
 #include "sim/keymatrix.h"
 #include "sim/keywait.h"
+#include "sim/livekeys.h"
+#include "sim/liverun.h"
 #include "sim/random.h"
 #include "sim/restorekey.h"
 #include "sim/vic.h"
@@ -30,6 +32,17 @@ public:
     RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &options, uint32_t seed);
 
     BootResult run();
+
+    // After run() has taken the boot's result from a started program: the C64 runs on until
+    // `untilCycle`, whatever the program does; it stops only where an opcode stops the 6510.
+    std::optional<LiveStop> runLive(uint64_t untilCycle);
+    std::optional<LiveStop> cpuStop() const;
+    // The user's keys while it runs (see LiveKeys); the boot's scripted keys are over by then.
+    void pressLive(int id, const MatrixKey &key) { liveKeys_.press(id, key); }
+    void releaseLive(int id) { liveKeys_.release(id); }
+    void pressRestore() { restoreKey_.pressAt(cycles_); }
+    ScreenState screenNow() const { return capture(); }
+    uint64_t cycles() const { return cycles_; }
 
 private:
     struct ScheduledKey
@@ -74,6 +87,7 @@ private:
     uint64_t runCycles_;
     WatchedRun watched_;
 
+    LiveKeys liveKeys_;
     std::vector<ScheduledKey> keys_;
     std::size_t nextKey_ = 0;
     bool keyDown_ = false;
