@@ -4,6 +4,7 @@
 #include "sim/c64roms.h"
 #include "sim/cartridge.h"
 #include "sim/screenstate.h"
+#include "sim/vicframe.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,9 @@ struct BootOptions
     // How long the program runs on past its start (see ProgramRun): on the user's ROMs whatever it does,
     // with the stand-ins as far as their BASIC goes.
     uint64_t runCycles = defaultRunSeconds * palCyclesPerSecond;
+    // With the stand-ins, the character ROM that the VIC-II sees at $1000-$1FFF of banks 0 and 2 in the
+    // frames drawn (4096 bytes; empty: all of it $00). The user's ROMs bring their own.
+    std::vector<uint8_t> characterRom;
     // Another thread's view of the run: the cycles it has run, and a stop that ends it early (see
     // BootResult::stopped). None: the boot runs to its end.
     BootWatch *watch = nullptr;
@@ -79,6 +83,7 @@ struct ProgramRun
     std::string message;
     bool askingForKey = false; // GETIN was called in the run's last 1/60 s
     ScreenState screen;        // the screen at the end of the run
+    VicFrame frame;            // the picture then
 };
 
 enum class BootEnd {
@@ -117,10 +122,12 @@ struct BootResult
     // The 65536 bytes of RAM at the end of the boot; with the stand-ins, once a program started, at its start.
     std::vector<uint8_t> ram;
     ScreenState menuScreen;       // at the first GETIN ($FFE4) call: the menu as shown
+    VicFrame menuFrame;           // the picture then
     bool menuShown = false;       // whether GETIN was called at all
     // At the end of the run; with the stand-ins at the start as `ram`, or where a first line's SYS hands a
     // BASIC program over (the run's own screen is `afterStart.screen`).
     ScreenState finalScreen;
+    VicFrame finalFrame;          // the picture when `finalScreen` was taken
     std::vector<CartridgeWrite> cartridgeWrites; // the first writes to $DE00-$DFFF in order (Cartridge::keptWrites)
     uint64_t cartridgeWriteCount = 0;            // all writes to $DE00-$DFFF
     uint32_t seed = 0;            // the seed used, to repeat a run exactly

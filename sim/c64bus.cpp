@@ -10,8 +10,6 @@ namespace {
 constexpr uint8_t portPullUps = 0x17;
 
 constexpr uint16_t cartridgeWindow = 0x8000; // an 8 KB cartridge's ROML, up to $9FFF
-constexpr uint16_t vicEnd = 0xD400;
-constexpr uint16_t vicRegisterMask = 0x3F; // the VIC's 64 registers repeat through $D000-$D3FF
 
 } // namespace
 
@@ -99,6 +97,19 @@ void C64Bus::write(uint16_t address, uint8_t value)
     ram_[address] = value; // under ROM and the cartridge a write reaches RAM
 }
 
+uint8_t C64Bus::ioLatch(uint16_t address) const
+{
+    if (address >= Vic::start && address < Vic::end)
+        return vic_.registers()[address & vicRegisterMask];
+    return ioLatches_[address & 0x0FFF];
+}
+
+uint8_t C64Bus::cia2PortALines() const
+{
+    const uint8_t direction = ioLatch(cia2DirectionA);
+    return uint8_t((ioLatch(cia2PortA) & direction) | ~direction);
+}
+
 uint8_t C64Bus::readRom(uint16_t address) const
 {
     if (roms_) {
@@ -125,14 +136,8 @@ uint8_t C64Bus::readIo(uint16_t address)
 {
     if (uint8_t value; chips_ && chips_->read(address, value))
         return value;
-    if (address < vicEnd) {
-        const uint16_t reg = address & vicRegisterMask;
-        if (reg == (borderRegister & vicRegisterMask))
-            return 0xF0 | border_;    // the colour registers have only 4 bits; the rest read as 1
-        if (reg == (backgroundRegister & vicRegisterMask))
-            return 0xF0 | background_;
-        return ioLatches_[reg];
-    }
+    if (address < Vic::end)
+        return vic_.read(address);
     if (address >= colourRamStart && address < colourRamStart + colourRamSize)
         return uint8_t((random_.byte() & 0xF0) | colourRam_[address - colourRamStart]); // upper nibble: open bus
     if (address >= cartridgeIoStart)
@@ -144,14 +149,8 @@ void C64Bus::writeIo(uint16_t address, uint8_t value)
 {
     if (chips_ && chips_->write(address, value))
         return;
-    if (address < vicEnd) {
-        const uint16_t reg = address & vicRegisterMask;
-        if (reg == (borderRegister & vicRegisterMask))
-            border_ = value & 0x0F;
-        else if (reg == (backgroundRegister & vicRegisterMask))
-            background_ = value & 0x0F;
-        else
-            ioLatches_[reg] = value;
+    if (address < Vic::end) {
+        vic_.write(address, value);
         return;
     }
     if (address >= colourRamStart && address < colourRamStart + colourRamSize) {

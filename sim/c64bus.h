@@ -5,6 +5,7 @@
 #include "sim/cartridge.h"
 #include "sim/iochips.h"
 #include "sim/random.h"
+#include "sim/vic.h"
 
 #include <array>
 #include <cstddef>
@@ -17,7 +18,8 @@ namespace kelpasim {
 // processor port at $00/$01 choosing what lies over the RAM, the cartridge bank at $8000, BASIC and
 // KERNAL ROM, and the I/O area. Without ROM contents, ROM reads give a fixed filler except the
 // KERNAL's hardware vectors, and whatever runs in ROM is the business of the stand-ins; with the
-// user's ROMs and the chips attached, the real KERNAL and BASIC run on it.
+// user's ROMs and the chips attached, the real KERNAL and BASIC run on it. The VIC-II's registers are the
+// bus's own: both machines draw the picture from them, and its raster runs as the machine's clock moves.
 class C64Bus : public Bus
 {
 public:
@@ -32,6 +34,8 @@ public:
     static constexpr uint16_t colourRamSize = 1024;
     static constexpr uint16_t cartridgeIoStart = 0xDE00;
     static constexpr uint8_t romFiller = 0x00;
+    static constexpr uint16_t vicRegisterMask = 0x3F; // the VIC's 64 registers repeat through $D000-$D3FF
+    static constexpr uint16_t cia2PortA = 0xDD00, cia2DirectionA = 0xDD02;
 
     // `clock` is the cycle count that cartridge writes are stamped with.
     C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock);
@@ -55,12 +59,18 @@ public:
 
     std::array<uint8_t, 65536> &ram() { return ram_; }
     const std::array<uint8_t, 65536> &ram() const { return ram_; }
-    uint8_t border() const { return border_; }
-    uint8_t background() const { return background_; }
-    // What a register of the I/O area holds when no chip model claims it (CIA 2's port A, $D018, ...).
-    uint8_t ioLatch(uint16_t address) const { return ioLatches_[address & 0x0FFF]; }
-    void setBorder(uint8_t colour) { border_ = colour & 0x0F; }
-    void setBackground(uint8_t colour) { background_ = colour & 0x0F; }
+    Vic &vic() { return vic_; }
+    const Vic &vic() const { return vic_; }
+    uint8_t border() const { return vic_.registers()[borderRegister & vicRegisterMask]; }
+    uint8_t background() const { return vic_.registers()[backgroundRegister & vicRegisterMask]; }
+    // What a register of the I/O area holds as written: the VIC-II's, or one that no chip model claims
+    // (CIA 2's port A, ...).
+    uint8_t ioLatch(uint16_t address) const;
+    // The lines of CIA 2's port A as the VIC-II finds them: those set as outputs ($DD02) driven by $DD00,
+    // the inputs pulled high. Bits 0-1 choose its 16 KB bank.
+    uint8_t cia2PortALines() const;
+    void setBorder(uint8_t colour) { vic_.write(borderRegister, colour); }
+    void setBackground(uint8_t colour) { vic_.write(backgroundRegister, colour); }
     uint8_t colour(int index) const { return colourRam_[index]; }
     void setColour(int index, uint8_t colour) { colourRam_[index] = colour & 0x0F; }
     const std::array<uint8_t, colourRamSize> &colourRam() const { return colourRam_; }
@@ -78,7 +88,7 @@ private:
     std::array<Area, 16> map_{};
     uint8_t portDirection_ = 0x00; // all lines inputs at power-on: the pull-ups select BASIC, KERNAL and I/O
     uint8_t portOutput_ = 0x00;
-    uint8_t border_ = 0, background_ = 0;
+    Vic vic_;
     std::array<uint8_t, colourRamSize> colourRam_{};
     std::array<uint8_t, 0x1000> ioLatches_{}; // registers without a model read back what was written
     const C64Roms *roms_ = nullptr;

@@ -34,6 +34,7 @@ Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &option
     , screen_(screenMemory_)
     , keyboard_(options.keys)
     , restoreKey_(options.restoreCycle)
+    , characterRom_(options.characterRom)
     , cycleLimit_(options.cycleLimit)
     , runCycles_(options.runCycles)
     , sysRunCycles_(options.sysRunCycles)
@@ -77,6 +78,7 @@ void Machine::noteMenuShown()
     if (!result_.menuShown) {
         result_.menuShown = true;
         result_.menuScreen = screenShown();
+        result_.menuFrame = frame();
     }
 }
 
@@ -138,6 +140,7 @@ void Machine::noteBasicProgramStarted(BasicProgramStart start)
     start.bankShown = bus_.cartridgeBankShown();
     start.screen = screenShown();
     result_.finalScreen = start.screen;
+    result_.finalFrame = frame();
     result_.basicProgram = std::move(start);
     result_.message = "BASIC program started";
     result_.cartridgeWrites = cartridge_.writes();
@@ -155,9 +158,11 @@ void Machine::endRun(AfterStart outcome, uint16_t address, std::string message)
 // The clock never runs past the cycle limit: the instruction, interrupt entry or ROM routine in which the
 // limit falls is the boot's last step, and the boot ends at the limit, where the C64 is still inside that
 // step (its effects are done here at once, as a stand-in does all its routine's work in one go). A started
-// program's run has a time of its own.
+// program's run has a time of its own. The bad lines that the beam meets on the way hold the CPU up for
+// their cycles as well.
 void Machine::advance(uint64_t cycles)
 {
+    cycles += unsigned(bus_.vic().advance(int(cycles)));
     if (running_ || cycles_ + cycles <= cycleLimit_) {
         cycles_ += cycles;
         return;
@@ -170,6 +175,11 @@ void Machine::noteRelinkFailure(const std::string &reason)
 {
     if (runningSys_ && result_.relinkFailure.empty())
         result_.relinkFailure = reason;
+}
+
+VicFrame Machine::frame() const
+{
+    return drawVicFrame({bus_.ram(), bus_.colourRam(), bus_.vic().registers(), bus_.cia2PortALines(), characterRom_});
 }
 
 ScreenState Machine::screenShown() const
@@ -186,6 +196,7 @@ void Machine::captureEnd()
     result_.firstKeyCycle = keyboard_.firstKeyCycle();
     result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
     result_.finalScreen = screenShown();
+    result_.finalFrame = frame();
     result_.cartridgeWrites = cartridge_.writes();
     result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;
@@ -201,6 +212,7 @@ void Machine::finishRun()
     run.area = C64Bus::areaName(bus_.areaAt(run.address));
     run.askingForKey = lastGetin_ && cycles_ - *lastGetin_ < Keyboard::frameCycles;
     run.screen = screenShown();
+    run.frame = frame();
     result_.cycles = cycles_; // all that ran, the program's own run included
 }
 

@@ -43,6 +43,8 @@ public:
     ScreenEditor &screen() { return screen_; }
     Keyboard &keyboard() { return keyboard_; }
     uint64_t cycles() const { return cycles_; }
+    // The picture of memory as it is now, as the VIC-II would show it at the end of this frame.
+    VicFrame frame() const;
     // What a stand-in's ROM routine takes; the clock stops at the cycle limit (see advance).
     void addCycles(int cycles) { advance(unsigned(cycles)); }
     uint16_t ramWord(uint16_t address) const;
@@ -97,6 +99,7 @@ private:
     ScreenEditor screen_;
     Keyboard keyboard_;
     RestoreKey restoreKey_;
+    std::vector<uint8_t> characterRom_;
     uint64_t cycleLimit_;
     uint16_t stepAddress_ = 0; // where the instruction, interrupt or stand-in that runs now began
     bool timerRunning_ = false;

@@ -40,7 +40,7 @@ constexpr uint64_t keyGapCycles = 3 * Keyboard::frameCycles;
 
 // CIA 2's port A bits 0-1 choose the VIC's 16 KB bank, inverted; $D018 bits 4-7 the 1 KB of it that
 // holds the screen.
-constexpr uint16_t cia2PortA = 0xDD00, cia2DirectionA = 0xDD02, vicMemoryPointers = 0xD018;
+constexpr uint16_t vicMemoryPointers = 0xD018;
 
 } // namespace
 
@@ -84,8 +84,6 @@ RomMachine::RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &
 
 bool RomMachine::read(uint16_t address, uint8_t &value)
 {
-    if (address < Vic::end)
-        return vic_.read(address, value);
     if (address >= Cia::start && address < Cia::end) {
         value = cia1_.read(address);
         return true;
@@ -95,8 +93,6 @@ bool RomMachine::read(uint16_t address, uint8_t &value)
 
 bool RomMachine::write(uint16_t address, uint8_t value)
 {
-    if (address < Vic::end)
-        return vic_.write(address, value);
     if (address >= Cia::start && address < Cia::end) {
         cia1_.write(address, value);
         return true;
@@ -109,10 +105,14 @@ uint16_t RomMachine::ramWord(uint16_t address) const
     return uint16_t(bus_.ram()[address] | (bus_.ram()[uint16_t(address + 1)] << 8));
 }
 
+VicFrame RomMachine::frame() const
+{
+    return drawVicFrame({bus_.ram(), bus_.colourRam(), bus_.vic().registers(), bus_.cia2PortALines(), roms_->characters});
+}
+
 ScreenState RomMachine::capture() const
 {
-    const uint8_t direction = bus_.ioLatch(cia2DirectionA);
-    const uint8_t port = uint8_t((bus_.ioLatch(cia2PortA) & direction) | ~direction);
+    const uint8_t port = bus_.cia2PortALines();
     const uint16_t screen = uint16_t((3 - (port & 3)) * 0x4000 + (bus_.ioLatch(vicMemoryPointers) >> 4) * 0x0400);
     ScreenState state;
     for (std::size_t i = 0; i < state.screenCodes.size(); ++i)
@@ -186,12 +186,13 @@ bool RomMachine::atBreak(uint16_t pc, uint16_t &brkAddress)
     return true;
 }
 
+// The bad lines that the beam meets hold the CPU up: the clock and CIA 1's timers run on through them.
 void RomMachine::advance(int cycles)
 {
+    cycles += bus_.vic().advance(cycles);
     cycles_ += unsigned(cycles);
-    vic_.advance(cycles);
     cia1_.advance(cycles);
-    cpu_.setIrqLine(vic_.irq() || cia1_.irq());
+    cpu_.setIrqLine(bus_.vic().irq() || cia1_.irq());
     if (restoreKey_.pressedBy(cycles_))
         cpu_.nmi();
     updateKeys();
@@ -230,6 +231,7 @@ void RomMachine::atGetin()
     if (!result_.menuShown) {
         result_.menuShown = true;
         result_.menuScreen = capture();
+        result_.menuFrame = frame();
         result_.menuCycle = cycles_;
     }
     if (started_)
@@ -408,6 +410,7 @@ BootResult RomMachine::run()
         // The boot's clock stops at the limit, inside the instruction in which it falls.
         if (!started_ && cycles_ + unsigned(cycles) > cycleLimit_) {
             advance(int(cycleLimit_ - cycles_));
+            cycles_ = std::min(cycles_, cycleLimit_); // a bad line met on the way ends with the boot
             finish(BootEnd::CycleLimit, formatted("cycle limit reached at $%04X", pc), pc);
             break;
         }
@@ -433,8 +436,11 @@ BootResult RomMachine::run()
     result_.cycles = cycles_;
     result_.ram.assign(bus_.ram().begin(), bus_.ram().end());
     result_.finalScreen = capture();
-    if (started_)
+    result_.finalFrame = frame();
+    if (started_) {
         result_.afterStart.screen = result_.finalScreen;
+        result_.afterStart.frame = result_.finalFrame;
+    }
     result_.cartridgeWrites = cartridge_.writes();
     result_.cartridgeWriteCount = cartridge_.writeCount();
     result_.seed = seed_;

@@ -23,7 +23,7 @@
 namespace kelpasim {
 
 // A PAL C64 with the cartridge inserted and the user's own KERNAL and BASIC: the CPU runs every byte
-// of ROM code as it is, on a VIC-II raster, CIA 1 with its timers and the keyboard matrix, CIA 2
+// of ROM code as it is, on the VIC-II's raster with its bad lines, CIA 1 with its timers and the keyboard matrix, CIA 2
 // as plain registers, and the RESTORE key on the NMI line. The boot ends at the program's start like the stand-in machine's; the run then
 // goes on for the given time and says what the program did.
 class RomMachine : private IoChips
@@ -32,6 +32,8 @@ public:
     RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &options, uint32_t seed);
 
     BootResult run();
+    // The picture of memory as it is now, as the VIC-II would show it at the end of this frame.
+    VicFrame frame() const;
 
     // After run() has taken the boot's result from a started program: the C64 runs on until
     // `untilCycle`, whatever the program does; it stops only where an opcode stops the 6510.
@@ -79,7 +81,6 @@ private:
     std::shared_ptr<const C64Roms> roms_;
     C64Bus bus_;
     Cpu6502 cpu_;
-    Vic vic_;
     KeyMatrix matrix_;
     Cia cia1_;
     RestoreKey restoreKey_;

@@ -47,8 +47,15 @@ constexpr uint16_t warmStartVector = 0x8002;
 
 constexpr uint16_t programStart = 0x0801;
 constexpr uint8_t expectedScreenPage = ScreenStart >> 8;
-constexpr uint8_t lightBlue = 14, blue = 6;
-constexpr uint8_t upperCaseSet = 0x14; // $D018 from the KERNAL's table: screen at $0400, characters at $1000
+constexpr uint8_t lightBlue = 14;
+// The KERNAL's table of the VIC-II's registers $D000-$D02E ($ECB9), which CINT writes: sprites off at 0,
+// the display on with 25 rows and 40 columns, YSCROLL 3, XSCROLL 0, the compare line 311, screen at $0400
+// and characters at $1000 (the upper-case set), a light blue border on blue, the latch acknowledged.
+constexpr std::array<uint8_t, 47> kernalVicTable = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x9B, 0x37, 0x00, 0x00, 0x00, 0x08, 0x00, 0x14, 0x0F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x0E, 0x06, 0x01, 0x02, 0x03, 0x04, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x4C,
+};
 constexpr int returnCycles = 6;
 constexpr uint8_t quote = 0x22;
 constexpr int longestString = 255;
@@ -176,9 +183,8 @@ void screenInit(Machine &m)
     m.ram()[CursorColourAddress] = lightBlue;
     m.ram()[Keyboard::sizeLimitAddress] = Keyboard::bufferCapacity;
     m.ram()[Keyboard::countAddress] = 0;
-    m.bus().setBorder(lightBlue);
-    m.bus().setBackground(blue);
-    m.bus().write(BusScreenMemory::vicMemoryPointers, upperCaseSet);
+    for (std::size_t i = 0; i < kernalVicTable.size(); ++i)
+        m.bus().write(uint16_t(Vic::start + i), kernalVicTable[i]);
     m.screen().clear();
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);
