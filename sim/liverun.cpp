@@ -37,6 +37,7 @@ public:
     void release(int) override {}
     void pressRestore() override { machine_->pressRestore(); }
     ScreenState screen() const override { return machine_->screenNow(); }
+    VicFrame frame() const override { return machine_->frame(); }
     uint64_t cycles() const override { return machine_->cycles(); }
 
 protected:
@@ -80,6 +81,7 @@ public:
     void release(int id) override { machine_->releaseLive(id); }
     void pressRestore() override { machine_->pressRestore(); }
     ScreenState screen() const override { return machine_->screenNow(); }
+    VicFrame frame() const override { return machine_->frame(); }
     uint64_t cycles() const override { return machine_->cycles(); }
     std::optional<std::string> keysUnavailable() const override { return keysUnavailable_; }
 

@@ -3,6 +3,7 @@
 #include "sim/boot.h"
 #include "sim/screenstate.h"
 #include "sim/vic.h"
+#include "sim/vicframe.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,8 +54,9 @@ public:
     virtual void release(int id) = 0;
     virtual void pressRestore() = 0;
 
-    // The screen as the C64 shows it now.
+    // The text screen and the picture as the C64 shows them now.
     virtual ScreenState screen() const = 0;
+    virtual VicFrame frame() const = 0;
     // Cycles from reset.
     virtual uint64_t cycles() const = 0;
     uint64_t frames() const { return frames_; }

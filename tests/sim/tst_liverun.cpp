@@ -150,6 +150,25 @@ private slots:
         QCOMPARE(boot.live->screen().screenCodes[0], uint8_t(0xB0));
     }
 
+    // The picture is the VIC-II's of memory as the frame ends: the border takes the colour the program
+    // writes to $D020 (its low nibble), here that of the key it got ('2': red, 2).
+    void framesShowWhatTheProgramDraws_data() { machines_data(); }
+    void framesShowWhatTheProgramDraws()
+    {
+        QFETCH(bool, realRoms);
+        const std::vector<uint8_t> keyToBorder = {0x20, 0xE4, 0xFF, 0xF0, 0xFB, 0x8D, 0x20, 0xD0, 0x4C, 0x0D, 0x08};
+        LiveBoot boot = bootProgram(sysProgram(keyToBorder), realRoms);
+        QVERIFY(boot.live);
+        runFrames(*boot.live, 2);
+        const uint8_t border = boot.live->frame().at(0, 0);
+        boot.live->press(1, LiveKey::typed('2'));
+        boot.live->release(1);
+        runFrames(*boot.live, 5);
+        QVERIFY(border != 2);
+        QCOMPARE(int(boot.live->frame().at(0, 0)), 2);
+        QCOMPARE(int(boot.live->frame().at(VicFrame::width - 1, VicFrame::height - 1)), 2);
+    }
+
     // RESTORE pulls the NMI line low: the KERNAL's NMI entry goes on through NMINV ($0318), here set to
     // a handler at $0830 that counts in the screen's first cell and returns.
     void restoreTakesTheNmi_data() { machines_data(); }
