@@ -22,6 +22,7 @@ kelpasim::BootOptions bootOptions(kelpasim::CartridgeMode mode, quint32 seed, co
     options.seed = seed;
     options.roms = machine.roms;
     options.runCycles = machine.runCycles;
+    options.characterRom = machine.characterRom;
     return options;
 }
 

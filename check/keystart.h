@@ -35,6 +35,8 @@ struct C64RomRun {
     std::shared_ptr<const kelpasim::C64Roms> roms;
     quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
     bool live = false;   // the started program's machine is kept to run on (KeyStart::live)
+    // Without ROMs: the character ROM that the frames are drawn with (see kelpasim::BootOptions).
+    std::vector<uint8_t> characterRom;
 };
 
 // `watch`, if given, sees the boot's C64 time and may stop it early (see kelpasim::BootResult::stopped).
