@@ -40,7 +40,7 @@ public:
 
 private:
     const KeyStart &bootWith(std::optional<int> code);
-    C64RomRun romRun() const { return C64RomRun{ check_.roms, check_.runCycles }; }
+    C64RomRun romRun() const { return C64RomRun{ check_.roms, check_.runCycles, {} }; }
     void bootAhead(const QList<int> &codes);
     QList<int> keysToPress();
     ProgramResult checkExpectation(const ExpectedProgram &expected);

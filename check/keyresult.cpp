@@ -41,6 +41,7 @@ RunAfterStart runAfterStart(const kelpasim::BootResult &boot, bool noProgram)
     after.waitingForKey = run.askingForKey;
     after.message = QString::fromStdString(run.message);
     after.screen = run.screen;
+    after.frame = run.frame;
     const VerdictWeight stopped = noProgram ? VerdictWeight::Note : VerdictWeight::Failure;
     // A program whose lines the relink breaks never runs as after LOAD and RUN, however long the C64 goes
     // on: on the user's ROMs it may still be "running" inside the relink.
@@ -89,13 +90,16 @@ MenuResult menuResult(const KeyStart &withoutKey, const OsImageLayout &layout)
     MenuResult menu;
     menu.ending = bootEnding(boot);
     menu.finalScreen = boot.finalScreen;
+    menu.finalFrame = boot.finalFrame;
     if (!layout.hasMenu()) {
         menu.outcome = MenuOutcome::NoMenu;
         menu.weight = VerdictWeight::Note;
         return menu;
     }
-    if (boot.menuShown)
+    if (boot.menuShown) {
         menu.menuScreen = boot.menuScreen;
+        menu.menuFrame = boot.menuFrame;
+    }
     if (boot.menuShown && boot.end == kelpasim::BootEnd::WaitingForKey) {
         menu.outcome = MenuOutcome::Shown;
         menu.weight = VerdictWeight::Pass;
@@ -204,6 +208,7 @@ KeyResult keyResult(const KeyStart &start, const CartridgeContents &cartridge)
     result.keyToStartCycles = start.keyToStartCycles();
     result.realRoms = boot.realRoms;
     result.finalScreen = boot.finalScreen;
+    result.finalFrame = boot.finalFrame;
     if (start.startedBank) {
         const int bank = *start.startedBank;
         result.program = programInBank(cartridge.programs, cartridge.layout(), bank);

@@ -5,6 +5,7 @@
 #include "core/cartridge/basiclines.h"
 #include "sim/boot.h"
 #include "sim/screenstate.h"
+#include "sim/vicframe.h"
 
 #include <QByteArray>
 #include <QString>
@@ -52,6 +53,8 @@ struct MenuResult {
     BootEnding ending;
     std::optional<kelpasim::ScreenState> menuScreen;  // at the first GETIN call of a menu
     kelpasim::ScreenState finalScreen;                // when the boot ended
+    std::optional<kelpasim::VicFrame> menuFrame;     // the pictures of the two
+    kelpasim::VicFrame finalFrame;
 };
 
 MenuResult menuResult(const KeyStart &withoutKey, const OsImageLayout &layout);
@@ -161,6 +164,7 @@ struct RunAfterStart {
     QString message;           // the error line as BASIC prints it ("?SYNTAX  ERROR IN 10"), what stopped the
                                // CPU, what the relink did, or what the stand-ins do not run
     kelpasim::ScreenState screen;  // the program's screen at the end of the run
+    kelpasim::VicFrame frame;      // its picture
 };
 
 struct KeyResult {
@@ -180,6 +184,7 @@ struct KeyResult {
     bool realRoms = false;
     kelpasim::ScreenState finalScreen; // on the real ROMs the program's screen after the run time; else at the start
                                        // (the run's own is `run.screen`)
+    kelpasim::VicFrame finalFrame;     // the picture of `finalScreen`
     RunAfterStart run;
 
     bool started() const

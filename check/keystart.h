@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // One boot of a cartridge image as the user makes it: switch the C64 on, and press one key (or none)
 // as soon as the menu takes keys (on the real ROMs: in the 1/60 s after the menu first asks for one). Told in the cartridge's terms: the bank the menu's key bytes choose,
@@ -35,7 +36,7 @@ struct C64RomRun {
     std::shared_ptr<const kelpasim::C64Roms> roms;
     quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
     bool live = false;   // the started program's machine is kept to run on (KeyStart::live)
-    // Without ROMs: the character ROM that the frames are drawn with (see kelpasim::BootOptions).
+    // Without ROMs: the 4096 bytes of character ROM that the boot's frames are drawn with (none: $00).
     std::vector<uint8_t> characterRom;
 };
 

@@ -11,6 +11,7 @@
 #include "cli/inputfiles.h"
 #include "cli/programqueue.h"
 #include "cli/progressline.h"
+#include "cli/screenshots.h"
 #include "cli/settingsoptions.h"
 #include "cli/terminal.h"
 #include "core/hextext.h"
@@ -35,7 +36,9 @@ constexpr CommandSyntax syntax = {
                       "started program runs on for --run-time seconds (on the stand-ins 3, as far as they run it: "
                       "its machine code, and of its BASIC END, REM, GOTO and SYS): one that still runs or ended at "
                       "READY passes, a BASIC error (BASIC's message and line) or a crash fails the check, shown "
-                      "with the screen. Exit status 0 only when every check passed."),
+                      "with the screen. With --screenshot the picture that the C64 shows at the end of each "
+                      "program's run is written as a PNG file, also when the check fails. Exit status 0 only when "
+                      "every check passed."),
 };
 
 constexpr char keyOption[] = "key";
@@ -46,6 +49,7 @@ constexpr char kernalOption[] = "kernal";
 constexpr char basicRomOption[] = "basic-rom"; // --basic chooses the BASIC start of BASIC programs
 constexpr char chargenOption[] = "chargen";
 constexpr char runTimeOption[] = "run-time";
+constexpr char screenshotOption[] = "screenshot";
 constexpr double longestRunSeconds = 3600.0;
 
 struct ExpectationArgument {
@@ -173,7 +177,17 @@ int runCheck(const QStringList &arguments)
         { QLatin1String(runTimeOption), cliText("On the C64's ROMs, run each program this long after its start "
                                                 "(default: %1).").arg(kelpasim::defaultRunSeconds),
           cliText("SECONDS") },
+        { QLatin1String(screenshotOption),
+          cliText("Write the picture at the end of the program's run (the border included, %1 x %2 pixels) to FILE "
+                  "as PNG; where no program started, the one where the boot ended. With more than one key pressed, "
+                  "one file for each bank whose key was pressed: FILE's name with a dash and the bank's digit in "
+                  "front of its suffix (shot.png: shot-0.png, shot-3.png). Characters come from the character ROM "
+                  "(--chargen, or chargen in --roms); without it they show as blank cells.")
+              .arg(kelpasim::VicFrame::width)
+              .arg(kelpasim::VicFrame::height),
+          cliText("FILE") },
     });
+    addForceOption(parser, cliText("Replace a --screenshot file that is read-only."));
     addLoadAddressOption(parser);
     addBasicOption(parser);  // the expected bytes are those that `build` stored for the same choice
     parser.addPositionalArgument(QStringLiteral("ROM"), cliText("The ROM image or .crt file."));
@@ -189,6 +203,9 @@ int runCheck(const QStringList &arguments)
     const OsVariant givenVariant = variantFromOption(parser);
     const double runSeconds = runSecondsFromOption(parser);
     const std::optional<C64RomSet> romSet = romsFromOptions(parser);
+    const QString screenshot = parser.value(QLatin1String(screenshotOption));
+    if (parser.isSet(QLatin1String(screenshotOption)) && screenshot.isEmpty())
+        failUsage(cliText("bad value \"\" for --screenshot (expected the name of a PNG file)"));
 
     BootCheck check;
     check.seed = seedFromOption(parser);
@@ -244,6 +261,8 @@ int runCheck(const QStringList &arguments)
     const BootCheckResult result = runBootCheck(check);
     progressLine.clear();
     printBootCheckReport(result, standardOutput());
+    if (!screenshot.isEmpty())
+        writeOutputs(parser, screenshotFiles(result, screenshot));
     if (!result.passed())
         fail(cliText("%1 did not pass the check: %2").arg(check.imageName, firstFailureText(result)));
     return ExitSuccess;

@@ -160,7 +160,8 @@ inline const std::vector<uint8_t> &ramAtStart(const BootResult &result)
 
 // Switches on a C64 with the cartridge image inserted and runs it until the boot ends. The screens
 // are the screen memory that the VIC-II shows: $0400 with the stand-ins; on the real ROMs the video
-// matrix that $D018 and CIA 2's port A select.
+// matrix that $D018 and CIA 2's port A select. The frames beside them are the VIC-II's whole picture
+// on both machines.
 // The image holds 1 to Cartridge::maxBanks banks of 8192 bytes; a shorter last bank is padded with $FF.
 BootResult boot(const std::vector<uint8_t> &romImage, const BootOptions &options = {});
 

@@ -40,8 +40,8 @@ public:
     bool irq() const { return (latched_ & enabled_) != 0; }
     int line() const { return line_; }
 
-    // The registers as last written ($D011 without the compare line's bit 8 aside, which it keeps as
-    // written; $D019/$D01A are the latch and mask): what the picture is drawn from.
+    // The registers as last written, the colours' four bits only: what the picture is drawn from.
+    // $D019 and $D01A are kept as the latch and the mask above, not here.
     const std::array<uint8_t, registerCount> &registers() const { return registers_; }
 
 private:

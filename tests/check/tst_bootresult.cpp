@@ -134,6 +134,8 @@ private slots:
     void aProgramReachingTheCartridgeWindow();
     void theBasicStartsMemoryWhereABankShows_data();
     void theBasicStartsMemoryWhereABankShows();
+    void framesOfTheMenuAndTheRun_data();
+    void framesOfTheMenuAndTheRun();
 };
 
 void TestBootResult::eachKeyPressed_data()
@@ -895,3 +897,35 @@ void TestBootResult::theBasicStartsMemoryWhereABankShows()
 
 QTEST_GUILESS_MAIN(TestBootResult)
 #include "tst_bootresult.moc"
+
+void TestBootResult::framesOfTheMenuAndTheRun_data()
+{
+    QTest::addColumn<bool>("realRoms");
+    QTest::newRow("stand-ins") << false;
+    QTest::newRow("test ROMs") << true;
+}
+
+// The pictures the check keeps for the Test boot dialog: the menu's, in the menu's border and background
+// colours, and the program's at the end of its run: tests/programs/vicmcbitmap.s sets a brown border (9)
+// around a multicolour bitmap whose first pixels are bits 00 in $D021's dark grey (11).
+void TestBootResult::framesOfTheMenuAndTheRun()
+{
+    QFETCH(bool, realRoms);
+    MenuSettings settings;
+    settings.borderColour = 5;
+    settings.backgroundColour = 2;
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { testProgram("vicmcbitmap") }, settings);
+    BootCheck check = keyOneCheck(fixture, realRoms);
+    const BootCheckResult result = runBootCheck(check);
+    QCOMPARE(result.menu.outcome, MenuOutcome::Shown);
+    QVERIFY(result.menu.menuFrame);
+    constexpr int lastRowLine = kelpasim::VicFrame::windowTop + kelpasim::VicFrame::windowHeight - 1;
+    QCOMPARE(int(result.menu.menuFrame->at(0, 0)), 5);
+    QCOMPARE(int(result.menu.menuFrame->at(kelpasim::VicFrame::windowLeft + 8, lastRowLine)), 2);
+
+    const KeyResult &key = resultOfKey(result, 0x31);
+    QCOMPARE(key.outcome, KeyOutcome::BankStarted);
+    QCOMPARE(key.run.outcome, RunOutcome::StillRunning);
+    QCOMPARE(int(key.run.frame.at(0, 0)), 9);
+    QCOMPARE(int(key.run.frame.at(kelpasim::VicFrame::windowLeft, kelpasim::VicFrame::windowTop)), 11);
+}

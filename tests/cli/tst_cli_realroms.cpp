@@ -1,7 +1,11 @@
 #include "../hostilefiles.h"
 #include "../menuos/basictext.h"
+#include "../programs/testprograms.h"
 #include "clirunner.h"
+#include "core/c64/palette.h"
 
+#include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -229,6 +233,90 @@ private slots:
         QVERIFY2(progress.contains(QStringLiteral("Booting: 9 of 9 boots done, ")), qPrintable(progress));
         QVERIFY2(progress.trimmed().endsWith(QStringLiteral("s of C64 time...")), qPrintable(progress));
         QCOMPARE(shown.mid(cleared + 1), piped.out);
+    }
+
+    // check --screenshot: the PNG of the picture the C64 shows at the end of each program's run, the
+    // border included (384 x 272), in the C64's palette. vicmcbitmap sets a brown border (9) around a
+    // multicolour bitmap whose first pixels are bits 00, which show $D021's dark grey (11). One key
+    // booted writes the file as named; several write one per bank, its digit after a dash.
+    void screenshotOfEachProgram_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("screenshot");
+        QTest::addColumn<QStringList>("files");   // the first one's is the program's picture
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("one key: the file as named")
+            << "vardo2.8" << QStringList{ "--key", "0x31" } << "shot.png" << QStringList{ "shot.png" }
+            << QStringList{ "shot-0.png" };
+        QTest::newRow("Lumo's start: the file as named") << "lumo" << QStringList() << "shot.png" << QStringList{ "shot.png" }
+                                                         << QStringList{ "shot-0.png" };
+        QTest::newRow("every bank's key: one file for each bank")
+            << "vardo2.8" << QStringList() << "shots.png"
+            << QStringList{ "shots-0.png", "shots-1.png", "shots-7.png" } << QStringList{ "shots.png" };
+        QTest::newRow("two keys, a name without a suffix")
+            << "vardo2.8" << QStringList{ "--key", "0x31", "--key", "0x32" } << "shot"
+            << QStringList{ "shot-0", "shot-1" } << QStringList{ "shot", "shot-2" };
+    }
+
+    void screenshotOfEachProgram()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QStringList, options);
+        QFETCH(QString, screenshot);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, absent);
+        QTemporaryDir dir;
+        writeRomFolder(QDir(dir.path()));
+        const QByteArray program = testProgram("vicmcbitmap");
+        QVERIFY2(!program.isEmpty(), "the test program was not assembled");
+        writeFile(dir.filePath("bitmap.prg"), basicPrgFile(program));
+        const CliRun built = runCli(dir.path(), { "build", "--os", variant, "-o", "rom.bin", "bitmap.prg" });
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+
+        const CliRun run = runCli(dir.path(), QStringList{ "check", "rom.bin", "--roms", "roms", "--run-time", "0.5",
+                                                           "--screenshot", screenshot } + options, bootWaitMilliseconds);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        for (const QString &file : files) {
+            const QImage image(dir.filePath(file));
+            QVERIFY2(!image.isNull(), qPrintable(file + QStringLiteral(" is no PNG file")));
+            QCOMPARE(image.size(), QSize(384, 272));
+        }
+        const auto colour = [](int index) {
+            const C64Colour &c = c64Palette[std::size_t(index)];
+            return qRgb(c.red, c.green, c.blue);
+        };
+        const QImage picture(dir.filePath(files.first()));
+        QCOMPARE(picture.pixel(0, 0), colour(9));
+        QCOMPARE(picture.pixel(32, 35), colour(11)); // the window's top left pixel, raster line 51
+        for (const QString &file : absent)
+            QVERIFY2(!QFile::exists(dir.filePath(file)), qPrintable(file));
+    }
+
+    // A screenshot that cannot be written is an error of the outputs, as for every command: exit 1
+    // naming it, after the report.
+    void screenshotThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("screenshot");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("in a folder that does not exist") << "none/shot.png" << "Cannot write none/shot.png: No such file or directory";
+        QTest::newRow("the input image itself") << "rom.bin" << "cannot write rom.bin: it is the input rom.bin, which it would replace";
+        QTest::newRow("an empty name") << "" << "bad value \"\" for --screenshot";
+    }
+
+    void screenshotThatCannotBeWritten()
+    {
+        QFETCH(QString, screenshot);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        writeRomFolder(QDir(dir.path()));
+        writeFile(dir.filePath("program.prg"), sysProgram(QByteArray("\x4C\x0D\x08", 3)));
+        QCOMPARE(runCli(dir.path(), { "build", "-o", "rom.bin", "program.prg" }).exitCode, 0);
+        const CliRun run = runCli(dir.path(), { "check", "rom.bin", "--roms", "roms", "--run-time", "0.1", "--key", "0x31",
+                                                "--screenshot", screenshot }, bootWaitMilliseconds);
+        QCOMPARE(run.exitCode, screenshot.isEmpty() ? 2 : 1);
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QVERIFY(readFile(dir.filePath("rom.bin")).size() > 0);
     }
 
     void romFilesThatCannotBeUsed_data()
