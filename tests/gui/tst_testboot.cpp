@@ -259,7 +259,11 @@ private slots:
         QVERIFY(errorShown);
 
         // Bank 1 holds only fill: what BASIC makes of $FF bytes is no fault of a program, and the boot
-        // check calls it a note too.
+        // check calls it a note too. The real BASIC goes on at READY. live and takes the PC's keys:
+        // Reset brings the menu back for the next key.
+        QVERIFY(dialog->live());
+        dialog->findChild<QPushButton *>(QStringLiteral("btnReset"))->click();
+        QVERIFY(bootsDone(dialog));
         QTest::keyClick(dialog, Qt::Key_2);
         QVERIFY(bootsDone(dialog));
         const QString fill = outcome(dialog);
