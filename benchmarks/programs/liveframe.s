@@ -1,14 +1,33 @@
 ; The heaviest picture the live view draws: a full multicolour bitmap and all eight sprites on,
 ; expanded and multicolour, moving each frame. Bank 0: screen $0400, bitmap $2000 ($D018 = $18), sprite
-; data at $3000-$31FF (pointers $C0-$C7). The sprites move one pixel right a frame, each time the beam
-; passes line 251 (below the display window), so every frame draws them somewhere new.
+; data at $3000-$31FF (pointers $C0-$C7). Every bitmap byte is $1B, the four multicolour pixel pairs
+; %00 %01 %10 %11: each cell shows the background and its three colours (screen byte n: n & $FF, colour
+; RAM n & $0F) side by side. The sprites move one pixel right a frame, each time the beam passes line
+; 251 (below the display window), so every frame draws them somewhere new.
         .include "vicscreen.inc"
 
+; same: gives the pages from START on the byte VALUE.
+same    .macro start, pages, value
+        lda #>\start
+        sta ptr + 1
+        lda #0
+        sta ptr
+        ldx #\pages
+        ldy #0
+        lda #\value
+-       sta (ptr),y
+        iny
+        bne -
+        inc ptr + 1
+        dex
+        bne -
+        .endm
+
 main    sei
-        #fill $0400, 4, $5a
-        #fill $2000, 32, $1b
-        #fill $d800, 4, $07
-        #fill $3000, 2, $c6
+        #fill $0400, 4, $00
+        #same $2000, 32, $1b
+        #fill $d800, 4, $00
+        #same $3000, 2, $e4
         #vicBank 0
         #set $d018, $18
         #set $d011, $3b         ; bitmap, display on, 25 rows
@@ -30,18 +49,16 @@ main    sei
         sta $d027,x             ; its colour
         dex
         bpl -
-        ldx #0
--       txa                     ; sprite n at Y 50 + 16 n
-        lsr a
-        asl a
-        asl a
-        asl a
-        asl a
-        adc #50
+        ldx #0                  ; sprite n at (xs[n], ys[n])
+        ldy #0
+-       lda xs,y
+        sta $d000,x
+        lda ys,y
         sta $d001,x
         inx
         inx
-        cpx #16
+        iny
+        cpy #8
         bne -
 
 frame   lda $d012               ; wait for line 251, below the window
@@ -57,3 +74,6 @@ frame   lda $d012               ; wait for line 251, below the window
         cmp #251
         beq -
         jmp frame
+
+xs      .byte 24, 84, 144, 204, 40, 100, 160, 220
+ys      .byte 60, 90, 120, 150, 170, 140, 110, 80

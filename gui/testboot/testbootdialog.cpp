@@ -659,9 +659,12 @@ void TestBootDialog::showLive()
     QStringList lines;
     if (const std::optional<kelpasim::LiveStop> &stop = live_->stopped()) {
         const QString where = QStringLiteral("$") + hexDigits(stop->address, 4);
-        lines << (machine_.roms ? tr("The C64 stopped at %1: %2").arg(where, QString::fromStdString(stop->message))
-                                : tr("The stand-ins stopped following the program at %1: %2")
-                                      .arg(where, QString::fromStdString(stop->message)));
+        // The end at READY. comes without a message of its own.
+        const QString why = stop->message.empty() && stop->outcome == kelpasim::AfterStart::Ended
+            ? tr("the program ended at READY.")
+            : QString::fromStdString(stop->message);
+        lines << (machine_.roms ? tr("The C64 stopped at %1: %2").arg(where, why)
+                                : tr("The stand-ins stopped following the program at %1: %2").arg(where, why));
     } else {
         lines << (pauseButton_->isChecked() ? tr("Paused at frame %1.") : tr("Running live, frame %1 at 50 frames a second."))
                      .arg(live_->frames());
