@@ -116,11 +116,13 @@ LiveBoot bootLive(const std::vector<uint8_t> &romImage, const BootOptions &optio
     if (options.roms) {
         auto machine = std::make_unique<RomMachine>(romImage, options, seed);
         boot.result = machine->run();
+        machine->detachWatch();
         if (liveAfter(boot.result))
             boot.live = std::make_unique<RomLiveRun>(std::move(machine), *options.roms);
     } else {
         auto machine = std::make_unique<Machine>(romImage, options, seed);
         boot.result = machine->run();
+        machine->detachWatch();
         if (liveAfter(boot.result))
             boot.live = std::make_unique<StandInLiveRun>(std::move(machine));
     }

@@ -33,6 +33,8 @@ public:
     // says where the program went where the stand-ins do not follow (none while they do).
     std::optional<LiveStop> runLive(uint64_t untilCycle);
     void pressRestore();
+    // The boot's watch belongs to whoever started the boot, who may be gone while the run goes on.
+    void detachWatch() { watched_ = WatchedRun(nullptr); }
     // What the screen shows now.
     ScreenState screenNow() const { return screenShown(); }
 

@@ -43,6 +43,8 @@ public:
     void pressLive(int id, const MatrixKey &key) { liveKeys_.press(id, key); }
     void releaseLive(int id) { liveKeys_.release(id); }
     void pressRestore() { restoreKey_.pressAt(cycles_); }
+    // The boot's watch belongs to whoever started the boot, who may be gone while the run goes on.
+    void detachWatch() { watched_ = WatchedRun(nullptr); }
     ScreenState screenNow() const { return capture(); }
     uint64_t cycles() const { return cycles_; }
 

@@ -583,11 +583,32 @@ bool TestBootDialog::sendLiveKey(QKeyEvent *event, bool pressed)
             live_->pressRestore();
         return true;
     }
-    if (pressed)
-        live_->press(liveKeyId(event), key->key);
-    else
-        live_->release(liveKeyId(event));
+    const int id = liveKeyId(event);
+    if (pressed) {
+        live_->press(id, key->key);
+        liveKeysDown_ << id;
+    } else {
+        live_->release(id);
+        liveKeysDown_.removeAll(id);
+    }
     return true;
+}
+
+// The dialog no longer has the keyboard: a key held now is let go where this window never hears of it.
+void TestBootDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        releaseLiveKeys();
+    QDialog::changeEvent(event);
+}
+
+void TestBootDialog::releaseLiveKeys()
+{
+    if (live_) {
+        for (const int id : std::as_const(liveKeysDown_))
+            live_->release(id);
+    }
+    liveKeysDown_.clear();
 }
 
 quint64 TestBootDialog::liveFrames() const
@@ -615,6 +636,7 @@ void TestBootDialog::startLive(const KeyStart &start)
 void TestBootDialog::stopLive()
 {
     liveTimer_.stop();
+    releaseLiveKeys();
     live_.reset();
     {
         const QSignalBlocker blocker(pauseButton_);

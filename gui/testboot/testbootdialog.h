@@ -76,6 +76,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void bootWithoutKey();
@@ -104,6 +105,7 @@ private:
     void stepLive();
     void resetC64();
     bool sendLiveKey(QKeyEvent *event, bool pressed);
+    void releaseLiveKeys();
     QStringList startLines(const KeyResult &start) const;
     QString programName(int index) const;
     QString hiddenText(const HiddenBytes &hidden, int program) const;
@@ -136,5 +138,6 @@ private:
     QTimer liveTimer_;                // paces the live run on the PC's clock
     QElapsedTimer liveClock_;         // since the live run was last set going
     qint64 livePaced_ = 0;            // frames due by the clock and run (or dropped) since then
+    QList<int> liveKeysDown_;         // the PC keys held on the C64's keyboard, by liveKeyId
     BootRunner runner_;               // destroyed first: no boot's thread outlives the rest of the dialog
 };
