@@ -8,7 +8,8 @@ namespace kelpasim {
 
 void LiveRun::begin(const BootResult &result)
 {
-    firstFrame_ = cycles();
+    const uint64_t toTop = uint64_t(Vic::linesPerFrame - rasterLine()) * Vic::cyclesPerLine;
+    firstFrame_ = cycles() + toTop - frameCycles;
     stop_ = stopAtStart(result);
 }
 
@@ -39,6 +40,7 @@ public:
     ScreenState screen() const override { return machine_->screenNow(); }
     VicFrame frame() const override { return machine_->frame(); }
     uint64_t cycles() const override { return machine_->cycles(); }
+    int rasterLine() const override { return machine_->bus().vic().line(); }
 
 protected:
     std::optional<LiveStop> runUntil(uint64_t cycle) override { return machine_->runLive(cycle); }
@@ -83,6 +85,7 @@ public:
     ScreenState screen() const override { return machine_->screenNow(); }
     VicFrame frame() const override { return machine_->frame(); }
     uint64_t cycles() const override { return machine_->cycles(); }
+    int rasterLine() const override { return machine_->rasterLine(); }
     std::optional<std::string> keysUnavailable() const override { return keysUnavailable_; }
 
 protected:

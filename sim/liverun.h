@@ -57,15 +57,17 @@ public:
     // The text screen and the picture as the C64 shows them now.
     virtual ScreenState screen() const = 0;
     virtual VicFrame frame() const = 0;
-    // Cycles from reset.
+    // Cycles from reset, and the line the VIC-II's beam is drawing.
     virtual uint64_t cycles() const = 0;
+    virtual int rasterLine() const = 0;
     uint64_t frames() const { return frames_; }
     const std::optional<LiveStop> &stopped() const { return stop_; }
     // The user's KERNAL lacks the tables through which keys are typed on the matrix: none can be.
     virtual std::optional<std::string> keysUnavailable() const { return std::nullopt; }
 
-    // Takes over from the boot whose result this is: frames count from here, and a program that the
-    // machine no longer follows at the end of the boot's run is stopped from the first.
+    // Takes over from the boot whose result this is: a frame ends as the beam comes back to the top
+    // line, the first at its next return, and a program that the machine no longer follows at the end
+    // of the boot's run is stopped from the first.
     void begin(const BootResult &result);
 
 protected:
@@ -77,7 +79,7 @@ protected:
 
 private:
     uint64_t frames_ = 0;
-    uint64_t firstFrame_ = 0; // the cycle at which the first frame begins
+    uint64_t firstFrame_ = 0; // the cycle at which the first (whole) frame would have begun
 };
 
 // A boot, as boot() runs it, whose machine goes on as a live run once its program has started (none

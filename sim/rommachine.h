@@ -47,6 +47,7 @@ public:
     void detachWatch() { watched_ = WatchedRun(nullptr); }
     ScreenState screenNow() const { return capture(); }
     uint64_t cycles() const { return cycles_; }
+    int rasterLine() const { return bus_.vic().line(); }
 
 private:
     struct ScheduledKey

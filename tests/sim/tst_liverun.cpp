@@ -22,7 +22,8 @@ constexpr uint16_t basicStart = 0x0801;
 std::vector<uint8_t> sysProgram(const std::vector<uint8_t> &code)
 {
     std::vector<uint8_t> program = {0x0B, 0x08, 0x0A, 0x00, 0x9E, '2', '0', '6', '1', 0x00, 0x00, 0x00};
-    program.insert(program.end(), code.begin(), code.end());
+    for (uint8_t byte : code)
+        program.push_back(byte);
     return program;
 }
 
@@ -81,7 +82,8 @@ private slots:
     }
 
     // A PAL frame is 312 lines of 63 cycles, 50 of them a second of C64 time, in which the KERNAL's
-    // 1/60 s interrupt (CIA 1's timer A) advances the jiffy clock 59 or 60 times.
+    // 1/60 s interrupt (CIA 1's timer A) advances the jiffy clock 59 or 60 times. Each frame ends as
+    // the beam comes back to the top line, the first at its next return after the boot.
     void fiftyFramesAreASecond_data() { machines_data(); }
     void fiftyFramesAreASecond()
     {
@@ -89,10 +91,13 @@ private slots:
         LiveBoot boot = bootProgram(sysProgram(jiffyToScreen), realRoms);
         QVERIFY(boot.live);
         LiveRun &live = *boot.live;
+        live.runFrame();
+        QVERIFY2(live.rasterLine() == 0, qPrintable(QString::number(live.rasterLine())));
         const uint64_t start = live.cycles();
         const uint8_t jiffiesBefore = live.screen().screenCodes[0];
         runFrames(live, 50);
-        QCOMPARE(live.frames(), uint64_t(50));
+        QCOMPARE(live.frames(), uint64_t(51));
+        QCOMPARE(live.rasterLine(), 0);
         QVERIFY(!live.stopped());
         QVERIFY(live.cycles() - start >= 50 * uint64_t(312 * 63));
         QVERIFY(live.cycles() - start < 50 * uint64_t(312 * 63) + 8); // the last instruction's cycles at most
