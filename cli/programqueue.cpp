@@ -8,13 +8,16 @@
 #include "core/cartridge/bankdisplay.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
+#include "core/cartridge/movestart.h"
 #include "core/cartridge/programkind.h"
+#include "core/hextext.h"
 
 namespace {
 
 constexpr char loadAddressOption[] = "load-address";
 constexpr char stripWord[] = "strip";
 constexpr char keepWord[] = "keep";
+constexpr char moveWord[] = "move";
 constexpr char basicOption[] = "basic";
 constexpr char wrapWord[] = "wrap";
 
@@ -23,26 +26,55 @@ constexpr char wrapWord[] = "wrap";
     fail(QStringLiteral("%1: %2").arg(path, reason));
 }
 
+// A program file stored with the move start to its load address, started at `startAddress` or there.
+ProgramEntry movedProgram(const QString &path, const QByteArray &bytes, std::optional<quint16> startAddress)
+{
+    const std::optional<quint16> loadAddress = loadAddressOf(bytes);
+    if (!loadAddress)
+        refuse(path, cliText("no move start: a file of %1 byte(s) has no load address").arg(bytes.size()));
+    const QByteArray program = bytes.mid(2);
+    if (const std::optional<QString> refusal = moveStartRefusal(*loadAddress, program.size()))
+        refuse(path, cliText("no move start to %1: %2").arg(hexAddress(*loadAddress), *refusal));
+    ProgramEntry entry;
+    entry.data = *withMoveStart(program, *loadAddress, startAddress.value_or(*loadAddress));
+    entry.path = path;
+    entry.movedTo = loadAddress;
+    return entry;
+}
+
 } // namespace
 
 void addLoadAddressOption(QCommandLineParser &parser)
 {
     parser.addOption({ QLatin1String(loadAddressOption),
                        cliText("For programs whose first 2 bytes are not 01 08 (load address $0801): "
-                               "strip them or keep them."),
-                       QStringLiteral("strip|keep") });
+                               "strip them (strip), keep them (keep), or add a start of %1 bytes that moves the "
+                               "program to its load address and starts it there with SYS (move), or at ADDR "
+                               "(move=ADDR, decimal or 0x hex).")
+                           .arg(moveStartSize()),
+                       // As wide as "strip|keep" was: the help's columns stay where they were.
+                       QStringLiteral("HOW[=ADDR]") });
 }
 
 LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser)
 {
     if (!parser.isSet(QLatin1String(loadAddressOption)))
-        return LoadAddressChoice::NotGiven;
+        return {};
     const QString value = parser.value(QLatin1String(loadAddressOption));
     if (value == QLatin1String(stripWord))
-        return LoadAddressChoice::Strip;
+        return { LoadAddressChoice::Strip, std::nullopt };
     if (value == QLatin1String(keepWord))
-        return LoadAddressChoice::Keep;
-    failUsage(cliText("bad value \"%1\" for --load-address (expected strip or keep)").arg(value));
+        return { LoadAddressChoice::Keep, std::nullopt };
+    if (value == QLatin1String(moveWord))
+        return { LoadAddressChoice::Move, std::nullopt };
+    const QString movePrefix = QLatin1String(moveWord) + u'=';
+    if (value.startsWith(movePrefix)) {
+        if (const std::optional<quint32> start = parseNumber(value.mid(movePrefix.size()), 0xFFFF))
+            return { LoadAddressChoice::Move, quint16(*start) };
+    }
+    failUsage(cliText("bad value \"%1\" for --load-address (expected strip, keep, move or move=ADDR, ADDR 0 to "
+                      "65535 in decimal or 0x hex)")
+                  .arg(value));
 }
 
 void addBasicOption(QCommandLineParser &parser)
@@ -68,12 +100,14 @@ BasicChoice basicChoice(const QCommandLineParser &parser)
 ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, BasicChoice basic)
 {
     const QByteArray bytes = readInputFile(path, ProgramFileLimit);
+    if (choice.answer == LoadAddressChoice::Move && !startsWithBasicLoadAddress(bytes))
+        return movedProgram(path, bytes, choice.startAddress);
     ProgramEntry program = programFromFile(bytes, path, [&]() -> bool {
-        if (choice == LoadAddressChoice::NotGiven)
+        if (choice.answer == LoadAddressChoice::NotGiven)
             failUsage(cliText("%1: the first 2 bytes are not 01 08 (load address $0801); "
-                              "give --load-address strip or --load-address keep")
+                              "give --load-address strip, keep or move")
                           .arg(path));
-        return choice == LoadAddressChoice::Strip;
+        return choice.answer == LoadAddressChoice::Strip;
     });
     if (basic == BasicChoice::Keep || programKind(program.data) != ProgramKind::Basic)
         return program;
@@ -115,6 +149,10 @@ void printCartridgeListing(QTextStream &out, const ProgramList &programs, const 
         out << printable(programRowText(i + 1, programs[i]));
         if (programs[i].basicStartAdded)
             out << cliText(" (BASIC start added)");
+        if (programs[i].movedTo)
+            out << cliText(" (move start added: loads at %1, starts with SYS %2)")
+                       .arg(hexAddress(*programs[i].movedTo))
+                       .arg(moveStartAddress(programs[i].data));
         out << u'\n';
     }
     const BankBars bars = bankBars(programs, layout.imageSize, layout.variant == OsVariant::Lumo);

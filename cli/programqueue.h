@@ -6,11 +6,18 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <optional>
+
 // The programs named on the command line, queued as the window's "+" queues them.
 
-// A script cannot answer the window's question about a load address other than $0801: it says
-// beforehand, with --load-address strip or --load-address keep.
-enum class LoadAddressChoice { NotGiven, Strip, Keep };
+// A script cannot answer the window's questions about a load address other than $0801: it says
+// beforehand, with --load-address strip, keep, or move (the move start, started at the load address or at
+// move=ADDR).
+struct LoadAddressChoice {
+    enum Answer { NotGiven, Strip, Keep, Move };
+    Answer answer = NotGiven;
+    std::optional<quint16> startAddress = std::nullopt;  // Move: where the program starts; none: at its load address
+};
 
 void addLoadAddressOption(QCommandLineParser &parser);
 LoadAddressChoice loadAddressChoice(const QCommandLineParser &parser);
@@ -23,6 +30,7 @@ void addBasicOption(QCommandLineParser &parser);
 BasicChoice basicChoice(const QCommandLineParser &parser);
 
 // A program file; one that does not start with 01 08 needs a choice, else it is a usage error naming it.
+// A move that cannot work is refused with the reason.
 // A BASIC program gets the BASIC start unless `basic` keeps it; one too long for it is a usage error.
 ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, BasicChoice basic);
 
@@ -31,7 +39,7 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, Basi
 ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, BasicChoice basic,
                           const OsImageLayout &layout);
 
-// The list rows as the window shows them, "(BASIC start added)" behind a wrapped program's row, then one
-// line per bank with the bytes used and what lies there: the menu, the program that starts there, the
-// rest of one that started in an earlier bank.
+// The list rows as the window shows them, "(BASIC start added)" or "(move start added: ...)" behind a
+// wrapped program's row, then one line per bank with the bytes used and what lies there: the menu, the
+// program that starts there, the rest of one that started in an earlier bank.
 void printCartridgeListing(QTextStream &out, const ProgramList &programs, const OsImageLayout &layout);

@@ -2,6 +2,7 @@
 
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
+#include "core/cartridge/movestart.h"
 #include "core/cartridge/programkind.h"
 #include "core/hextext.h"
 #include "gui/mainwindowui.h"
@@ -72,6 +73,37 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
     return true;
 }
 
+// A program that loads elsewhere than $0801 is offered a start that moves it there, before the question
+// about its first two bytes. True when it got the start; where the start cannot work, the user is told
+// why and the question follows. The questions have no parent window: they are about the file.
+bool chooseMoveStart(UserDialogs &dialogs, const QString &path, const QByteArray &bytes, ProgramEntry &entry)
+{
+    const std::optional<quint16> loadAddress = loadAddressOf(bytes);
+    const QByteArray program = bytes.mid(2);
+    if (!loadAddress || startsWithBasicLoadAddress(bytes) || program.isEmpty())
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    if (const std::optional<QString> refusal = moveStartRefusal(*loadAddress, program.size())) {
+        dialogs.warn(nullptr, MainWindow::tr("No move start"),
+                     MainWindow::tr("%1 loads at %2, but a start that moves it there cannot work.")
+                         .arg(name, hexAddress(*loadAddress)),
+                     MainWindow::tr("%1: %2.").arg(name, *refusal));
+        return false;
+    }
+    const std::optional<quint16> start =
+        dialogs.askMoveStart(nullptr, MainWindow::tr("Load address"),
+                             MainWindow::tr("%1 loads at %2. Add a start that moves it there and starts it with SYS %3?")
+                                 .arg(name, hexAddress(*loadAddress))
+                                 .arg(*loadAddress),
+                             *loadAddress);
+    if (!start)
+        return false;
+    entry.data = *withMoveStart(program, *loadAddress, *start);
+    entry.path = path;
+    entry.movedTo = loadAddress;
+    return true;
+}
+
 } // namespace
 
 void MainWindow::addProgram0()
@@ -107,12 +139,14 @@ bool MainWindow::addProgramFile(const QString &path, const QString &refusalDetai
     if (!readChosenFile(path, ProgramFileLimit, PastLimit::Refuse, bytes, refusalDetail))
         return false;
     // The question has no parent window: it is about the file, asked before the space test.
-    ProgramEntry entry = programFromFile(bytes, path, [&] {
-        return dialogs().askYesNo(nullptr, tr("Warning"),
-                                  tr("First 2 bytes strange. Probably it won't work, better compress it or "
-                                     "something. Truncate first 2 bytes?"),
-                                  loadAddressDetail(path, bytes));
-    });
+    ProgramEntry entry;
+    if (!chooseMoveStart(dialogs(), path, bytes, entry))
+        entry = programFromFile(bytes, path, [&] {
+            return dialogs().askYesNo(nullptr, tr("Warning"),
+                                      tr("First 2 bytes strange. Probably it won't work, better compress it or "
+                                         "something. Truncate first 2 bytes?"),
+                                      loadAddressDetail(path, bytes));
+        });
     if (const char *refusal = programRefusal(entry.length())) {
         dialogs().warn(this, tr("Not adding!"), tr(refusal), refusalDetail);
         return false;

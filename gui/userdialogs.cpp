@@ -1,6 +1,16 @@
 #include "gui/userdialogs.h"
 
+#include "check/settingvalues.h"
+#include "core/hextext.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -84,4 +94,51 @@ void StandardDialogs::reportError(QWidget *parent, const QString &title, const Q
 {
     showMessageBox(QMessageBox::Critical, parent, title, text, informativeText, QMessageBox::Ok,
                    QMessageBox::NoButton);
+}
+
+std::optional<quint16> parseTypedAddress(const QString &text)
+{
+    const QString word = text.trimmed();
+    if (word.startsWith(u'$')) {
+        const QStringView digits = QStringView(word).mid(1);
+        if (digits.size() > 4)
+            return std::nullopt;
+        if (const std::optional<int> value = parseHexDigits(digits))
+            return quint16(*value);
+        return std::nullopt;
+    }
+    if (const std::optional<quint32> value = parseNumber(word, 0xFFFF))
+        return quint16(*value);
+    return std::nullopt;
+}
+
+std::optional<quint16> StandardDialogs::askMoveStart(QWidget *parent, const QString &title, const QString &text,
+                                                     quint16 startAddress)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+
+    auto *advanced = new QGroupBox(QCoreApplication::translate("MainWindow", "Advanced"));
+    auto *form = new QFormLayout(advanced);
+    auto *address = new QLineEdit(hexAddress(startAddress));
+    address->setObjectName(QStringLiteral("moveStartAddress"));
+    address->setToolTip(QCoreApplication::translate("MainWindow", "Where the program starts once it is moved: $C003, 0xC003 or 49155"));
+    form->addRow(QCoreApplication::translate("MainWindow", "Start at:"), address);
+    // The box's grid ends with its buttons' row: the field goes in above them.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        QDialogButtonBox *buttons = box.findChild<QDialogButtonBox *>();
+        const int columns = grid->columnCount();
+        if (buttons)
+            grid->removeWidget(buttons);
+        grid->addWidget(advanced, grid->rowCount(), 0, 1, columns);
+        if (buttons)
+            grid->addWidget(buttons, grid->rowCount(), 0, 1, columns);
+    }
+    QAbstractButton *yes = box.button(QMessageBox::Yes);
+    QObject::connect(address, &QLineEdit::textChanged, yes,
+                     [yes](const QString &typed) { yes->setEnabled(parseTypedAddress(typed).has_value()); });
+    if (box.exec() != QMessageBox::Yes)
+        return std::nullopt;
+    return parseTypedAddress(address->text());
 }

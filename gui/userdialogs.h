@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 class QWidget;
 
 // The filter of every dialog that opens or saves a menu or ROM image (translated in the context "MainWindow").
@@ -45,7 +47,22 @@ public:
     }
     virtual void reportError(QWidget *parent, const QString &title, const QString &text,
                              const QString &informativeText = {}) = 0;
+    // A question whether to add a start that moves a program to its load address, Yes the default, with
+    // an "Advanced" field for the address it starts at, `startAddress` until the user types another.
+    // Yes gives the address; No, closing the box or Escape none. (Answered by askYesNo, with the address
+    // offered, unless a dialog set shows it otherwise.)
+    virtual std::optional<quint16> askMoveStart(QWidget *parent, const QString &title, const QString &text,
+                                                quint16 startAddress)
+    {
+        if (!askYesNo(parent, title, text, {}, DefaultAnswer::Yes))
+            return std::nullopt;
+        return startAddress;
+    }
 };
+
+// An address as the Advanced field takes it: $ and hex digits as the C64's monitors write it, 0x and hex
+// digits, or decimal as SYS takes it; none for anything else or past $FFFF.
+std::optional<quint16> parseTypedAddress(const QString &text);
 
 // The standard Qt file dialogs and message boxes.
 class StandardDialogs : public UserDialogs {
@@ -64,4 +81,6 @@ public:
                       DefaultAnswer defaultAnswer) override;
     void reportError(QWidget *parent, const QString &title, const QString &text,
                      const QString &informativeText) override;
+    std::optional<quint16> askMoveStart(QWidget *parent, const QString &title, const QString &text,
+                                        quint16 startAddress) override;
 };

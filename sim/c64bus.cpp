@@ -17,6 +17,7 @@ C64Bus::C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock)
     : cartridge_(cartridge)
     , random_(random)
     , clock_(clock)
+    , sid_(clock)
 {
     for (auto &byte : ram_)
         byte = random_.byte();
@@ -138,6 +139,8 @@ uint8_t C64Bus::readIo(uint16_t address)
         return value;
     if (address < Vic::end)
         return vic_.read(address);
+    if (address < Sid::end)
+        return sid_.read(address);
     if (address >= colourRamStart && address < colourRamStart + colourRamSize)
         return uint8_t((random_.byte() & 0xF0) | colourRam_[address - colourRamStart]); // upper nibble: open bus
     if (address >= cartridgeIoStart)
@@ -151,6 +154,10 @@ void C64Bus::writeIo(uint16_t address, uint8_t value)
         return;
     if (address < Vic::end) {
         vic_.write(address, value);
+        return;
+    }
+    if (address < Sid::end) {
+        sid_.write(address, value);
         return;
     }
     if (address >= colourRamStart && address < colourRamStart + colourRamSize) {

@@ -5,6 +5,7 @@
 #include "sim/cartridge.h"
 #include "sim/iochips.h"
 #include "sim/random.h"
+#include "sim/sid.h"
 #include "sim/vic.h"
 
 #include <array>
@@ -20,6 +21,7 @@ namespace kelpasim {
 // KERNAL's hardware vectors, and whatever runs in ROM is the business of the stand-ins; with the
 // user's ROMs and the chips attached, the real KERNAL and BASIC run on it. The VIC-II's registers are the
 // bus's own: both machines draw the picture from them, and its raster runs as the machine's clock moves.
+// The SID is read as programs read it on either machine.
 class C64Bus : public Bus
 {
 public:
@@ -37,7 +39,7 @@ public:
     static constexpr uint16_t vicRegisterMask = 0x3F; // the VIC's 64 registers repeat through $D000-$D3FF
     static constexpr uint16_t cia2PortA = 0xDD00, cia2DirectionA = 0xDD02;
 
-    // `clock` is the cycle count that cartridge writes are stamped with.
+    // `clock` is the cycle count that cartridge writes are stamped with and that the SID runs on.
     C64Bus(Cartridge &cartridge, Random &random, const uint64_t &clock);
 
     // Both stay owned by the caller and must outlive the bus.
@@ -84,6 +86,7 @@ private:
     Cartridge &cartridge_;
     Random &random_;
     const uint64_t &clock_;
+    Sid sid_;
     std::array<uint8_t, 65536> ram_{};
     std::array<Area, 16> map_{};
     uint8_t portDirection_ = 0x00; // all lines inputs at power-on: the pull-ups select BASIC, KERNAL and I/O

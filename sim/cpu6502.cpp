@@ -1,33 +1,11 @@
 #include "sim/cpu6502.h"
 
 #include "sim/formatted.h"
-
-#include <array>
+#include "sim/opcodetable.h"
 
 namespace kelpasim {
 
 namespace {
-
-// Cycles of each opcode before page-crossing and branch penalties; 0 marks an undocumented opcode.
-constexpr std::array<uint8_t, 256> baseCycles = {
-//  x0 x1 x2 x3 x4 x5 x6 x7 x8 x9 xA xB xC xD xE xF
-    7, 6, 0, 0, 0, 3, 5, 0, 3, 2, 2, 0, 0, 4, 6, 0, // 0x
-    2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0, // 1x
-    6, 6, 0, 0, 3, 3, 5, 0, 4, 2, 2, 0, 4, 4, 6, 0, // 2x
-    2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0, // 3x
-    6, 6, 0, 0, 0, 3, 5, 0, 3, 2, 2, 0, 3, 4, 6, 0, // 4x
-    2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0, // 5x
-    6, 6, 0, 0, 0, 3, 5, 0, 4, 2, 2, 0, 5, 4, 6, 0, // 6x
-    2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0, // 7x
-    0, 6, 0, 0, 3, 3, 3, 0, 2, 0, 2, 0, 4, 4, 4, 0, // 8x
-    2, 6, 0, 0, 4, 4, 4, 0, 2, 5, 2, 0, 0, 5, 0, 0, // 9x
-    2, 6, 2, 0, 3, 3, 3, 0, 2, 2, 2, 0, 4, 4, 4, 0, // Ax
-    2, 5, 0, 0, 4, 4, 4, 0, 2, 4, 2, 0, 4, 4, 4, 0, // Bx
-    2, 6, 0, 0, 3, 3, 5, 0, 2, 2, 2, 0, 4, 4, 6, 0, // Cx
-    2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0, // Dx
-    2, 6, 0, 0, 3, 3, 5, 0, 2, 2, 2, 0, 4, 4, 6, 0, // Ex
-    2, 5, 0, 0, 0, 4, 6, 0, 2, 4, 0, 0, 0, 4, 7, 0, // Fx
-};
 
 constexpr bool samePage(uint16_t a, uint16_t b) { return (a & 0xFF00) == (b & 0xFF00); }
 
@@ -97,35 +75,63 @@ uint16_t Cpu6502::readWord(uint16_t address)
     return uint16_t(low | (read(uint16_t(address + 1)) << 8));
 }
 
-uint16_t Cpu6502::zeroPage() { return fetch(); }
-
-uint16_t Cpu6502::zeroPageIndexed(uint8_t index) { return uint8_t(fetch() + index); }
-
-uint16_t Cpu6502::absolute() { return fetchWord(); }
-
-uint16_t Cpu6502::absoluteIndexed(uint8_t index, bool pagePenalty)
+Cpu6502::Target Cpu6502::target(const Opcode &opcode)
 {
-    const uint16_t base = fetchWord();
+    switch (opcode.mode) {
+    case AddressMode::ZeroPage: {
+        const uint16_t address = fetch();
+        return {address, address};
+    }
+    case AddressMode::ZeroPageX:
+    case AddressMode::ZeroPageY: {
+        // Zero-page indexing wraps within the zero page.
+        const uint8_t base = fetch();
+        return {base, uint8_t(base + (opcode.mode == AddressMode::ZeroPageX ? x_ : y_))};
+    }
+    case AddressMode::Absolute: {
+        const uint16_t address = fetchWord();
+        return {address, address};
+    }
+    case AddressMode::AbsoluteX: return indexed(fetchWord(), x_, opcode);
+    case AddressMode::AbsoluteY: return indexed(fetchWord(), y_, opcode);
+    case AddressMode::IndirectX: {
+        // The pointer lies in the zero page, its high byte too: ($FF,X) with X = 0 reads $FF and $00.
+        const uint8_t pointer = uint8_t(fetch() + x_);
+        const uint16_t address = uint16_t(read(pointer) | (read(uint8_t(pointer + 1)) << 8));
+        return {address, address};
+    }
+    case AddressMode::IndirectY: {
+        const uint8_t pointer = fetch();
+        return indexed(uint16_t(read(pointer) | (read(uint8_t(pointer + 1)) << 8)), y_, opcode);
+    }
+    case AddressMode::Implied:
+    case AddressMode::Accumulator:
+    case AddressMode::Immediate:
+    case AddressMode::Indirect:
+    case AddressMode::Relative:
+        break;
+    }
+    return {0, 0};
+}
+
+Cpu6502::Target Cpu6502::indexed(uint16_t base, uint8_t index, const Opcode &opcode)
+{
     const uint16_t address = uint16_t(base + index);
-    if (pagePenalty && !samePage(base, address))
-        ++extraCycles_;
-    return address;
+    const bool crossed = !samePage(base, address);
+    // The 6510 adds the index to the low byte first and reads there, in the old page, while it carries
+    // into the high byte. A read that needed no carry has its byte then; one that crossed reads again,
+    // a cycle later. Stores and read-modify-writes always make that read: a STA $DC00,X with X = $0D
+    // reads $DC0D, and acknowledges CIA 1's interrupts, before it writes.
+    if (crossed || opcode.family != Family::Read)
+        read(uint16_t((base & 0xFF00) | (address & 0x00FF)));
+    if (crossed)
+        extraCycles_ += opcode.pageCrossCycles;
+    return {base, address};
 }
 
-uint16_t Cpu6502::indexedIndirect()
+uint8_t Cpu6502::operand(const Opcode &opcode)
 {
-    const uint8_t pointer = uint8_t(fetch() + x_);
-    return uint16_t(read(pointer) | (read(uint8_t(pointer + 1)) << 8));
-}
-
-uint16_t Cpu6502::indirectIndexed(bool pagePenalty)
-{
-    const uint8_t pointer = fetch();
-    const uint16_t base = uint16_t(read(pointer) | (read(uint8_t(pointer + 1)) << 8));
-    const uint16_t address = uint16_t(base + y_);
-    if (pagePenalty && !samePage(base, address))
-        ++extraCycles_;
-    return address;
+    return opcode.mode == AddressMode::Immediate ? fetch() : read(address(opcode));
 }
 
 void Cpu6502::setNZ(uint8_t value)
@@ -253,6 +259,88 @@ uint8_t Cpu6502::dec(uint8_t value)
     return value;
 }
 
+// The undocumented read-modify-write opcodes shift or step the byte in memory, then hand the result to
+// an accumulator operation, whose flags they leave (the shift's carry feeds RRA's addition).
+uint8_t Cpu6502::slo(uint8_t value)
+{
+    value = asl(value);
+    a_ |= value;
+    setNZ(a_);
+    return value;
+}
+
+uint8_t Cpu6502::rla(uint8_t value)
+{
+    value = rol(value);
+    a_ &= value;
+    setNZ(a_);
+    return value;
+}
+
+uint8_t Cpu6502::sre(uint8_t value)
+{
+    value = lsr(value);
+    a_ ^= value;
+    setNZ(a_);
+    return value;
+}
+
+uint8_t Cpu6502::rra(uint8_t value)
+{
+    value = ror(value);
+    adc(value);
+    return value;
+}
+
+uint8_t Cpu6502::dcp(uint8_t value)
+{
+    --value;
+    compare(a_, value);
+    return value;
+}
+
+uint8_t Cpu6502::isc(uint8_t value)
+{
+    ++value;
+    sbc(value);
+    return value;
+}
+
+// AND, then ROR A, with the adder's flags: C is bit 6 of the result and V is bit 6 XOR bit 5. In decimal
+// mode N, Z and V stay those of the rotated byte, while the adder corrects it by the AND's digits: each
+// digit that is 5 or more (an odd one counted one higher) adds 6 to its digit of the result, and the
+// high digit's correction is the carry, in place of bit 6.
+void Cpu6502::arr(uint8_t value)
+{
+    const uint8_t anded = a_ & value;
+    uint8_t result = uint8_t((anded >> 1) | ((p_ & Carry) ? 0x80 : 0));
+    setNZ(result);
+    p_ = uint8_t(p_ & ~(Carry | Overflow));
+    if ((result ^ (result << 1)) & 0x40)
+        p_ |= Overflow;
+    if (!(p_ & Decimal)) {
+        if (result & 0x40)
+            p_ |= Carry;
+        a_ = result;
+        return;
+    }
+    if ((anded & 0x0F) + (anded & 0x01) > 0x05)
+        result = uint8_t((result & 0xF0) | ((result + 0x06) & 0x0F));
+    if ((anded & 0xF0) + (anded & 0x10) > 0x50) {
+        result = uint8_t(result + 0x60);
+        p_ |= Carry;
+    }
+    a_ = result;
+}
+
+// X = (A AND X) - operand, flagged as CMP does it: no borrow in, decimal mode ignored.
+void Cpu6502::sbx(uint8_t value)
+{
+    const uint8_t anded = a_ & x_;
+    compare(anded, value);
+    x_ = uint8_t(anded - value);
+}
+
 // The NMOS 6502 writes the unmodified byte back before the result: I/O registers see two writes,
 // which a cartridge that counts writes to $DE00 counts twice.
 template<typename Op>
@@ -261,6 +349,47 @@ void Cpu6502::readModifyWrite(uint16_t address, Op op)
     const uint8_t value = read(address);
     write(address, value);
     write(address, (this->*op)(value));
+}
+
+template<typename Op>
+void Cpu6502::modify(const Opcode &opcode, Op op)
+{
+    if (opcode.mode == AddressMode::Accumulator)
+        a_ = (this->*op)(a_);
+    else
+        readModifyWrite(address(opcode), op);
+}
+
+// SHA, SHX, SHY and TAS store the register AND the base address's high byte plus one. When the index
+// carries into the high byte, the 6510 has no time to add the carry: the stored value takes its place.
+void Cpu6502::storeAndHighByte(const Opcode &opcode, uint8_t value)
+{
+    const Target where = target(opcode);
+    const uint8_t stored = value & uint8_t((where.base >> 8) + 1);
+    const uint16_t address = samePage(where.base, where.address) ? where.address
+                                                                 : uint16_t((stored << 8) | (where.address & 0xFF));
+    write(address, stored);
+}
+
+void Cpu6502::jump(const Opcode &opcode)
+{
+    const uint16_t pointer = fetchWord();
+    if (opcode.mode == AddressMode::Absolute) {
+        pc_ = pointer;
+        return;
+    }
+    // JMP ($xxFF) takes the high byte from $xx00: the pointer's increment never carries.
+    const uint8_t low = read(pointer);
+    pc_ = uint16_t(low | (read(uint16_t((pointer & 0xFF00) | uint8_t(pointer + 1))) << 8));
+}
+
+void Cpu6502::jumpToSubroutine()
+{
+    const uint8_t low = fetch();
+    // JSR pushes the address of its own last byte before it reads it; RTS adds the missing 1.
+    push(uint8_t(pc_ >> 8));
+    push(uint8_t(pc_));
+    pc_ = uint16_t(low | (fetch() << 8));
 }
 
 void Cpu6502::branch(bool taken)
@@ -287,8 +416,120 @@ void Cpu6502::halt(uint16_t address, uint8_t opcode)
 {
     halted_ = true;
     errorAddress_ = address;
-    error_ = formatted("undocumented opcode $%02X at $%04X", opcode, address);
+    error_ = formatted("JAM opcode $%02X at $%04X", opcode, address);
     pc_ = address;
+}
+
+void Cpu6502::execute(const Opcode &opcode)
+{
+    switch (opcode.operation) {
+    // Loads and stores
+    case Operation::Lda: a_ = operand(opcode); setNZ(a_); break;
+    case Operation::Ldx: x_ = operand(opcode); setNZ(x_); break;
+    case Operation::Ldy: y_ = operand(opcode); setNZ(y_); break;
+    case Operation::Lax: a_ = x_ = operand(opcode); setNZ(a_); break;
+    case Operation::Sta: write(address(opcode), a_); break;
+    case Operation::Stx: write(address(opcode), x_); break;
+    case Operation::Sty: write(address(opcode), y_); break;
+    case Operation::Sax: write(address(opcode), a_ & x_); break;
+    case Operation::Sha: storeAndHighByte(opcode, a_ & x_); break;
+    case Operation::Shx: storeAndHighByte(opcode, x_); break;
+    case Operation::Shy: storeAndHighByte(opcode, y_); break;
+    case Operation::Tas:
+        s_ = a_ & x_;
+        storeAndHighByte(opcode, s_);
+        break;
+    case Operation::Las: a_ = x_ = s_ = operand(opcode) & s_; setNZ(a_); break;
+
+    // Transfers and stack
+    case Operation::Tax: x_ = a_; setNZ(x_); break;
+    case Operation::Tay: y_ = a_; setNZ(y_); break;
+    case Operation::Txa: a_ = x_; setNZ(a_); break;
+    case Operation::Tya: a_ = y_; setNZ(a_); break;
+    case Operation::Tsx: x_ = s_; setNZ(x_); break;
+    case Operation::Txs: s_ = x_; break;
+    case Operation::Pha: push(a_); break;
+    case Operation::Php: push(uint8_t(p_ | Break | Unused)); break;
+    case Operation::Pla: a_ = pull(); setNZ(a_); break;
+    case Operation::Plp: p_ = uint8_t((pull() | Unused) & ~Break); break;
+
+    // Logic and arithmetic
+    case Operation::And: a_ &= operand(opcode); setNZ(a_); break;
+    case Operation::Ora: a_ |= operand(opcode); setNZ(a_); break;
+    case Operation::Eor: a_ ^= operand(opcode); setNZ(a_); break;
+    case Operation::Adc: adc(operand(opcode)); break;
+    case Operation::Sbc: sbc(operand(opcode)); break;
+    case Operation::Cmp: compare(a_, operand(opcode)); break;
+    case Operation::Cpx: compare(x_, operand(opcode)); break;
+    case Operation::Cpy: compare(y_, operand(opcode)); break;
+    case Operation::Bit: bit(operand(opcode)); break;
+    case Operation::Anc:
+        // AND, with bit 7 of the result copied into C as ASL would move it
+        a_ &= operand(opcode);
+        setNZ(a_);
+        p_ = uint8_t((p_ & ~Carry) | (a_ >> 7));
+        break;
+    case Operation::Alr: a_ = lsr(a_ & operand(opcode)); break;
+    case Operation::Arr: arr(operand(opcode)); break;
+    case Operation::Sbx: sbx(operand(opcode)); break;
+    // ANE and LXA mix A into the result through a chip-dependent constant; $EE is the value that the
+    // C64's 6510s show and that programs written on them rely on.
+    case Operation::Ane: a_ = (a_ | 0xEE) & x_ & operand(opcode); setNZ(a_); break;
+    case Operation::Lxa: a_ = x_ = (a_ | 0xEE) & operand(opcode); setNZ(a_); break;
+
+    // Increments, decrements, shifts and the undocumented combinations built on them
+    case Operation::Inc: modify(opcode, &Cpu6502::inc); break;
+    case Operation::Dec: modify(opcode, &Cpu6502::dec); break;
+    case Operation::Asl: modify(opcode, &Cpu6502::asl); break;
+    case Operation::Lsr: modify(opcode, &Cpu6502::lsr); break;
+    case Operation::Rol: modify(opcode, &Cpu6502::rol); break;
+    case Operation::Ror: modify(opcode, &Cpu6502::ror); break;
+    case Operation::Slo: modify(opcode, &Cpu6502::slo); break;
+    case Operation::Rla: modify(opcode, &Cpu6502::rla); break;
+    case Operation::Sre: modify(opcode, &Cpu6502::sre); break;
+    case Operation::Rra: modify(opcode, &Cpu6502::rra); break;
+    case Operation::Dcp: modify(opcode, &Cpu6502::dcp); break;
+    case Operation::Isc: modify(opcode, &Cpu6502::isc); break;
+    case Operation::Inx: setNZ(++x_); break;
+    case Operation::Iny: setNZ(++y_); break;
+    case Operation::Dex: setNZ(--x_); break;
+    case Operation::Dey: setNZ(--y_); break;
+
+    // Flags
+    case Operation::Clc: p_ &= uint8_t(~Carry); break;
+    case Operation::Sec: p_ |= Carry; break;
+    case Operation::Cli: p_ &= uint8_t(~InterruptDisable); break;
+    case Operation::Sei: p_ |= InterruptDisable; break;
+    case Operation::Cld: p_ &= uint8_t(~Decimal); break;
+    case Operation::Sed: p_ |= Decimal; break;
+    case Operation::Clv: p_ &= uint8_t(~Overflow); break;
+
+    // Branches and jumps
+    case Operation::Bpl: branch(!(p_ & Negative)); break;
+    case Operation::Bmi: branch(p_ & Negative); break;
+    case Operation::Bvc: branch(!(p_ & Overflow)); break;
+    case Operation::Bvs: branch(p_ & Overflow); break;
+    case Operation::Bcc: branch(!(p_ & Carry)); break;
+    case Operation::Bcs: branch(p_ & Carry); break;
+    case Operation::Bne: branch(!(p_ & Zero)); break;
+    case Operation::Beq: branch(p_ & Zero); break;
+    case Operation::Jmp: jump(opcode); break;
+    case Operation::Jsr: jumpToSubroutine(); break;
+    case Operation::Rts: returnFromSubroutine(); break;
+    case Operation::Rti: returnFromInterrupt(); break;
+    case Operation::Brk:
+        ++pc_; // BRK skips a padding byte: RTI returns two bytes past the opcode
+        enterInterrupt(irqVector, true);
+        break;
+
+    // The NOPs with an operand read it, as the instruction they share their addressing with does.
+    case Operation::Nop:
+        if (opcode.mode != AddressMode::Implied)
+            operand(opcode);
+        break;
+    case Operation::Jam: // step() halts before it gets here
+        break;
+    }
 }
 
 int Cpu6502::step()
@@ -307,198 +548,20 @@ int Cpu6502::step()
     }
 
     const uint16_t opcodeAddress = pc_;
-    const uint8_t opcode = fetch();
-    const bool maskedBefore = p_ & InterruptDisable;
-    extraCycles_ = 0;
-
-    switch (opcode) {
-    // Loads and stores
-    case 0xA9: a_ = fetch(); setNZ(a_); break;
-    case 0xA5: a_ = read(zeroPage()); setNZ(a_); break;
-    case 0xB5: a_ = read(zeroPageIndexed(x_)); setNZ(a_); break;
-    case 0xAD: a_ = read(absolute()); setNZ(a_); break;
-    case 0xBD: a_ = read(absoluteIndexed(x_, true)); setNZ(a_); break;
-    case 0xB9: a_ = read(absoluteIndexed(y_, true)); setNZ(a_); break;
-    case 0xA1: a_ = read(indexedIndirect()); setNZ(a_); break;
-    case 0xB1: a_ = read(indirectIndexed(true)); setNZ(a_); break;
-    case 0xA2: x_ = fetch(); setNZ(x_); break;
-    case 0xA6: x_ = read(zeroPage()); setNZ(x_); break;
-    case 0xB6: x_ = read(zeroPageIndexed(y_)); setNZ(x_); break;
-    case 0xAE: x_ = read(absolute()); setNZ(x_); break;
-    case 0xBE: x_ = read(absoluteIndexed(y_, true)); setNZ(x_); break;
-    case 0xA0: y_ = fetch(); setNZ(y_); break;
-    case 0xA4: y_ = read(zeroPage()); setNZ(y_); break;
-    case 0xB4: y_ = read(zeroPageIndexed(x_)); setNZ(y_); break;
-    case 0xAC: y_ = read(absolute()); setNZ(y_); break;
-    case 0xBC: y_ = read(absoluteIndexed(x_, true)); setNZ(y_); break;
-    case 0x85: write(zeroPage(), a_); break;
-    case 0x95: write(zeroPageIndexed(x_), a_); break;
-    case 0x8D: write(absolute(), a_); break;
-    case 0x9D: write(absoluteIndexed(x_, false), a_); break;
-    case 0x99: write(absoluteIndexed(y_, false), a_); break;
-    case 0x81: write(indexedIndirect(), a_); break;
-    case 0x91: write(indirectIndexed(false), a_); break;
-    case 0x86: write(zeroPage(), x_); break;
-    case 0x96: write(zeroPageIndexed(y_), x_); break;
-    case 0x8E: write(absolute(), x_); break;
-    case 0x84: write(zeroPage(), y_); break;
-    case 0x94: write(zeroPageIndexed(x_), y_); break;
-    case 0x8C: write(absolute(), y_); break;
-
-    // Transfers and stack
-    case 0xAA: x_ = a_; setNZ(x_); break;
-    case 0xA8: y_ = a_; setNZ(y_); break;
-    case 0x8A: a_ = x_; setNZ(a_); break;
-    case 0x98: a_ = y_; setNZ(a_); break;
-    case 0xBA: x_ = s_; setNZ(x_); break;
-    case 0x9A: s_ = x_; break;
-    case 0x48: push(a_); break;
-    case 0x08: push(uint8_t(p_ | Break | Unused)); break;
-    case 0x68: a_ = pull(); setNZ(a_); break;
-    case 0x28: p_ = uint8_t((pull() | Unused) & ~Break); break;
-
-    // Logic and arithmetic
-    case 0x29: a_ &= fetch(); setNZ(a_); break;
-    case 0x25: a_ &= read(zeroPage()); setNZ(a_); break;
-    case 0x35: a_ &= read(zeroPageIndexed(x_)); setNZ(a_); break;
-    case 0x2D: a_ &= read(absolute()); setNZ(a_); break;
-    case 0x3D: a_ &= read(absoluteIndexed(x_, true)); setNZ(a_); break;
-    case 0x39: a_ &= read(absoluteIndexed(y_, true)); setNZ(a_); break;
-    case 0x21: a_ &= read(indexedIndirect()); setNZ(a_); break;
-    case 0x31: a_ &= read(indirectIndexed(true)); setNZ(a_); break;
-    case 0x09: a_ |= fetch(); setNZ(a_); break;
-    case 0x05: a_ |= read(zeroPage()); setNZ(a_); break;
-    case 0x15: a_ |= read(zeroPageIndexed(x_)); setNZ(a_); break;
-    case 0x0D: a_ |= read(absolute()); setNZ(a_); break;
-    case 0x1D: a_ |= read(absoluteIndexed(x_, true)); setNZ(a_); break;
-    case 0x19: a_ |= read(absoluteIndexed(y_, true)); setNZ(a_); break;
-    case 0x01: a_ |= read(indexedIndirect()); setNZ(a_); break;
-    case 0x11: a_ |= read(indirectIndexed(true)); setNZ(a_); break;
-    case 0x49: a_ ^= fetch(); setNZ(a_); break;
-    case 0x45: a_ ^= read(zeroPage()); setNZ(a_); break;
-    case 0x55: a_ ^= read(zeroPageIndexed(x_)); setNZ(a_); break;
-    case 0x4D: a_ ^= read(absolute()); setNZ(a_); break;
-    case 0x5D: a_ ^= read(absoluteIndexed(x_, true)); setNZ(a_); break;
-    case 0x59: a_ ^= read(absoluteIndexed(y_, true)); setNZ(a_); break;
-    case 0x41: a_ ^= read(indexedIndirect()); setNZ(a_); break;
-    case 0x51: a_ ^= read(indirectIndexed(true)); setNZ(a_); break;
-    case 0x69: adc(fetch()); break;
-    case 0x65: adc(read(zeroPage())); break;
-    case 0x75: adc(read(zeroPageIndexed(x_))); break;
-    case 0x6D: adc(read(absolute())); break;
-    case 0x7D: adc(read(absoluteIndexed(x_, true))); break;
-    case 0x79: adc(read(absoluteIndexed(y_, true))); break;
-    case 0x61: adc(read(indexedIndirect())); break;
-    case 0x71: adc(read(indirectIndexed(true))); break;
-    case 0xE9: sbc(fetch()); break;
-    case 0xE5: sbc(read(zeroPage())); break;
-    case 0xF5: sbc(read(zeroPageIndexed(x_))); break;
-    case 0xED: sbc(read(absolute())); break;
-    case 0xFD: sbc(read(absoluteIndexed(x_, true))); break;
-    case 0xF9: sbc(read(absoluteIndexed(y_, true))); break;
-    case 0xE1: sbc(read(indexedIndirect())); break;
-    case 0xF1: sbc(read(indirectIndexed(true))); break;
-    case 0xC9: compare(a_, fetch()); break;
-    case 0xC5: compare(a_, read(zeroPage())); break;
-    case 0xD5: compare(a_, read(zeroPageIndexed(x_))); break;
-    case 0xCD: compare(a_, read(absolute())); break;
-    case 0xDD: compare(a_, read(absoluteIndexed(x_, true))); break;
-    case 0xD9: compare(a_, read(absoluteIndexed(y_, true))); break;
-    case 0xC1: compare(a_, read(indexedIndirect())); break;
-    case 0xD1: compare(a_, read(indirectIndexed(true))); break;
-    case 0xE0: compare(x_, fetch()); break;
-    case 0xE4: compare(x_, read(zeroPage())); break;
-    case 0xEC: compare(x_, read(absolute())); break;
-    case 0xC0: compare(y_, fetch()); break;
-    case 0xC4: compare(y_, read(zeroPage())); break;
-    case 0xCC: compare(y_, read(absolute())); break;
-    case 0x24: bit(read(zeroPage())); break;
-    case 0x2C: bit(read(absolute())); break;
-
-    // Increments, decrements and shifts
-    case 0xE6: readModifyWrite(zeroPage(), &Cpu6502::inc); break;
-    case 0xF6: readModifyWrite(zeroPageIndexed(x_), &Cpu6502::inc); break;
-    case 0xEE: readModifyWrite(absolute(), &Cpu6502::inc); break;
-    case 0xFE: readModifyWrite(absoluteIndexed(x_, false), &Cpu6502::inc); break;
-    case 0xC6: readModifyWrite(zeroPage(), &Cpu6502::dec); break;
-    case 0xD6: readModifyWrite(zeroPageIndexed(x_), &Cpu6502::dec); break;
-    case 0xCE: readModifyWrite(absolute(), &Cpu6502::dec); break;
-    case 0xDE: readModifyWrite(absoluteIndexed(x_, false), &Cpu6502::dec); break;
-    case 0xE8: setNZ(++x_); break;
-    case 0xC8: setNZ(++y_); break;
-    case 0xCA: setNZ(--x_); break;
-    case 0x88: setNZ(--y_); break;
-    case 0x0A: a_ = asl(a_); break;
-    case 0x06: readModifyWrite(zeroPage(), &Cpu6502::asl); break;
-    case 0x16: readModifyWrite(zeroPageIndexed(x_), &Cpu6502::asl); break;
-    case 0x0E: readModifyWrite(absolute(), &Cpu6502::asl); break;
-    case 0x1E: readModifyWrite(absoluteIndexed(x_, false), &Cpu6502::asl); break;
-    case 0x4A: a_ = lsr(a_); break;
-    case 0x46: readModifyWrite(zeroPage(), &Cpu6502::lsr); break;
-    case 0x56: readModifyWrite(zeroPageIndexed(x_), &Cpu6502::lsr); break;
-    case 0x4E: readModifyWrite(absolute(), &Cpu6502::lsr); break;
-    case 0x5E: readModifyWrite(absoluteIndexed(x_, false), &Cpu6502::lsr); break;
-    case 0x2A: a_ = rol(a_); break;
-    case 0x26: readModifyWrite(zeroPage(), &Cpu6502::rol); break;
-    case 0x36: readModifyWrite(zeroPageIndexed(x_), &Cpu6502::rol); break;
-    case 0x2E: readModifyWrite(absolute(), &Cpu6502::rol); break;
-    case 0x3E: readModifyWrite(absoluteIndexed(x_, false), &Cpu6502::rol); break;
-    case 0x6A: a_ = ror(a_); break;
-    case 0x66: readModifyWrite(zeroPage(), &Cpu6502::ror); break;
-    case 0x76: readModifyWrite(zeroPageIndexed(x_), &Cpu6502::ror); break;
-    case 0x6E: readModifyWrite(absolute(), &Cpu6502::ror); break;
-    case 0x7E: readModifyWrite(absoluteIndexed(x_, false), &Cpu6502::ror); break;
-
-    // Flags
-    case 0x18: p_ &= uint8_t(~Carry); break;
-    case 0x38: p_ |= Carry; break;
-    case 0x58: p_ &= uint8_t(~InterruptDisable); break;
-    case 0x78: p_ |= InterruptDisable; break;
-    case 0xD8: p_ &= uint8_t(~Decimal); break;
-    case 0xF8: p_ |= Decimal; break;
-    case 0xB8: p_ &= uint8_t(~Overflow); break;
-
-    // Branches and jumps
-    case 0x10: branch(!(p_ & Negative)); break;
-    case 0x30: branch(p_ & Negative); break;
-    case 0x50: branch(!(p_ & Overflow)); break;
-    case 0x70: branch(p_ & Overflow); break;
-    case 0x90: branch(!(p_ & Carry)); break;
-    case 0xB0: branch(p_ & Carry); break;
-    case 0xD0: branch(!(p_ & Zero)); break;
-    case 0xF0: branch(p_ & Zero); break;
-    case 0x4C: pc_ = fetchWord(); break;
-    case 0x6C: {
-        // JMP ($xxFF) takes the high byte from $xx00: the pointer's increment never carries.
-        const uint16_t pointer = fetchWord();
-        const uint8_t low = read(pointer);
-        pc_ = uint16_t(low | (read(uint16_t((pointer & 0xFF00) | uint8_t(pointer + 1))) << 8));
-        break;
-    }
-    case 0x20: {
-        const uint8_t low = fetch();
-        // JSR pushes the address of its own last byte; RTS adds the missing 1.
-        push(uint8_t(pc_ >> 8));
-        push(uint8_t(pc_));
-        pc_ = uint16_t(low | (fetch() << 8));
-        break;
-    }
-    case 0x60: returnFromSubroutine(); break;
-    case 0x40: returnFromInterrupt(); break;
-    case 0x00:
-        ++pc_; // BRK skips a padding byte: RTI returns two bytes past the opcode
-        enterInterrupt(irqVector, true);
-        break;
-    case 0xEA: break;
-
-    default:
-        halt(opcodeAddress, opcode);
+    const uint8_t code = fetch();
+    const Opcode &opcode = opcodeTable[code];
+    if (opcode.operation == Operation::Jam) {
+        halt(opcodeAddress, code);
         return 0;
     }
+    const bool maskedBefore = p_ & InterruptDisable;
+    extraCycles_ = 0;
+    execute(opcode);
 
-    const bool pollSeesOldMask = opcode == 0x58 || opcode == 0x78 || opcode == 0x28;
+    const bool pollSeesOldMask = opcode.operation == Operation::Cli || opcode.operation == Operation::Sei
+        || opcode.operation == Operation::Plp;
     interruptsMaskedForPoll_ = pollSeesOldMask ? maskedBefore : bool(p_ & InterruptDisable);
-    return baseCycles[opcode] + extraCycles_;
+    return opcode.cycles + extraCycles_;
 }
 
 } // namespace kelpasim

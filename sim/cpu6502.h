@@ -7,9 +7,19 @@
 
 namespace kelpasim {
 
-// The NMOS 6502 as the C64's 6510 runs it: the 151 documented opcodes with their exact cycle counts,
-// decimal mode as the NMOS part computes it, and IRQ/NMI/BRK/RTI. An undocumented opcode halts the CPU
-// with a message naming its address and byte, so an image that strays into data is caught, not guessed at.
+struct Opcode;
+
+// The NMOS 6502 as the C64's 6510 runs it: every one of the 256 opcodes from one table (sim/opcodetable.h),
+// the undocumented ones included, with their cycle counts, decimal mode as the NMOS part computes it, and
+// IRQ/NMI/BRK/RTI. Only the twelve JAM opcodes stop it, as they lock up the real CPU until reset: the halt
+// names the opcode and its address.
+//
+// An instruction runs whole within step(), which returns its cycles: the table's base count, plus one where
+// indexing crosses a page on a read (the table's pageCrossCycles), plus one or two for a taken branch; 7 for
+// an interrupt. Bus accesses happen in the instruction's order, with those extra accesses that I/O registers
+// notice: the unchanged byte that a read-modify-write writes back before the result, and the read at the
+// not yet carried address of an indexed access (sim/opcodetable.h's Family). The dummy reads of the
+// instruction stream, the stack and the zero page are left out: they reach no I/O register.
 class Cpu6502
 {
 public:
@@ -32,7 +42,7 @@ public:
 
     // Starts from the reset vector with interrupts disabled; the caller counts the sequence's 7 cycles.
     void reset();
-    // Runs one instruction or takes a pending interrupt; returns its cycles (0 once halted).
+    // Runs one instruction or takes a pending interrupt; returns its cycles (0 on a JAM and once halted).
     int step();
 
     uint16_t pc() const { return pc_; }
@@ -79,12 +89,17 @@ private:
     uint16_t fetchWord();
     uint16_t readWord(uint16_t address);
 
-    uint16_t zeroPage();
-    uint16_t zeroPageIndexed(uint8_t index);
-    uint16_t absolute();
-    uint16_t absoluteIndexed(uint8_t index, bool pagePenalty);
-    uint16_t indexedIndirect();
-    uint16_t indirectIndexed(bool pagePenalty);
+    // Where an opcode's operand lies: `base` before the index is added, `address` after it.
+    struct Target
+    {
+        uint16_t base;
+        uint16_t address;
+    };
+    Target target(const Opcode &opcode);
+    Target indexed(uint16_t base, uint8_t index, const Opcode &opcode);
+    uint16_t address(const Opcode &opcode) { return target(opcode).address; }
+    uint8_t operand(const Opcode &opcode);
+    void execute(const Opcode &opcode);
 
     void setNZ(uint8_t value);
     void adc(uint8_t value);
@@ -97,7 +112,19 @@ private:
     uint8_t ror(uint8_t value);
     uint8_t inc(uint8_t value);
     uint8_t dec(uint8_t value);
+    uint8_t slo(uint8_t value);
+    uint8_t rla(uint8_t value);
+    uint8_t sre(uint8_t value);
+    uint8_t rra(uint8_t value);
+    uint8_t dcp(uint8_t value);
+    uint8_t isc(uint8_t value);
+    void arr(uint8_t value);
+    void sbx(uint8_t value);
+    template<typename Op> void modify(const Opcode &opcode, Op op);
     template<typename Op> void readModifyWrite(uint16_t address, Op op);
+    void storeAndHighByte(const Opcode &opcode, uint8_t value);
+    void jump(const Opcode &opcode);
+    void jumpToSubroutine();
     void branch(bool taken);
     void enterInterrupt(uint16_t vector, bool fromBrk);
     void halt(uint16_t address, uint8_t opcode);

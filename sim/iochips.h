@@ -5,8 +5,8 @@
 namespace kelpasim {
 
 // The chips behind the I/O area that a machine running the real ROMs models (CIA 1). A register they
-// do not claim stays with the bus: the VIC-II, colour RAM, the cartridge's I/O area, and plain latches
-// for everything else.
+// do not claim stays with the bus: the VIC-II, colour RAM, the SID, the cartridge's I/O area, and plain
+// latches for everything else.
 class IoChips
 {
 public:

@@ -28,6 +28,7 @@ constexpr uint16_t brkVectorRam = 0x0316;    // CBINV
 constexpr uint16_t nmiVectorRam = 0x0318;    // NMINV
 constexpr uint16_t chroutVectorRam = 0x0326; // IBSOUT
 constexpr uint16_t getinVectorRam = 0x032A;  // IGETIN
+constexpr uint16_t sidVolume = 0xD418;       // the SID's filter mode and volume
 constexpr uint16_t jiffyClock = 0x00A0;      // three bytes, most significant first
 constexpr uint16_t basicStart = 0x002B;      // TXTTAB
 constexpr uint16_t variablesStart = 0x002D;  // VARTAB
@@ -127,12 +128,13 @@ void reset(Machine &m)
     m.addCycles(returnCycles);
 }
 
-// IOINIT: sets up the CIAs, starting the 1/60 s timer interrupt, and the processor port
-// (direction $2F, output $E7, which reads back as $37).
+// IOINIT: sets up the CIAs, starting the 1/60 s timer interrupt, the processor port (direction $2F,
+// output $E7, which reads back as $37), and silences the SID with volume 0 in $D418.
 void ioInit(Machine &m)
 {
     m.bus().write(C64Bus::processorPortDirection, 0x2F);
     m.bus().write(C64Bus::processorPort, 0xE7);
+    m.bus().write(sidVolume, 0x00);
     m.startTimer();
     m.scramble(Machine::AllRegisters);
     returnAsRts(m);

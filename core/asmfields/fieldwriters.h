@@ -14,5 +14,8 @@ std::optional<std::string> osImageFields(const std::string &variant);
 // The fixed facts of the BASIC start (BasicStartLayout), which withBasicStart() patches.
 std::string basicStartFields();
 
+// The fixed facts of the move start (MoveStartLayout), which withMoveStart() patches.
+std::string moveStartFields();
+
 // The C64's ROM entry points (romEntryPoints), which the simulator stands in for and watches.
 std::string romEntryFields();

@@ -2,6 +2,7 @@
 //
 // Usage: kelpa_asm_fields menuos <lumo|vardo28|vardo216> <output file>
 //        kelpa_asm_fields basicstart <output file>
+//        kelpa_asm_fields movestart <output file>
 //        kelpa_asm_fields romentries <output file>
 
 #include "core/asmfields/fieldsfile.h"
@@ -18,8 +19,9 @@ int usage(const char *program)
     std::fprintf(stderr,
                  "usage: %s menuos <lumo|vardo28|vardo216> <output file>\n"
                  "       %s basicstart <output file>\n"
+                 "       %s movestart <output file>\n"
                  "       %s romentries <output file>\n",
-                 program, program, program);
+                 program, program, program, program);
     return 2;
 }
 
@@ -40,6 +42,8 @@ int main(int argc, char **argv)
     }
     if (what == "basicstart" && argc == 3)
         return writeFieldsFile(argv[0], argv[2], basicStartFields());
+    if (what == "movestart" && argc == 3)
+        return writeFieldsFile(argv[0], argv[2], moveStartFields());
     if (what == "romentries" && argc == 3)
         return writeFieldsFile(argv[0], argv[2], romEntryFields());
     return usage(argv[0]);

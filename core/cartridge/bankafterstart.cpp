@@ -39,8 +39,15 @@ std::optional<int> bankShownAfterStart(OsVariant variant, CartridgeTarget target
 
 std::optional<int> lastByteInCartridgeWindow(qint64 length)
 {
-    const qint64 end = BasicStart + length;
-    if (end <= CartridgeBase)
+    if (const std::optional<AddressRange> range = bytesInCartridgeWindow(BasicStart, length))
+        return range->last;
+    return std::nullopt;
+}
+
+std::optional<AddressRange> bytesInCartridgeWindow(int address, qint64 length)
+{
+    const qint64 end = address + length;
+    if (end <= CartridgeBase || address >= CartridgeWindowEnd)
         return std::nullopt;
-    return int(std::min<qint64>(end, CartridgeWindowEnd) - 1);
+    return AddressRange{ std::max<int>(address, CartridgeBase), int(std::min<qint64>(end, CartridgeWindowEnd) - 1) };
 }

@@ -27,6 +27,14 @@ inline constexpr int CartridgeWindowEnd = CartridgeBase + BankSize;   // $A000, 
 // program that ends below it. Past $9FFF lies BASIC ROM over RAM, as after LOAD, whatever the cartridge does.
 std::optional<int> lastByteInCartridgeWindow(qint64 length);
 
+// The first and last address in the window of `length` bytes from `address` (a program that the move
+// start put at its load address); none for bytes that lie outside it.
+struct AddressRange {
+    int first;
+    int last;
+};
+std::optional<AddressRange> bytesInCartridgeWindow(int address, qint64 length);
+
 // Whether a bank shows there after the start of any program: always on the Kelpa, whose counter has no
 // "off"; on a Magic Desk unless the menu's last write goes to $DE00-$DEFF, where its $80 switches the ROM off.
 bool bankShowsAfterStart(OsVariant variant, CartridgeTarget target);

@@ -2,6 +2,7 @@
 
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
+#include "core/cartridge/movestart.h"
 #include "core/cartridge/programkind.h"
 #include "core/hextext.h"
 
@@ -72,13 +73,17 @@ Findings bankWindowFindings(OsVariant variant, CartridgeTarget target, const Pro
                                      .arg(bankDigit(*shown)) };
             continue;
         }
-        const std::optional<int> last = lastByteInCartridgeWindow(program.length());
-        if (!last)
+        // A moved program's bytes lie at its load address; the move itself reads them from $0801 up with
+        // no bank showing.
+        const std::optional<AddressRange> hidden = program.movedTo
+            ? bytesInCartridgeWindow(*program.movedTo, programInsideMoveStart(program.data).size())
+            : bytesInCartridgeWindow(BasicStart, program.length());
+        if (!hidden)
             continue;
         findings << Finding{ FindingKind::ProgramHiddenByBank, FindingWeight::Problem, { bank }, { position },
                              CartridgeFindings::tr("Bytes %1-%2 of %3 (bank %4) are hidden: the cartridge's bank "
                                                    "%5 shows there after the start")
-                                 .arg(hexAddress(CartridgeBase), hexAddress(*last), name, bankDigit(bank),
+                                 .arg(hexAddress(hidden->first), hexAddress(hidden->last), name, bankDigit(bank),
                                       bankDigit(*shown)) };
     }
     return findings;

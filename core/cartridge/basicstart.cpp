@@ -1,9 +1,8 @@
 #include "core/cartridge/basicstart.h"
 
 #include "core/cartridge/basicstartlayout.h"
+#include "core/cartridge/startresource.h"
 #include "core/menuos/osimagelayout.h"
-
-#include <QFile>
 
 namespace {
 
@@ -12,19 +11,8 @@ using namespace BasicStartLayout;
 // The start line and the routine as assembled (core/cartridge/6502/basicstart.s).
 const QByteArray &assembledStart()
 {
-    static const QByteArray bytes = [] {
-        QFile file(QStringLiteral(":/cartridge/basicstart.bin"));
-        const bool opened = file.open(QIODevice::ReadOnly);
-        Q_UNUSED(opened);  // a resource compiled into the library always opens
-        return file.readAll();
-    }();
+    static const QByteArray bytes = startResource(QStringLiteral(":/cartridge/basicstart.bin"));
     return bytes;
-}
-
-void patchWord(QByteArray &bytes, int offset, int value)
-{
-    bytes[offset] = char(value & 0xFF);
-    bytes[offset + 1] = char((value >> 8) & 0xFF);
 }
 
 } // namespace

@@ -13,6 +13,8 @@ struct ProgramEntry {
     qint32 offset = 0;   // first byte's position in the cartridge image; set by layoutPrograms()
     QString path;        // the path as the user chose it
     bool basicStartAdded = false;  // `data` is a BASIC program wrapped by withBasicStart()
+    // `data` is a program wrapped by withMoveStart(): the start moves its own bytes to this load address.
+    std::optional<quint16> movedTo = std::nullopt;
 
     qsizetype length() const { return data.size(); }
 };

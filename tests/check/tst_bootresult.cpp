@@ -134,6 +134,8 @@ private slots:
     void aProgramReachingTheCartridgeWindow();
     void theBasicStartsMemoryWhereABankShows_data();
     void theBasicStartsMemoryWhereABankShows();
+    void aDecruncherOnUndocumentedOpcodesRuns_data();
+    void aDecruncherOnUndocumentedOpcodesRuns();
     void framesOfTheMenuAndTheRun_data();
     void framesOfTheMenuAndTheRun();
 };
@@ -552,7 +554,7 @@ void TestBootResult::outcomesAsAUserNamesThem_data()
         QTest::newRow(machine + "machine code that returns to BASIC has ended")
             << realRoms << returns << RunOutcome::Ended << QString() << -1 << QString();
         QTest::newRow(machine + "an opcode that stops the 6510 is a crash")
-            << realRoms << jams << RunOutcome::Crashed << "undocumented opcode $02 at $080D" << -1 << "RAM";
+            << realRoms << jams << RunOutcome::Crashed << "JAM opcode $02 at $080D" << -1 << "RAM";
         QTest::newRow(machine + "a BRK is a crash")
             << realRoms << breaks << RunOutcome::Crashed << "BRK at $080D" << -1 << "RAM";
     }
@@ -893,6 +895,42 @@ void TestBootResult::theBasicStartsMemoryWhereABankShows()
     QCOMPARE(noted, memoryTop == 0x8000);
     if (noted)
         QCOMPARE(result.weightAt(CheckLocation{ CheckPart::BasicMemory, 0 }), VerdictWeight::Note);
+}
+
+void TestBootResult::aDecruncherOnUndocumentedOpcodesRuns_data()
+{
+    QTest::addColumn<bool>("realRoms");
+    QTest::newRow("stand-ins") << false;
+    QTest::newRow("test ROMs") << true;
+}
+
+// Packed programs start with a decruncher, and crunchers write theirs with the 6510's undocumented opcodes
+// (LAX, SAX, DCP, ISC, ANC, ARR, SBX): the C64 runs them, so the check sees the program run on, in its own
+// loop in RAM, where it unpacked its data as the C64 does.
+void TestBootResult::aDecruncherOnUndocumentedOpcodesRuns()
+{
+    QFETCH(bool, realRoms);
+
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { decrunchProgram() });
+    const BootCheck check = keyOneCheck(fixture, realRoms);
+    const BootCheckResult result = runBootCheck(check);
+    const KeyResult &key = result.keys[0];
+    QCOMPARE(key.outcome, KeyOutcome::BankStarted);
+    QVERIFY(key.runChecked());
+    QCOMPARE(key.run.outcome, RunOutcome::StillRunning);
+    QCOMPARE(key.run.message, QString());
+    QCOMPARE(key.run.area, QStringLiteral("RAM"));
+    QVERIFY(result.passed());
+
+    if (realRoms) {
+        const KeyStart start = startWithKey(imageOf(fixture), OsVariant::Vardo28, kelpasim::CartridgeMode::Counting,
+                                            keyOfBank(fixture.settings, 0), seed,
+                                            C64RomRun{ testRoms(), kelpasim::palCyclesPerSecond / 5 });
+        QCOMPARE(start.startedBank, std::optional<int>(0));
+        const std::optional<QByteArray> unpacked = unpackedFound(start.boot.ram);
+        QVERIFY(unpacked);
+        QCOMPARE(unpacked->toHex(' '), decrunchedBytes().toHex(' '));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBootResult)

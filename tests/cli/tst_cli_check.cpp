@@ -385,7 +385,7 @@ void TestCliCheck::theStandInsTellWhatTheProgramDid_data()
                         " s: ?UNDEF'D STATEMENT  ERROR IN 20\n", screen, "|?UNDEF'D STATEMENT  ERROR IN 20" };
     QTest::newRow("an opcode that stops the 6510 is a crash")
         << sys("\x02", 1) << 1
-        << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: undocumented opcode $02 at $080D in RAM\n", screen };
+        << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: JAM opcode $02 at $080D in RAM\n", screen };
     // The KERNAL's BRK handler ($FE66) starts BASIC warm: the program crashed.
     QTest::newRow("a BRK is a crash")
         << sys("\x00\x00", 2) << 1 << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: BRK at $080D in RAM\n" };

@@ -2,6 +2,7 @@
 #include "clirunner.h"
 #include "core/cartridge/bankdisplay.h"
 #include "core/cartridge/basicstart.h"
+#include "core/cartridge/movestart.h"
 #include "core/cartridge/romimage.h"
 #include "core/menuos/menuimage.h"
 
@@ -83,6 +84,8 @@ private slots:
     void buildListsWhatEachBankHolds();
     void basicProgramsGetTheBasicStartUnlessKept_data();
     void basicProgramsGetTheBasicStartUnlessKept();
+    void loadAddressMoveAddsTheMoveStart_data();
+    void loadAddressMoveAddsTheMoveStart();
     void menuWritesTheConfiguredImage_data();
     void menuWritesTheConfiguredImage();
     void patchChangesOnlyTheMenuBytes_data();
@@ -285,6 +288,73 @@ void TestCliFiles::basicProgramsGetTheBasicStartUnlessKept()
     const QStringList lines = run.out.split(u'\n');
     QCOMPARE(lines.value(0), programRowText(1, programs[0]));
     QCOMPARE(lines.value(1), programRowText(2, programs[1]) + (wrapped ? QStringLiteral(" (BASIC start added)") : QString()));
+}
+
+void TestCliFiles::loadAddressMoveAddsTheMoveStart_data()
+{
+    QTest::addColumn<QString>("value");       // of --load-address
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("start");           // the start address stored; -1: no move start
+    QTest::addColumn<QString>("message");     // the row's note, or the refusal on standard error
+    const QByteArray c000 = QByteArray("\x00\xC0", 2) + programBytes(500, 3);
+    const QByteArray at1000 = QByteArray("\x00\x10", 2) + programBytes(300, 4);
+
+    QTest::newRow("move: started at the load address")
+        << "move" << c000 << 0 << 0xC000 << " (move start added: loads at $C000, starts with SYS 49152)";
+    QTest::newRow("move=0x1003: started behind it")
+        << "move=0x1003" << at1000 << 0 << 0x1003 << " (move start added: loads at $1000, starts with SYS 4099)";
+    QTest::newRow("move=4099 in decimal, as SYS takes it")
+        << "move=4099" << at1000 << 0 << 0x1003 << " (move start added: loads at $1000, starts with SYS 4099)";
+    QTest::newRow("move leaves a program for $0801 as it is")
+        << "move" << basicPrgFile(programBytes(200, 5)) << 0 << -1 << "";
+
+    // Refused, with the reason: each where the move cannot work.
+    QTest::newRow("over the mover in the stack page")
+        << "move" << QByteArray("\x00\x01", 2) + programBytes(100, 6) << 1 << -1
+        << "prog.prg: no move start to $0100: its bytes at $0100-$0163 would overwrite the move start while it runs: "
+           "the processor port and the mover at $0000-$0138";
+    QTest::newRow("into the I/O area")
+        << "move" << c000.left(2) + programBytes(4097, 7) << 1 << -1
+        << "prog.prg: no move start to $C000: its bytes at $C000-$D000 would reach the I/O area $D000-$DFFF, where "
+           "the move reaches no RAM";
+    QTest::newRow("past $FFFF")
+        << "move" << QByteArray("\x00\xF0", 2) + programBytes(4097, 8) << 1 << -1
+        << "prog.prg: no move start to $F000: its 4097 bytes from $F000 would run past $FFFF";
+    QTest::newRow("a file of one byte has no load address")
+        << "move" << QByteArray("\x60", 1) << 1 << -1 << "prog.prg: no move start: a file of 1 byte(s) has no load address";
+
+    for (const char *bad : { "move=", "move=0x10000", "move=$C000", "moved", "move=-1" })
+        QTest::addRow("--load-address %s is a usage error", bad)
+            << bad << c000 << 2 << -1
+            << QStringLiteral("bad value \"%1\" for --load-address (expected strip, keep, move or move=ADDR").arg(bad);
+}
+
+// The move start stores the program's own bytes behind the start, which the listing names; where it
+// cannot work, nothing is written and the reason is told.
+void TestCliFiles::loadAddressMoveAddsTheMoveStart()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(int, start);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("prog.prg"), file);
+    const CliRun run = runCli(dir.path(), QStringList{ "build", "--load-address", value, "-o", "rom.bin", "prog.prg" });
+    QCOMPARE(run.exitCode, status);
+    if (status != 0) {
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath("rom.bin")));
+        return;
+    }
+    const QByteArray program = file.mid(2);
+    const quint16 loadAddress = quint16(quint8(file[0]) | quint8(file[1]) << 8);
+    ProgramList programs{ { start < 0 ? program : *withMoveStart(program, loadAddress, quint16(start)), 0, "prog.prg" } };
+    layoutPrograms(programs, osImageLayout(OsVariant::Vardo28).imageSize);
+    QVERIFY(readFile(dir.filePath("rom.bin")) == romImage(menuImage(OsVariant::Vardo28, MenuSettings()), programs, 8, RomOptions{}));
+    QCOMPARE(run.out.split(u'\n').value(0), programRowText(1, programs[0]) + message);
 }
 
 void TestCliFiles::menuWritesTheConfiguredImage_data()

@@ -97,9 +97,9 @@ private slots:
         QTest::newRow("a BRK is a crash, shown with the screen")
             << "build" << "vardo2.8" << sysProgram(QByteArray("\x00\x00", 2)) << roms << 1
             << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: BRK at $080D in RAM\n", kelpaScreen };
-        QTest::newRow("an undocumented opcode is a crash")
+        QTest::newRow("a JAM opcode is a crash")
             << "build" << "vardo2.8" << sysProgram(QByteArray("\x02", 1)) << roms << 1
-            << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: undocumented opcode $02 at $080D in RAM\n" };
+            << QStringList{ "FAILED: Key 0x31 (1): the program crashed after 0.0", " s: JAM opcode $02 at $080D in RAM\n" };
         QTest::newRow("a Magic Desk .crt says so with its screen")
             << "crt" << "vardo2.8" << sysProgram(QByteArray("\x02", 1)) << roms << 1
             << QStringList{ " s after the start (the C64's own KERNAL and BASIC, Magic Desk value mode):\n" };

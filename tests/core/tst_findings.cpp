@@ -3,6 +3,7 @@
 #include "../menuos/basictext.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
+#include "core/cartridge/movestart.h"
 #include "core/menuos/menusettings.h"
 #include "sysprogram.h"
 
@@ -18,6 +19,7 @@ struct TableProgram {
     QString path;
     QByteArray data;
     bool basicStartAdded = false;
+    std::optional<quint16> movedTo = std::nullopt;
 };
 using TablePrograms = QList<TableProgram>;
 
@@ -37,6 +39,13 @@ BankKeys keysWith(const QMap<int, int> &changes, int otherBanksFrom = MaxBanks)
     return keys;
 }
 
+// A program of `length` bytes stored with the move start to `loadAddress`, as the window's Yes to its
+// question stores it.
+TableProgram moved(const QString &name, quint16 loadAddress, int length)
+{
+    return { name, *withMoveStart(QByteArray(length, '\xEA'), loadAddress, loadAddress), false, loadAddress };
+}
+
 // A BASIC program stored with the BASIC start, as the window's Yes to its question stores it.
 TableProgram withStart(const QString &name, const QByteArray &basic)
 {
@@ -47,7 +56,7 @@ ProgramList entries(const TablePrograms &programs)
 {
     ProgramList list;
     for (const TableProgram &program : programs)
-        list << ProgramEntry{ program.data, 0, program.path, program.basicStartAdded };
+        list << ProgramEntry{ program.data, 0, program.path, program.basicStartAdded, program.movedTo };
     return list;
 }
 
@@ -427,6 +436,22 @@ void TestFindings::programsReachingTheCartridgeWindow_data()
                         "problem: long.bas (bank 0) is a BASIC program of 31000 bytes, longer than the 30719 from $0801 to $7FFF: "
                         "BASIC reads its text through the cartridge's bank 0, which shows at $8000 after the start" };
     QTest::newRow("Vardo 2.8, .crt: 31,000 bytes of BASIC") << v28 << crt << TablePrograms{ basic } << QStringList{ keptBasic };
+    // The move start puts a program's bytes at its load address: those in $8000-$9FFF are hidden, whatever
+    // its bytes at $0801 reach, which the move reads with no bank showing.
+    QTest::newRow("Vardo 2.8, Kelpa: moved to $7000, 8 KB")
+        << v28 << kelpa << TablePrograms{ moved(QStringLiteral("at7000.prg"), 0x7000, 8192) }
+        << QStringList{ "problem: Bytes $8000-$8FFF of at7000.prg (bank 0) are hidden: the cartridge's bank 0 shows "
+                        "there after the start" };
+    QTest::newRow("Vardo 2.16, Kelpa: moved to $9000, into BASIC ROM's area")
+        << v216 << kelpa << TablePrograms{ moved(QStringLiteral("at9000.prg"), 0x9000, 8192) }
+        << QStringList{ "problem: Bytes $9000-$9FFF of at9000.prg (bank 0) are hidden: the cartridge's bank 7 shows "
+                        "there after the start" };
+    QTest::newRow("Vardo 2.8, .crt: moved to $7000, the ROM is off")
+        << v28 << crt << TablePrograms{ moved(QStringLiteral("at7000.prg"), 0x7000, 8192) } << QStringList{};
+    QTest::newRow("Vardo 2.8, Kelpa: moved to $A000, above the window")
+        << v28 << kelpa << TablePrograms{ moved(QStringLiteral("atA000.prg"), 0xA000, 8192) } << QStringList{};
+    QTest::newRow("Vardo 2.8, Kelpa: moved down to $0400, stored past $8000 but ending below it")
+        << v28 << kelpa << TablePrograms{ moved(QStringLiteral("at0400.prg"), 0x0400, 31000) } << QStringList{};
     QTest::newRow("Vardo 2.8, Kelpa: BASIC with its start, ending below $8000")
         << v28 << kelpa << TablePrograms{ withStart(QStringLiteral("short.bas"), basicProgramOfLength(30000)) }
         << QStringList{};

@@ -6,12 +6,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // Answers the window's dialogs from a script and records what was asked.
 class ScriptedDialogs : public UserDialogs {
 public:
     struct Call {
-        QString kind;      // "open", "save", "open several", "folder", "question", "warning", "critical"
+        QString kind;      // "open", "save", "open several", "folder", "question", "move start", "warning",
+                           // "critical"
         QWidget *parent;
         QString caption;   // dialog caption or box title
         QString detail;    // start directory and filter, or the box's text
@@ -23,6 +25,9 @@ public:
     QStringList fileAnswers;    // one per file or folder dialog, in order; "" cancels
     QList<QStringList> multiFileAnswers;  // one per several-files dialog; an empty list cancels
     QList<bool> yesNoAnswers;   // one per question
+    // One per move start question: the start address the Advanced field holds as Yes is pressed, or none
+    // for No. With none left the answer is No, the load-address question's turn.
+    QList<std::optional<quint16>> moveStartAnswers;
     QList<Call> calls;
 
     QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
@@ -55,6 +60,14 @@ public:
     {
         calls << Call{ QStringLiteral("question"), parent, title, text, informativeText, defaultAnswer };
         return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
+    }
+    // The detail is the box's text, the informative text the address the field offers ("$C000").
+    std::optional<quint16> askMoveStart(QWidget *parent, const QString &title, const QString &text,
+                                        quint16 startAddress) override
+    {
+        calls << Call{ QStringLiteral("move start"), parent, title, text,
+                       QStringLiteral("$%1").arg(startAddress, 4, 16, QLatin1Char('0')).toUpper(), DefaultAnswer::Yes };
+        return moveStartAnswers.isEmpty() ? std::nullopt : moveStartAnswers.takeFirst();
     }
     void warn(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override
     {

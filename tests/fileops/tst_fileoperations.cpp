@@ -186,34 +186,39 @@ void TestFileOperations::addWithOrWithoutLoadAddress_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QStringList>("asked");   // the boxes after the add dialog
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("$0801 stripped without asking") << QByteArray("\x01\x08\x0B\x08") << QList<bool>{} << false
+    QTest::newRow("$0801 stripped without asking") << QByteArray("\x01\x08\x0B\x08") << QList<bool>{} << QStringList{}
                                                    << QByteArray("\x0B\x08");
-    QTest::newRow("other start, Yes strips") << QByteArray("\x00\xC0\xEA", 3) << QList<bool>{ true } << true
-                                             << QByteArray("\xEA");
-    QTest::newRow("other start, No keeps") << QByteArray("\x08\x01\xEA") << QList<bool>{ false } << true
-                                           << QByteArray("\x08\x01\xEA");
-    QTest::newRow("one byte asks, No keeps it") << QByteArray("\x60") << QList<bool>{ false } << true << QByteArray("\x60");
+    // The move start comes first; answered No, the question about the first 2 bytes follows.
+    QTest::newRow("other start, no move, Yes strips")
+        << QByteArray("\x00\xC0\xEA", 3) << QList<bool>{ true } << QStringList{ "move start", "question" }
+        << QByteArray("\xEA");
+    // $0108 lies in the stack page, where the move start's mover runs: the window says why there is none.
+    QTest::newRow("other start, no move possible, No keeps")
+        << QByteArray("\x08\x01\xEA") << QList<bool>{ false } << QStringList{ "warning", "question" }
+        << QByteArray("\x08\x01\xEA");
+    QTest::newRow("one byte asks, No keeps it") << QByteArray("\x60") << QList<bool>{ false } << QStringList{ "question" }
+                                               << QByteArray("\x60");
 }
 
 void TestFileOperations::addWithOrWithoutLoadAddress()
 {
     QFETCH(QByteArray, file);
     QFETCH(QList<bool>, answers);
-    QFETCH(bool, asked);
+    QFETCH(QStringList, asked);
     QFETCH(QByteArray, data);
     Fixture f;
     const QString path = f.writeFile(QStringLiteral("GAME.PRG"), file);
     f.add(path, answers);
 
-    const QStringList expectedCalls = asked ? QStringList{ "open several", "question" } : QStringList{ "open several" };
-    QCOMPARE(f.dialogs->kinds(), expectedCalls);
+    QCOMPARE(f.dialogs->kinds(), QStringList{ "open several" } + asked);
     QCOMPARE(f.dialogs->calls[0].caption, QStringLiteral("Open File"));
     QCOMPARE(f.dialogs->calls[0].detail, QStringLiteral("|Programs (*.PRG)"));
-    if (asked) {
-        QCOMPARE(f.dialogs->calls[1].parent, nullptr);
-        QCOMPARE(f.dialogs->calls[1].caption, QStringLiteral("Warning"));
+    if (!asked.isEmpty()) {
+        const ScriptedDialogs::Call &question = f.dialogs->calls.last();
+        QCOMPARE(question.parent, nullptr);
+        QCOMPARE(question.caption, QStringLiteral("Warning"));
     }
     QCOMPARE(f.window.programList().size(), 1);
     QCOMPARE(f.window.programList()[0].data, data);
@@ -1089,9 +1094,11 @@ void TestFileOperations::realDialogsAreAnswered()
     }
     RealDialogs answers;
     answers.typedNames << prg;
-    answers.buttons << QMessageBox::Yes;
+    answers.buttons << QMessageBox::No << QMessageBox::Yes;
     answers.run([&] { window.addProgram0(); });
     QCOMPARE(answers.seen, (QStringList{ QStringLiteral("Open File"),
+                                 QStringLiteral("Load address:ONE.PRG loads at $C000. Add a start that moves it there "
+                                                "and starts it with SYS 49152?"),
                                  QStringLiteral("Warning:First 2 bytes strange. Probably it won't work, better "
                                                 "compress it or something. Truncate first 2 bytes?") }));
     QCOMPARE(window.programList().size(), 1);

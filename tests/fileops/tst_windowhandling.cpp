@@ -7,10 +7,14 @@
 #include "realdialogs.h"
 #include "windowfixture.h"
 
+#include "core/cartridge/movestart.h"
+
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
@@ -98,6 +102,10 @@ private slots:
     void loadAddressQuestionNamesFileAndAddress_data();
     void loadAddressQuestionNamesFileAndAddress();
     void escapeAnswersTheLoadAddressQuestionNo();
+    void moveStartIsOfferedBeforeTheLoadAddressQuestion_data();
+    void moveStartIsOfferedBeforeTheLoadAddressQuestion();
+    void moveStartBoxTakesTheAdvancedAddress_data();
+    void moveStartBoxTakesTheAdvancedAddress();
 };
 
 void TestWindowHandling::severalFilesInOneDialog_data()
@@ -503,9 +511,10 @@ void TestWindowHandling::loadAddressQuestionNamesFileAndAddress()
     QFETCH(bool, added);
 
     Fixture f;
-    f.add(f.writeFile(QStringLiteral("pong.prg"), file), { false });
-    QCOMPARE(f.dialogs->kinds().value(1), QStringLiteral("question"));
-    const ScriptedDialogs::Call &question = f.dialogs->calls[1];
+    f.add(f.writeFile(QStringLiteral("pong.prg"), file), { false });   // the move start, if offered, answered No
+    const qsizetype asked = f.dialogs->kinds().indexOf(QStringLiteral("question"));
+    QVERIFY(asked > 0);
+    const ScriptedDialogs::Call &question = f.dialogs->calls[asked];
     QCOMPARE(question.kind, QStringLiteral("question"));
     QCOMPARE(question.caption, QStringLiteral("Warning"));
     QCOMPARE(question.detail, QStringLiteral("First 2 bytes strange. Probably it won't work, better compress it or "
@@ -528,11 +537,117 @@ void TestWindowHandling::escapeAnswersTheLoadAddressQuestionNo()
     }
     RealDialogs answers;
     answers.typedNames << prg;
-    answers.buttons << QMessageBox::NoButton;   // Escape
+    answers.buttons << QMessageBox::NoButton << QMessageBox::NoButton;   // Escape, to the move start first
     answers.run([&] { window.addProgram0(); });
-    QCOMPARE(answers.informative, QStringList{ QStringLiteral("pong.prg loads at $C000") });
+    QCOMPARE(answers.informative, (QStringList{ QString(), QStringLiteral("pong.prg loads at $C000") }));
     QCOMPARE(window.programList().size(), 1);
     QCOMPARE(window.programList()[0].data, bytes);
+}
+
+void TestWindowHandling::moveStartIsOfferedBeforeTheLoadAddressQuestion_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<std::optional<quint16>>("moveAnswer");   // the move start's box: the address, or No
+    QTest::addColumn<QStringList>("asked");                   // the boxes after the add dialog
+    QTest::addColumn<QByteArray>("data");                     // what the list holds then
+    QTest::addColumn<QString>("warning");                     // a refusal's text and informative text
+
+    const QByteArray program = QByteArray("\xA9\x00\x8D\x20\xD0\x60", 6);
+    const QByteArray atC000 = QByteArray("\x00\xC0", 2) + program;
+    QTest::newRow("Yes adds the start, started at the load address")
+        << atC000 << std::optional<quint16>(0xC000) << QStringList{ "move start" }
+        << *withMoveStart(program, 0xC000, 0xC000) << QString();
+    QTest::newRow("Yes with another address in the Advanced field starts there")
+        << atC000 << std::optional<quint16>(0xC003) << QStringList{ "move start" }
+        << *withMoveStart(program, 0xC000, 0xC003) << QString();
+    QTest::newRow("No leads to the question about the first 2 bytes, whose Yes strips them")
+        << atC000 << std::optional<quint16>() << QStringList{ "move start", "question" } << program << QString();
+    QTest::newRow("a start that cannot work is refused with the reason, then the question")
+        << QByteArray("\x00\xCF", 2) + QByteArray(4097, '\xEA') << std::optional<quint16>(0xCF00)
+        << QStringList{ "warning", "question" } << QByteArray(4097, '\xEA')
+        << "No move start|game.prg loads at $CF00, but a start that moves it there cannot work.|game.prg: its bytes at "
+           "$CF00-$DF00 would reach the I/O area $D000-$DFFF, where the move reaches no RAM.";
+}
+
+// Before the question whether to strip a load address other than $0801, the window offers the start that
+// moves the program there, as LOAD"NAME",8,1 would have put it.
+void TestWindowHandling::moveStartIsOfferedBeforeTheLoadAddressQuestion()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(std::optional<quint16>, moveAnswer);
+    QFETCH(QStringList, asked);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, warning);
+
+    Fixture f;
+    f.dialogs->moveStartAnswers << moveAnswer;
+    f.add(f.writeFile(QStringLiteral("game.prg"), file), { true });
+    QCOMPARE(f.dialogs->kinds(), QStringList{ "open several" } + asked);
+    const ScriptedDialogs::Call &first = f.dialogs->calls[1];
+    if (asked.first() == QLatin1String("move start")) {
+        QCOMPARE(first.parent, nullptr);
+        QCOMPARE(first.caption, QStringLiteral("Load address"));
+        QCOMPARE(first.detail, QStringLiteral("game.prg loads at $C000. Add a start that moves it there and starts it "
+                                              "with SYS 49152?"));
+        QCOMPARE(first.informative, QStringLiteral("$C000"));   // the Advanced field offers the load address
+    } else {
+        QCOMPARE(first.caption + u'|' + first.detail + u'|' + first.informative, warning);
+    }
+    QCOMPARE(f.window.programList().size(), 1);
+    const ProgramEntry &entry = f.window.programList()[0];
+    QCOMPARE(entry.data, data);
+    QCOMPARE(entry.movedTo.has_value(), asked == QStringList{ "move start" });
+}
+
+void TestWindowHandling::moveStartBoxTakesTheAdvancedAddress_data()
+{
+    QTest::addColumn<QString>("typed");   // into the Advanced field; empty: left as offered
+    QTest::addColumn<int>("start");
+    QTest::newRow("as offered") << QString() << 0xC000;
+    QTest::newRow("$ and hex, as the C64's monitors write it") << "$C003" << 0xC003;
+    QTest::newRow("0x and hex") << "0xc003" << 0xC003;
+    QTest::newRow("decimal, as SYS takes it") << "49155" << 0xC003;
+}
+
+// The standard box: Yes is the default, the Advanced field holds the load address, and Yes takes the
+// address typed there; Yes is off while the field holds no address.
+void TestWindowHandling::moveStartBoxTakesTheAdvancedAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, start);
+    StandardDialogs dialogs;
+    QString offered;
+    bool yesWasDefault = false;
+    bool yesOffForNonsense = false;
+    int ticks = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            if (!box || !box->isVisible())
+                continue;
+            auto *field = box->findChild<QLineEdit *>(QStringLiteral("moveStartAddress"));
+            if (++ticks > 100 || !field) {   // never waits on a box it cannot answer
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            offered = field->text();
+            yesWasDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+            field->setText(QStringLiteral("$10000"));
+            yesOffForNonsense = !box->button(QMessageBox::Yes)->isEnabled();
+            field->setText(typed.isEmpty() ? offered : typed);
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+    });
+    answerer.start(20);
+    const std::optional<quint16> answer =
+        dialogs.askMoveStart(nullptr, QStringLiteral("Load address"), QStringLiteral("pong.prg loads at $C000."), 0xC000);
+    answerer.stop();
+    QCOMPARE(offered, QStringLiteral("$C000"));
+    QVERIFY(yesWasDefault);
+    QVERIFY(yesOffForNonsense);
+    QCOMPARE(answer, std::optional<quint16>(quint16(start)));
 }
 
 QTEST_MAIN(TestWindowHandling)

@@ -924,7 +924,7 @@ private slots:
                 << "?UNDEF'D STATEMENT  ERROR IN 20";
             QTest::newRow(machine + "an opcode that stops the 6510")
                 << realRoms << 0 << sys("\x02", 1) << true
-                << QStringList{ "FAILED: the program crashed ", "s after its start: undocumented opcode $02 at $080D in RAM" }
+                << QStringList{ "FAILED: the program crashed ", "s after its start: JAM opcode $02 at $080D in RAM" }
                 << QString();
             // The KERNAL's BRK handler ($FE66) starts BASIC warm: a crash.
             QTest::newRow(machine + "a BRK, from a Magic Desk .crt")

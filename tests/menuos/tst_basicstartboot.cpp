@@ -408,7 +408,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("code");
         QTest::addRow("machine code that loops for ever") << QByteArray("\x4C\x0D\x08", 3);  // JMP $080D
-        QTest::addRow("machine code that stops on an undocumented opcode") << QByteArray("\x02", 1);
+        QTest::addRow("machine code that stops on a JAM opcode") << QByteArray("\x02", 1);
         QTest::addRow("machine code that waits for a key") << QByteArray("\x20\xE4\xFF\xF0\xFB", 5);  // JSR GETIN, BEQ
         QTest::addRow("machine code that returns to BASIC") << QByteArray("\x60", 1);  // RTS into SYS's return
         QTest::addRow("machine code that sets the border and loops") << QByteArray("\xEE\x20\xD0\x4C\x0D\x08", 6);

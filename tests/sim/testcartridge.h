@@ -98,7 +98,7 @@ public:
     // BASIC: text pointer to the program, CLR, then the statement loop.
     TestCartridge &startBasic() { return jsr(0xA659).jmp(0xA7AE); }
 
-    // An undocumented opcode: the run ends here with an error naming this address.
+    // A JAM opcode, which locks the 6510: the run ends here with an error naming this address.
     TestCartridge &stop() { return bytes({0x02}); }
 
     std::vector<uint8_t> image;

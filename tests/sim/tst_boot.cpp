@@ -33,16 +33,16 @@ BootResult run(const TestCartridge &cartridge, BootOptions options = {})
 
 QString text(const BootResult &result) { return QString::fromStdString(result.message); }
 
-// The message of a run that ended on the undocumented opcode at `address`.
+// The message of a run that ended on the JAM opcode at `address`.
 QString stoppedAt(uint16_t address)
 {
-    return QStringLiteral("undocumented opcode $02 at $%1").arg(QString::number(address, 16).toUpper(), 4, u'0');
+    return QStringLiteral("JAM opcode $02 at $%1").arg(QString::number(address, 16).toUpper(), 4, u'0');
 }
 
 // The error an image's planned stop gives: the run got exactly as far as the test program meant.
 void verifyStoppedAt(const BootResult &result, const TestCartridge &cartridge)
 {
-    QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $%1").arg(QString::number(cartridge.here() - 1, 16).toUpper()));
+    QCOMPARE(text(result), QStringLiteral("JAM opcode $02 at $%1").arg(QString::number(cartridge.here() - 1, 16).toUpper()));
 }
 
 uint16_t word(const BootResult &result, uint16_t address)
@@ -227,7 +227,7 @@ private slots:
         cartridge.kernalSetup().placeMarkingStop(0x0300, results);
         cartridge.poke(0x032A, 0x00).poke(0x032B, 0x03).jsr(0xFFE4).stop();
         const BootResult result = run(cartridge);
-        QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $0305"));
+        QCOMPARE(text(result), QStringLiteral("JAM opcode $02 at $0305"));
         QCOMPARE(hex(result.ram[results]), hex(0x99));
     }
 
@@ -483,7 +483,7 @@ private slots:
         QTest::newRow("a BASIC routine") << uint8_t(0x37) << uint16_t(0xB000) << "execution of BASIC ROM at $B000";
         QTest::newRow("the character ROM") << uint8_t(0x33) << uint16_t(0xD000) << "execution of character ROM at $D000";
         QTest::newRow("a stand-in's address with BASIC switched out runs the RAM there")
-            << uint8_t(0x36) << uint16_t(0xA644) << "undocumented opcode $02 at $A644";
+            << uint8_t(0x36) << uint16_t(0xA644) << "JAM opcode $02 at $A644";
     }
 
     void romCodeWithoutStandInStopsTheRun()
@@ -500,13 +500,13 @@ private slots:
         QCOMPARE(hex(result.errorAddress), hex(target));
     }
 
-    void undocumentedOpcodeIsNamed()
+    void jamOpcodeIsNamed()
     {
         TestCartridge cartridge;
-        cartridge.bytes({0xEA, 0x8B, 0x00});
+        cartridge.bytes({0xEA, 0xF2, 0x00});
         const BootResult result = run(cartridge);
         QCOMPARE(result.end, BootEnd::Error);
-        QCOMPARE(text(result), QStringLiteral("undocumented opcode $8B at $800A"));
+        QCOMPARE(text(result), QStringLiteral("JAM opcode $F2 at $800A"));
         QCOMPARE(hex(result.errorAddress), hex(0x800A));
     }
 
@@ -540,7 +540,7 @@ private slots:
         const uint16_t wait = TestCartridge::ramCode + 5;
         cartridge.runInRam({0xA9, port, 0x85, 0x01, 0x58, 0x4C, uint8_t(wait), uint8_t(wait >> 8)}); // LDA, STA $01, CLI, JMP *
         const BootResult result = run(cartridge);
-        QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $0305"));
+        QCOMPARE(text(result), QStringLiteral("JAM opcode $02 at $0305"));
         QCOMPARE(hex(result.ram[results]), hex(0x99));
     }
 
@@ -639,7 +639,7 @@ private slots:
         BootOptions options;
         options.mode = mode;
         const BootResult result = run(cartridge, options);
-        QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $034B"));
+        QCOMPARE(text(result), QStringLiteral("JAM opcode $02 at $034B"));
         QCOMPARE(hex(result.ram[results]), hex(seenAt8000));
         QCOMPARE(result.cartridgeWrites.size(), std::size_t(1));
         QCOMPARE(result.cartridgeWriteCount, uint64_t(1));
@@ -659,7 +659,7 @@ private slots:
         cartridge.kernalSetup().runInRam(routine);
         cartridge.image.resize(2 * 8192, 0xB1);
         const BootResult result = run(cartridge);
-        QCOMPARE(text(result), QStringLiteral("undocumented opcode $02 at $034D"));
+        QCOMPARE(text(result), QStringLiteral("JAM opcode $02 at $034D"));
         QCOMPARE(result.cartridgeWriteCount, uint64_t(8 * 256));
         QCOMPARE(result.cartridgeWrites.size(), Cartridge::keptWrites);
         for (std::size_t i = 0; i < result.cartridgeWrites.size(); ++i) {
@@ -791,7 +791,7 @@ private slots:
         options.seed = testSeed();
         options.restoreCycle = restoreCycle;
         const BootResult whole = boot(image, options);
-        QVERIFY2(QString::fromStdString(whole.message).startsWith(QStringLiteral("undocumented opcode $02")),
+        QVERIFY2(QString::fromStdString(whole.message).startsWith(QStringLiteral("JAM opcode $02")),
                  whole.message.c_str());
         bool fellInStep = false;
         for (uint64_t limit = 1; limit <= whole.cycles; ++limit) {

@@ -35,7 +35,7 @@ QString text(const std::string &message) { return QString::fromStdString(message
 void verifyStoppedAt(const BootResult &result, const TestCartridge &cartridge)
 {
     QCOMPARE(text(result.message),
-             QStringLiteral("undocumented opcode $02 at $%1").arg(QString::number(cartridge.here() - 1, 16).toUpper()));
+             QStringLiteral("JAM opcode $02 at $%1").arg(QString::number(cartridge.here() - 1, 16).toUpper()));
 }
 
 QList<QString> resultBytes(const BootResult &result, int count)
@@ -121,7 +121,7 @@ private slots:
         TestCartridge cartridge;
         cartridge.kernalSetup().runInRam(routine);
         const BootResult result = run(cartridge);
-        QCOMPARE(text(result.message), QStringLiteral("undocumented opcode $02 at $034D"));
+        QCOMPARE(text(result.message), QStringLiteral("JAM opcode $02 at $034D"));
         QCOMPARE(result.cartridgeWriteCount, uint64_t(2 * 256));
         QCOMPARE(result.cartridgeWrites.size(), std::size_t(2 * 256));
     }
@@ -363,8 +363,8 @@ private slots:
             << basicProgram({0x00, 0x00}) << AfterStart::Crashed << 0 << QStringLiteral("BRK at $080D");
         QTest::newRow("a program that returns ends in READY.")
             << basicProgram({0x60}) << AfterStart::Ended << 0 << QString();
-        QTest::newRow("an undocumented opcode is a crash")
-            << basicProgram({0xEA, 0x02}) << AfterStart::Crashed << 0 << QStringLiteral("undocumented opcode $02 at $080E");
+        QTest::newRow("a JAM opcode is a crash")
+            << basicProgram({0xEA, 0x02}) << AfterStart::Crashed << 0 << QStringLiteral("JAM opcode $02 at $080E");
     }
 
     void whatTheProgramDidAfterItsStart()

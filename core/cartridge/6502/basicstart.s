@@ -13,35 +13,19 @@
 
         .include "layout.inc"           ; the patched fields' offsets, from the tool's own table
         .include "c64.inc"              ; the processor port, BASIC ROM and the ROM routines called
+START_LINE_ADDRESS = BASIC_START
+        .include "starts.inc"           ; what the BASIC start shares with the move start
 
 ; ---------------------------------------------------------------------------------------------------
 ; The C64 as the routine sees it, beyond c64.inc.
-PORT_KERNAL_IO  = $36           ; LORAM low: RAM at $8000-$bfff (no cartridge bank, no BASIC), I/O, KERNAL
 CARTRIDGE_WINDOW = $8000        ; where a cartridge bank may still show after the boot
-IO_AREA         = $d000         ; the first address that PORT_KERNAL_IO does not show as RAM
 
-; BASIC's and the KERNAL's zero page.
-VARTAB          = $2d           ; $2d/$2e: start of variables, the end of the program
-MEMSIZ          = $37           ; $37/$38: BASIC's top of memory; strings are kept below it
+; The KERNAL's zero page, beyond starts.inc.
 RVS             = $c7           ; the screen editor's reverse mode: 0 off, as power-on's RAM set-up leaves it
 ; $0283/$0284: the KERNAL's top of memory, set by its RAM test and copied by BASIC into MEMSIZ. MEMTOP
 ; ($ff99) returns it, and the KERNAL's RS-232 OPEN puts its buffers below it.
 MEMTOP          = $0283
 
-; The mover's place: the bottom of the stack page. The CPU's stack grows down from the top of page 1: at
-; the start line's SYS, right after RUN's CLR emptied it (stack pointer $fa), it holds SYS's return
-; addresses, and the KERNAL's NMI handler (RESTORE) adds its frame and saved registers, a few dozen bytes
-; at the most. BASIC itself never lets the stack grow below $013e (its stack check before FOR, GOSUB and
-; every expression). Below that only the tape's read-error log and the number output's buffer ($0100
-; up) are ever written, and neither runs during the move. And page 1 is what the KERNAL's power-on RAM
-; set-up leaves alone: its loop clears the 256 bytes from $0002 up, to $0101, and pages 2 and 3. From
-; $0102 up a program finds whatever LOAD and RUN left, never anything it could count on, so the mover's
-; bytes left there change nothing for it.
-MOVER_RAM       = $0102
-BASIC_STACK_FLOOR = $013e
-
-START_LINE_ADDRESS = BASIC_START
-ROUTINE_ADDRESS = BASIC_START + START_LINE_SIZE ; the SYS's target
 PROGRAM_ADDRESS = BASIC_START + RESOURCE_SIZE   ; where the program's own bytes lie behind the routine
 
         ; The move reads from PROGRAM_ADDRESS up to the program's end and writes from $0801 up to
@@ -51,29 +35,11 @@ PROGRAM_ADDRESS = BASIC_START + RESOURCE_SIZE   ; where the program's own bytes 
         .cerror CARTRIDGE_WINDOW >= IO_AREA, format("$%02x shows no RAM at the cartridge window", PORT_KERNAL_IO)
         .cerror (<CARTRIDGE_WINDOW) != 0 || (<BASIC_ROM) != 0, "the top of memory's low byte is 0"
 
-; field: fails the build unless ADDRESS lies at resource offset OFFSET.
-field   .macro name, address, offset
-        .cerror (\address) - START_LINE_ADDRESS != (\offset), format("%s lies at offset %d, not at %d", \name, (\address) - START_LINE_ADDRESS, \offset)
-.endm
-
-; moverField: the same for ADDRESS in the mover, which runs at MOVER_RAM but is stored at moverImage.
-moverField .macro name, address, offset
-        #field \name, (\address) - MOVER_RAM + moverImage, \offset
-.endm
-
         * = START_LINE_ADDRESS
 
 ; ---------------------------------------------------------------------------------------------------
-; The start line, "0 SYS2061": the routine's address in decimal, as BASIC's SYS reads it.
 startLine
-        .word endOfText         ; link to the next line: the end of the BASIC text
-        .word 0                 ; line number 0
-        .byte $9e               ; SYS
-        .text format("%d", ROUTINE_ADDRESS)
-        .byte 0                 ; end of the line
-endOfText
-        .word 0                 ; end of the BASIC text
-        .cerror * - startLine != START_LINE_SIZE, format("the start line is %d bytes, not %d", * - startLine, START_LINE_SIZE)
+        #sysLine
 
 ; ---------------------------------------------------------------------------------------------------
 ; basicStart: entered by BASIC's SYS, with BASIC's return address on the stack.
@@ -106,14 +72,7 @@ basicStart
         ; power-on's RAM set-up and RETURN clear; it is cleared below.
         jsr KERNAL_CINT
 
-        ; 14 cycles a byte (15 where LDA crosses a page), from the last byte down
-        ldx #moverSize - 1
-copyMover
-        lda moverImage,x        ; 4 (5)
-        sta MOVER_RAM,x         ; 5
-        dex                     ; 2
-        bpl copyMover           ; 3
-        .cerror moverSize > $80, "the mover's copy counts X down to below 0"
+        #copyMover
 
         ; Top of memory: a cartridge bank that still shows at $8000 hides the RAM there, and strings
         ; stored from $9fff down would read back ROM. The RAM byte is kept in X (read while all is RAM),
@@ -204,7 +163,6 @@ to = * + 1
         jsr BASIC_RUNC
         jmp BASIC_NEWSTT
         .cerror (>page) != (>*), "a taken branch of the move would cross a page: one cycle more per byte"
-        .cerror * > BASIC_STACK_FLOOR, format("the mover reaches $%04x, into the stack that BASIC may use", * - 1)
         .here
 moverSize = * - moverImage
         .cerror * - startLine != RESOURCE_SIZE, format("the start line and the routine are %d bytes, not %d", * - startLine, RESOURCE_SIZE)
