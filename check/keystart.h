@@ -35,9 +35,9 @@ struct KeyStart {
 struct C64RomRun {
     std::shared_ptr<const kelpasim::C64Roms> roms;
     quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
-    bool live = false;   // the started program's machine is kept to run on (KeyStart::live)
     // Without ROMs: the 4096 bytes of character ROM that the boot's frames are drawn with (none: $00).
     std::vector<uint8_t> characterRom;
+    bool live = false;   // the started program's machine is kept to run on (KeyStart::live)
 };
 
 // `watch`, if given, sees the boot's C64 time and may stop it early (see kelpasim::BootResult::stopped).
