@@ -2,6 +2,7 @@
 // in the C64 font and its keys pressed from the PC keyboard and from the list of banks.
 
 #include "../hostilefiles.h"
+#include "../programs/testprograms.h"
 #include "../testseed.h"
 #include "basictext.h"
 #include "core/c64/palette.h"
@@ -1071,6 +1072,48 @@ private slots:
         QTest::addColumn<bool>("realRoms");
         QTest::newRow("stand-ins") << false;
         QTest::newRow("test ROMs") << true;
+    }
+
+    // The program's screen is the VIC-II's picture, whatever mode the program chose: the hires bitmap of
+    // the test program vichires (bank 0, bitmap $2000, colours in the screen at $0400; bitmap byte at
+    // offset o of its page: o EOR $A5; screen byte of cell n: n & $FF, whose high nibble colours the 1 bits
+    // and low nibble the 0 bits; border yellow), on either machine, after the start and live.
+    void programScreenIsTheVicIIsPicture_data() { liveMachines_data(); }
+    void programScreenIsTheVicIIsPicture()
+    {
+        QFETCH(bool, realRoms);
+        const QByteArray program = testProgram("vichires");
+        QVERIFY(!program.isEmpty());
+        QTemporaryDir roms;
+        Window w;
+        w.queueProgram(program, "VICHIRES.PRG");
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        if (realRoms) {
+            QVERIFY(writeRomFolder(roms.path()));
+            w.chooseRomFolder(dialog, roms.path());
+            QVERIFY(bootsDone(dialog));
+        }
+        QTest::keyClick(dialog, Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
+        for (const bool live : { false, true }) {
+            if (live)
+                QVERIFY(framesReach(dialog, 3));
+            const QImage image = screenOf(dialog)->screenImage();
+            QCOMPARE(image.pixel(0, 0), paletteRgb(Yellow));
+            for (const int row : { 0, 12, 24 }) {
+                for (const int column : { 0, 17, 39 }) {
+                    const int cell = row * 40 + column;
+                    for (int y = 0; y < CellPixels; ++y) {
+                        const quint8 bits = quint8(((cell * 8 + y) & 0xFF) ^ 0xA5);
+                        for (int x = 0; x < CellPixels; ++x) {
+                            const int colour = (bits & (0x80 >> x)) ? (cell & 0xFF) >> 4 : cell & 0x0F;
+                            QCOMPARE(image.pixel(cellOrigin(column, row) + QPoint(x, y)), paletteRgb(colour));
+                        }
+                    }
+                }
+            }
+        }
     }
 
     // After the start the C64 runs on: the frames follow each other and the screen shows what the
