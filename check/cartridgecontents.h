@@ -14,7 +14,7 @@
 struct ExpectedProgram {
     int bank = 0;
     QByteArray data;   // as stored in the ROM, without a stripped load address
-    QString name;      // the path as the user gave it
+    QString name;      // the path as the user gave it, and an image's entry behind it ("games.d64: ELITE")
     bool basicStartAdded = false;  // `data` holds a BASIC program with the BASIC start around it
 };
 

@@ -58,7 +58,13 @@ KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::Cart
     } else if (!layout.hasMenu()) {
         start.chosenBank = 0;   // Lumo goes on as if bank 0's key had been pressed
     }
-    start.boot = kelpasim::boot(rom, options);
+    if (machine.live) {
+        kelpasim::LiveBoot live = kelpasim::bootLive(rom, options);
+        start.boot = std::move(live.result);
+        start.live = std::move(live.live);
+    } else {
+        start.boot = kelpasim::boot(rom, options);
+    }
     if (start.started())
         start.startedBank = bankAtBasicStart(kelpasim::ramAtStart(start.boot), image, layout, start.chosenBank);
     return start;

@@ -2,6 +2,7 @@
 
 #include "core/menuos/osimagelayout.h"
 #include "sim/boot.h"
+#include "sim/liverun.h"
 
 #include <QByteArray>
 
@@ -18,6 +19,8 @@ struct KeyStart {
     std::optional<int> chosenBank;    // the first key byte equal to the code, in the menu's compare order
     kelpasim::BootResult boot;
     std::optional<int> startedBank;   // whose bytes lie at $0801 when BASIC's statement loop is reached
+    // The machine going on after the boot's run, where the machine asked for it and a program started.
+    std::shared_ptr<kelpasim::LiveRun> live;
 
     bool started() const { return boot.end == kelpasim::BootEnd::ProgramStarted; }
     // The menu took the key and waits for another: no key byte matched.
@@ -34,6 +37,7 @@ struct C64RomRun {
     quint64 runCycles = kelpasim::defaultRunSeconds * kelpasim::palCyclesPerSecond;
     // Without ROMs: the 4096 bytes of character ROM that the boot's frames are drawn with (none: $00).
     std::vector<uint8_t> characterRom;
+    bool live = false;   // the started program's machine is kept to run on (KeyStart::live)
 };
 
 // `watch`, if given, sees the boot's C64 time and may stop it early (see kelpasim::BootResult::stopped).

@@ -7,8 +7,10 @@
 #include "cli/findingsreport.h"
 #include "cli/inputfiles.h"
 #include "cli/menuimagefor.h"
+#include "cli/programfile.h"
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
+#include "core/diskimages/petsciinames.h"
 
 namespace {
 
@@ -63,6 +65,13 @@ QList<QueuedFile> projectFiles(const QString &projectPath, const ProjectFile &pr
     QList<QueuedFile> files;
     for (const ProjectProgram &line : project.programs) {
         QueuedFile file{ projectFilePath(projectPath, line.path), load, basic };
+        // An image's entry by its name as saved, byte for byte: as the N-th entry the image lists.
+        if (line.imageEntry && holdsSeveralFiles(programFileKindOf(file.path))) {
+            const std::optional<int> entry = entryNamed(readProgramImageFile(file.path).directory, *line.imageEntry);
+            if (!entry)
+                fail(cliText("%1 has no entry \"%2\" any more").arg(file.path, escapedPetsciiName(*line.imageEntry)));
+            file.path += u'#' + QString::number(*entry + 1);
+        }
         if (line.loadAddressStripped)
             file.load = { *line.loadAddressStripped ? LoadAddressChoice::Strip : LoadAddressChoice::Keep, std::nullopt };
         if (line.moveStart)

@@ -5,6 +5,7 @@
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/programfile.h"
 #include "cli/settingsfile.h"
 #include "core/cartridge/romimage.h"
 #include "core/project/settingvalues.h"
@@ -52,7 +53,7 @@ int runBuild(const QStringList &arguments)
     addQuietOption(parser);
     addForceOption(parser, cliText("Replace OUT (or OUT.even and OUT.odd) even when it is read-only."));
     addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("PRG"), cliText("C64 program files, in cartridge order."), QStringLiteral("PRG..."));
+    parser.addPositionalArgument(QStringLiteral("PRG"), programArgumentsHelp(), QStringLiteral("PRG..."));
     if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
         return ExitSuccess;
 

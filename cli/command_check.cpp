@@ -164,7 +164,9 @@ int runCheck(const QStringList &arguments)
     parser.addOptions({
         { QLatin1String(keyOption), cliText("Press the key of this code (decimal or 0x hex); default: every bank's key."),
           cliText("CODE") },
-        { QLatin1String(expectOption), cliText("Check that the program of file PRG lands at $0801 when BANK's key is pressed."),
+        { QLatin1String(expectOption),
+          cliText("Check that the program of file PRG (or IMAGE.d64:NAME, IMAGE.d64#N, as `build` takes it) lands "
+                  "at $0801 when BANK's key is pressed."),
           cliText("BANK=PRG") },
         { QLatin1String(seedOption), cliText("Seed for what the C64 leaves undefined, to repeat a run (default: a fresh one)."),
           cliText("NUMBER") },
@@ -252,7 +254,8 @@ int runCheck(const QStringList &arguments)
             failUsage(cliText("bank %1 of --expect is not in a %2 cartridge (banks 0 to %3)")
                           .arg(bankDigit(expectation.bank), osVariantTitle(check.variant), bankDigit(layout.bankCount - 1)));
         const ProgramEntry program = programFromPath(expectation.path, choice, basic);
-        check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path, program.basicStartAdded };
+        check.expectations << ExpectedProgram{ expectation.bank, program.data, programPathName(program),
+                                              program.basicStartAdded };
     }
 
     // A person at a terminal sees the check move; a file or a pipe gets the report only.

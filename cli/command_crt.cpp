@@ -3,6 +3,7 @@
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/programfile.h"
 #include "cli/settingsfile.h"
 #include "core/cartridge/crtfile.h"
 #include "core/cartridge/romimage.h"
@@ -38,7 +39,7 @@ int runCrt(const QStringList &arguments)
                        cliText("NAME") });
     addForceOption(parser, cliText("Replace OUT.crt even when it is read-only."));
     addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("PRG"), cliText("C64 program files, in cartridge order."), QStringLiteral("PRG..."));
+    parser.addPositionalArgument(QStringLiteral("PRG"), programArgumentsHelp(), QStringLiteral("PRG..."));
     if (!parseCommandLine(parser, arguments, syntax, settingsFileHelp()))
         return ExitSuccess;
 

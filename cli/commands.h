@@ -10,3 +10,4 @@ int runImport(const QStringList &arguments);
 int runPatch(const QStringList &arguments);
 int runCheck(const QStringList &arguments);
 int runCrt(const QStringList &arguments);
+int runList(const QStringList &arguments);

@@ -19,13 +19,14 @@ struct Command {
     const char *summary;
 };
 
-constexpr std::array<Command, 6> commands = { {
+constexpr std::array<Command, 7> commands = { {
     { "build", runBuild, QT_TRANSLATE_NOOP("kelpabuild-cli", "write the ROM image for the programs (as \"Generate ROM\")") },
     { "menu", runMenu, QT_TRANSLATE_NOOP("kelpabuild-cli", "write the configured menu image (as \"To new BIN\")") },
     { "import", runImport, QT_TRANSLATE_NOOP("kelpabuild-cli", "print the settings of a menu image as a settings file") },
     { "patch", runPatch, QT_TRANSLATE_NOOP("kelpabuild-cli", "write settings into an existing image (as \"Patch existing BIN\")") },
     { "check", runCheck, QT_TRANSLATE_NOOP("kelpabuild-cli", "boot a ROM image in the simulator and check what starts") },
     { "crt", runCrt, QT_TRANSLATE_NOOP("kelpabuild-cli", "write the cartridge as a .crt file (Magic Desk) for emulators") },
+    { "list", runList, QT_TRANSLATE_NOOP("kelpabuild-cli", "print the directory of a .d64, .t64 or .p00 file as the C64 lists it") },
 } };
 
 QString generalHelp()

@@ -4,6 +4,7 @@
 #include "check/printabletext.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
+#include "cli/programfile.h"
 #include "core/cartridge/bankdisplay.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
@@ -100,16 +101,21 @@ BasicChoice basicChoice(const QCommandLineParser &parser)
 
 ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, BasicChoice basic)
 {
-    const QByteArray bytes = readInputFile(path, ProgramFileLimit);
-    if (choice.answer == LoadAddressChoice::Move && !startsWithBasicLoadAddress(bytes))
-        return movedProgram(path, bytes, choice.startAddress);
-    ProgramEntry program = programFromFile(bytes, path, [&]() -> bool {
+    const ProgramFile file = readProgramFile(path);
+    if (choice.answer == LoadAddressChoice::Move && !startsWithBasicLoadAddress(file.bytes)) {
+        ProgramEntry moved = movedProgram(file.name, file.bytes, choice.startAddress);
+        moved.path = file.path;
+        moved.imageEntry = file.imageEntry;
+        return moved;
+    }
+    ProgramEntry program = programFromFile(file.bytes, file.path, [&]() -> bool {
         if (choice.answer == LoadAddressChoice::NotGiven)
             failUsage(cliText("%1: the first 2 bytes are not 01 08 (load address $0801); "
                               "give --load-address strip, keep or move")
-                          .arg(path));
+                          .arg(file.name));
         return choice.answer == LoadAddressChoice::Strip;
     });
+    program.imageEntry = file.imageEntry;
     if (programKind(program.data) != ProgramKind::Basic)
         return program;
     program.basicStartChosen = basic == BasicChoice::Wrap;
@@ -119,7 +125,7 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, Basi
     if (!wrapped)  // refused content, as a program that does not fit
         fail(cliText("%1: a BASIC program of %2 bytes is too long for a BASIC start (at most %3 bytes, BASIC's "
                      "program area $0801-$9FFF); give --basic keep")
-                 .arg(path)
+                 .arg(file.name)
                  .arg(program.length())
                  .arg(longestProgramForBasicStart()));
     program.data = *wrapped;

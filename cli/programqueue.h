@@ -29,8 +29,9 @@ enum class BasicChoice { Wrap, Keep };
 void addBasicOption(QCommandLineParser &parser);
 BasicChoice basicChoice(const QCommandLineParser &parser);
 
-// A program file; one that does not start with 01 08 needs a choice, else it is a usage error naming it.
-// A move that cannot work is refused with the reason.
+// A program file, or an image's entry (IMAGE.d64:NAME, IMAGE.d64#N: cli/programfile.h); one that does not
+// start with 01 08 needs a choice, else it is a usage error naming it. A move that cannot work is refused
+// with the reason.
 // A BASIC program gets the BASIC start unless `basic` keeps it; one too long for it is a usage error.
 ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, BasicChoice basic);
 

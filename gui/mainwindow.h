@@ -4,6 +4,7 @@
 #include "core/cartridge/inputfiles.h"
 #include "core/cartridge/outputfiles.h"
 #include "core/cartridge/romimage.h"
+#include "core/diskimages/programimage.h"
 #include "core/menuos/menusettings.h"
 #include "gui/windowstate.h"
 
@@ -91,7 +92,15 @@ protected:
 private:
     // programlist.cpp
     void addProgramFiles(const QStringList &paths);
-    bool addProgramFile(const QString &path, const QString &refusalDetail);
+    // `image`: the disk or tape image at `path` that the program is entry `imageEntry` of; none for a
+    // program file.
+    bool addProgramFile(const QString &path, const QString &refusalDetail, const ProgramImage *image = nullptr,
+                        int imageEntry = 0);
+    bool readProgramImage(const QString &path, ProgramImage &image, const QString &refusalDetail);
+    // The entries the user chose (none: the image is left out); nothing when the image holds no program,
+    // which is refused.
+    std::optional<QList<int>> chosenImageEntries(const QString &path, const ProgramImage &image,
+                                                 const QString &refusalDetail);
     // programdrops.cpp
     void setUpProgramListMoves();
     void followMovedRows();

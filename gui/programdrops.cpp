@@ -4,6 +4,7 @@
 
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/filenames.h"
+#include "core/diskimages/programimage.h"
 #include "gui/mainwindowui.h"
 #include "gui/programrows.h"
 
@@ -17,7 +18,8 @@
 
 namespace {
 
-// The local .PRG files among dropped URLs, in their order; anything else is not a program for the cartridge.
+// The local .PRG files, disk and tape images and .p00 files among dropped URLs, in their order; anything
+// else is not a program for the cartridge.
 QStringList droppedProgramFiles(const QMimeData *mime)
 {
     QStringList paths;
@@ -25,7 +27,9 @@ QStringList droppedProgramFiles(const QMimeData *mime)
         return paths;
     for (const QUrl &url : mime->urls()) {
         const QString path = localFileName(url);   // its bytes as the file manager gave them
-        if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("prg"), Qt::CaseInsensitive) == 0)
+        if (!path.isEmpty()
+            && (QFileInfo(path).suffix().compare(QLatin1String("prg"), Qt::CaseInsensitive) == 0
+                || programFileKindOf(path) != ProgramFileKind::Program))
             paths << path;
     }
     return paths;
@@ -79,7 +83,7 @@ void MainWindow::followMovedRows()
         dialogs().warn(this, tr("Not moving!"),
                        tr("Not moving! In this order the programs do not fit on the cartridge."),
                        tr("In the new order, %1 would end %2 bytes past the end of the cartridge (%3 bytes).")
-                           .arg(QFileInfo(last.path).fileName())
+                           .arg(programName(last))
                            .arg(last.offset + last.length() - qint64(state.maxPrograms) * BankSize)
                            .arg(qint64(state.maxPrograms) * BankSize));
         return;

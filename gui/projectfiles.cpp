@@ -4,6 +4,8 @@
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/movestart.h"
 #include "core/cartridge/programkind.h"
+#include "core/diskimages/petsciinames.h"
+#include "core/diskimages/programimage.h"
 #include "core/project/projectfile.h"
 #include "gui/mainwindowui.h"
 #include "gui/userdialogs.h"
@@ -181,7 +183,21 @@ ProgramEntry MainWindow::openedProgram(const QString &projectPath, const Project
                                        QStringList &missing) const
 {
     const QString path = projectFilePath(projectPath, line.path);
-    const InputFile file = readBoundedFile(path, ProgramFileLimit);
+    const ProgramFileKind kind = programFileKindOf(path);
+    InputFile file = readBoundedFile(path, fileLimitOf(kind));
+    // A disk or tape image, or a .p00 file: the entry of the saved name, byte for byte.
+    if (file.error.isEmpty() && kind != ProgramFileKind::Program) {
+        const ProgramImage image = programImageFrom(file.bytes, kind);
+        const std::optional<int> entry = !image.error.isEmpty() ? std::nullopt
+            : !holdsSeveralFiles(kind)                          ? std::optional<int>(0)
+            : line.imageEntry                                   ? entryNamed(image.directory, *line.imageEntry)
+                                                                : std::nullopt;
+        const EntryFile entryBytes = entry ? entryFile(image, *entry) : EntryFile{};
+        file.bytes = entryBytes.bytes;
+        file.error = !image.error.isEmpty() ? image.error
+            : !entry                        ? tr("no entry \"%1\" any more").arg(petsciiNameText(line.imageEntry.value_or(QByteArray())))
+                                            : entryBytes.error;
+    }
     if (!file.error.isEmpty()) {
         missing << tr("%1: %2").arg(QDir::toNativeSeparators(path), file.error);
         return missingProgram(projectPath, line);
@@ -203,8 +219,9 @@ ProgramEntry MainWindow::openedProgram(const QString &projectPath, const Project
             program.basicStartAdded = true;
         }
     }
+    program.imageEntry = line.imageEntry;
     if (changedSinceSaved(line, program))
-        changed << tr("%1: %2 bytes then, %3 now").arg(QDir::toNativeSeparators(path)).arg(line.size).arg(program.fileSize);
+        changed << tr("%1: %2 bytes then, %3 now").arg(QDir::toNativeSeparators(programPathName(program))).arg(line.size).arg(program.fileSize);
     return program;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/hextext.h"
 #include "core/project/settingvalues.h"
+#include "gui/imageentrychooser.h"
 #include "gui/keypressdialog.h"
 
 #include <QCoreApplication>
@@ -121,6 +122,13 @@ std::optional<int> StandardDialogs::pressedC64Key(QWidget *parent, const QString
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.code();
+}
+
+QList<int> StandardDialogs::chooseImageEntries(QWidget *parent, const QString &imageName,
+                                               const ImageDirectory &directory)
+{
+    ImageEntryChooser chooser(imageName, directory, parent);
+    return chooser.exec() == QDialog::Accepted ? chooser.chosenEntries() : QList<int>();
 }
 
 std::optional<quint16> parseTypedAddress(const QString &text)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QWidget;
+struct ImageDirectory;
 
 // The filter of every dialog that opens or saves a menu or ROM image (translated in the context "MainWindow").
 inline constexpr char BinaryFileFilter[] = QT_TRANSLATE_NOOP("MainWindow", "Binary (*.bin);;All files (*)");
@@ -71,6 +72,13 @@ public:
             return std::nullopt;
         return startAddress;
     }
+    // The programs chosen from a disk or tape image's directory: their indexes in it, in its order; an
+    // empty list: cancelled. A dialog set that shows no chooser chooses nothing.
+    virtual QList<int> chooseImageEntries(QWidget *parent, const QString &imageName, const ImageDirectory &directory)
+    {
+        Q_UNUSED(parent) Q_UNUSED(imageName) Q_UNUSED(directory)
+        return {};
+    }
 };
 
 // An address as the Advanced field takes it: $ and hex digits as the C64's monitors write it, 0x and hex
@@ -101,4 +109,5 @@ public:
 
     std::optional<quint16> askMoveStart(QWidget *parent, const QString &title, const QString &text,
                                         quint16 startAddress) override;
+    QList<int> chooseImageEntries(QWidget *parent, const QString &imageName, const ImageDirectory &directory) override;
 };

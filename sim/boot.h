@@ -165,4 +165,9 @@ inline const std::vector<uint8_t> &ramAtStart(const BootResult &result)
 // The image holds 1 to Cartridge::maxBanks banks of 8192 bytes; a shorter last bank is padded with $FF.
 BootResult boot(const std::vector<uint8_t> &romImage, const BootOptions &options = {});
 
+// The result of a boot of an image that no cartridge holds; none for one that fits.
+std::optional<BootResult> refusedImage(const std::vector<uint8_t> &romImage);
+// The options' seed, or a fresh one where they leave it to chance.
+uint32_t bootSeed(const BootOptions &options);
+
 } // namespace kelpasim

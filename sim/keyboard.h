@@ -27,6 +27,9 @@ public:
     // GETIN's part: the oldest key in the buffer, or 0 when it is empty.
     uint8_t take(std::array<uint8_t, 65536> &ram);
 
+    // A key the user types while the C64 runs: the next scan takes it, after the keys typed before.
+    void type(uint8_t code) { script_.push_back({0, code}); }
+
     bool scriptUsedUp() const { return next_ == script_.size(); }
     uint64_t firstKeyCycle() const { return firstKeyCycle_; }
 

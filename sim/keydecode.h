@@ -30,6 +30,8 @@ public:
 
     // How a user types `petscii`: the plain table first, then shift, Commodore and CTRL.
     std::optional<MatrixKey> keyFor(uint8_t petscii) const;
+    // The Commodore key's position: the one that selects the third table.
+    int commodoreKey() const { return selectors_[2]; }
 
 private:
     std::array<std::array<uint8_t, 64>, 4> codes_{};

@@ -216,6 +216,52 @@ void Machine::finishRun()
     result_.cycles = cycles_; // all that ran, the program's own run included
 }
 
+// The interrupts that are due, then one instruction or one stand-in's ROM routine. False once the CPU
+// has stopped.
+bool Machine::step()
+{
+    if (timerRunning_ && cycles_ >= nextTimerInterrupt_) {
+        cpu_.irq();
+        while (nextTimerInterrupt_ <= cycles_)
+            nextTimerInterrupt_ += Keyboard::frameCycles;
+    }
+    if (restoreKey_.pressedBy(cycles_))
+        cpu_.nmi();
+    const uint16_t pc = cpu_.pc();
+    stepAddress_ = pc;
+    if (pc >= 0xA000 && isRom(bus_.areaAt(pc))) {
+        if (!runStandIn(*this, pc))
+            finish(BootEnd::Error, formatted("execution of %s ROM at $%04X", romName(bus_.areaAt(pc)), pc), pc);
+        return true;
+    }
+    const int cycles = cpu_.step();
+    if (cpu_.halted()) {
+        crash(cpu_.error(), cpu_.errorAddress());
+        return false;
+    }
+    advance(unsigned(cycles));
+    return true;
+}
+
+// After the boot's result is taken the program's run goes on, with no time of its own, until what the
+// stand-ins do not follow ends it as it would have ended the run.
+std::optional<LiveStop> Machine::runLive(uint64_t untilCycle)
+{
+    while (!finished_ && cycles_ < untilCycle) {
+        if (!step())
+            break;
+    }
+    if (!finished_)
+        return std::nullopt;
+    const ProgramRun &run = result_.afterStart;
+    return LiveStop{run.outcome, run.address, run.message};
+}
+
+void Machine::pressRestore()
+{
+    restoreKey_.pressAt(cycles_);
+}
+
 BootResult Machine::run()
 {
     powerOn(cpu_, random_);
@@ -232,27 +278,8 @@ BootResult Machine::run()
             finish(BootEnd::CycleLimit, formatted("cycle limit reached at $%04X", cpu_.pc()), cpu_.pc());
             break;
         }
-        if (timerRunning_ && cycles_ >= nextTimerInterrupt_) {
-            cpu_.irq();
-            while (nextTimerInterrupt_ <= cycles_)
-                nextTimerInterrupt_ += Keyboard::frameCycles;
-        }
-        if (restoreKey_.pressedBy(cycles_))
-            cpu_.nmi();
-        const uint16_t pc = cpu_.pc();
-        stepAddress_ = pc;
-        if (pc >= 0xA000 && isRom(bus_.areaAt(pc))) {
-            if (!runStandIn(*this, pc)) {
-                finish(BootEnd::Error, formatted("execution of %s ROM at $%04X", romName(bus_.areaAt(pc)), pc), pc);
-            }
-            continue;
-        }
-        const int cycles = cpu_.step();
-        if (cpu_.halted()) {
-            crash(cpu_.error(), cpu_.errorAddress());
+        if (!step())
             break;
-        }
-        advance(unsigned(cycles));
     }
 
     watched_.end(cycles_);

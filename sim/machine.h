@@ -6,6 +6,7 @@
 #include "sim/cpu6502.h"
 #include "sim/keyboard.h"
 #include "sim/keywait.h"
+#include "sim/liverun.h"
 #include "sim/random.h"
 #include "sim/restorekey.h"
 #include "sim/screenmemory.h"
@@ -27,6 +28,15 @@ public:
     Machine(const std::vector<uint8_t> &romImage, const BootOptions &options, uint32_t seed);
 
     BootResult run();
+
+    // After run() has taken the boot's result from a started program: runs on until `untilCycle`, and
+    // says where the program went where the stand-ins do not follow (none while they do).
+    std::optional<LiveStop> runLive(uint64_t untilCycle);
+    void pressRestore();
+    // The boot's watch belongs to whoever started the boot, who may be gone while the run goes on.
+    void detachWatch() { watched_ = WatchedRun(nullptr); }
+    // What the screen shows now.
+    ScreenState screenNow() const { return screenShown(); }
 
     // For the stand-ins.
     Cpu6502 &cpu() { return cpu_; }
@@ -79,6 +89,7 @@ private:
     void captureEnd();
     void finishRun();
     void advance(uint64_t cycles);
+    bool step();
 
     Random random_;
     uint32_t seed_;

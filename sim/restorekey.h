@@ -23,6 +23,9 @@ public:
         return true;
     }
 
+    // A press at `cycle`, after reset, as the user makes it while the C64 runs.
+    void pressAt(uint64_t cycle) { pressCycle_ = cycle > 0 ? cycle : 1; }
+
 private:
     uint64_t pressCycle_;
 };

@@ -342,6 +342,32 @@ void RomMachine::finishRun(AfterStart outcome, uint16_t address, std::optional<s
         result_.afterStart.message = std::move(*message);
 }
 
+std::optional<LiveStop> RomMachine::cpuStop() const
+{
+    if (!cpu_.halted())
+        return std::nullopt;
+    return LiveStop{AfterStart::Crashed, cpu_.errorAddress(), cpu_.error()};
+}
+
+std::optional<LiveStop> RomMachine::runLive(uint64_t untilCycle)
+{
+    while (cycles_ < untilCycle && !cpu_.halted()) {
+        if (liveKeys_.pending() && liveKeys_.update(cycles_)) {
+            matrix_.releaseAll();
+            for (const MatrixKey &key : liveKeys_.down()) {
+                matrix_.press(key.position);
+                if (key.modifier)
+                    matrix_.press(*key.modifier);
+            }
+        }
+        const int cycles = cpu_.step();
+        if (cpu_.halted())
+            break;
+        advance(cycles);
+    }
+    return cpuStop();
+}
+
 BootResult RomMachine::run()
 {
     powerOn(cpu_, random_);

@@ -9,6 +9,8 @@
 #include "sim/keydecode.h"
 #include "sim/keymatrix.h"
 #include "sim/keywait.h"
+#include "sim/livekeys.h"
+#include "sim/liverun.h"
 #include "sim/random.h"
 #include "sim/restorekey.h"
 #include "sim/vic.h"
@@ -32,6 +34,20 @@ public:
     BootResult run();
     // The picture of memory as it is now, as the VIC-II would show it at the end of this frame.
     VicFrame frame() const;
+
+    // After run() has taken the boot's result from a started program: the C64 runs on until
+    // `untilCycle`, whatever the program does; it stops only where an opcode stops the 6510.
+    std::optional<LiveStop> runLive(uint64_t untilCycle);
+    std::optional<LiveStop> cpuStop() const;
+    // The user's keys while it runs (see LiveKeys); the boot's scripted keys are over by then.
+    void pressLive(int id, const MatrixKey &key) { liveKeys_.press(id, key); }
+    void releaseLive(int id) { liveKeys_.release(id); }
+    void pressRestore() { restoreKey_.pressAt(cycles_); }
+    // The boot's watch belongs to whoever started the boot, who may be gone while the run goes on.
+    void detachWatch() { watched_ = WatchedRun(nullptr); }
+    ScreenState screenNow() const { return capture(); }
+    uint64_t cycles() const { return cycles_; }
+    int rasterLine() const { return bus_.vic().line(); }
 
 private:
     struct ScheduledKey
@@ -75,6 +91,7 @@ private:
     uint64_t runCycles_;
     WatchedRun watched_;
 
+    LiveKeys liveKeys_;
     std::vector<ScheduledKey> keys_;
     std::size_t nextKey_ = 0;
     bool keyDown_ = false;

@@ -5,6 +5,8 @@
 set -eu
 
 packages="cmake g++ make qt6-base-dev qt6-qpa-plugins 64tass"
+# cc1541 writes a .d64 disk image for the tests, as C64 users make them.
+packages="$packages cc1541"
 # lupdate, for the test that every text of the window and of the findings can be translated.
 packages="$packages qt6-l10n-tools"
 # The package: dpkg-shlibdeps finds its Depends, file tells CPack which files are programs; the checks

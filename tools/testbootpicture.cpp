@@ -1,6 +1,9 @@
-// Draws docs/testboot.png: the test boot of a three-program Vardo 2.8 cartridge after the key of bank 1,
-// as the real dialog shows it on Qt's offscreen platform.
-// Run: cmake --build build --target kelpa_testbootpicture && ./build/tools/kelpa_testbootpicture docs/testboot.png
+// Draws docs/testboot.png and docs/testbootlive.png: the test boot of a three-program Vardo 2.8 cartridge
+// after the key of bank 1, whose program draws a multicolour bitmap with eight sprites, as the real dialog
+// shows it on Qt's offscreen platform: at the end of the run after the start, and live two seconds later,
+// paused.
+// Run: cmake --build build --target kelpa_testbootpicture
+//      && ./build/tools/kelpa_testbootpicture docs/testboot.png docs/testbootlive.png
 
 #include "basictext.h"
 #include "core/cartridge/banklayout.h"
@@ -9,6 +12,7 @@
 #include "gui/testboot/testbootdialog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QComboBox>
@@ -33,8 +37,8 @@ QByteArray basicProgram(const QByteArray &name, qsizetype length)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kelpa_testbootpicture OUT.png\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kelpa_testbootpicture OUT.png LIVE.png\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -58,6 +62,11 @@ int main(int argc, char *argv[])
     const QStringList files = { "ADVENTURE.PRG", "ARCADE.PRG", "MUSICDEMO.PRG" };
     for (int n = 0; n < lengths.size(); ++n)
         programs << ProgramEntry{ *withBasicStart(basicProgram(names[n], lengths[n])), 0, files[n], true };
+    // The arcade game: machine code behind "10 SYS", a bitmap with sprites that move each frame.
+    QFile arcade(QStringLiteral(KELPA_PICTURE_PROGRAM));
+    if (!arcade.open(QIODevice::ReadOnly))
+        return 1;
+    programs[1] = ProgramEntry{ arcade.readAll(), 0, files[1], false };
     layoutPrograms(programs, window.osImageSize());
     window.setProgramList(programs);
     window.refreshProgramView();
@@ -65,7 +74,17 @@ int main(int argc, char *argv[])
     window.findChild<QPushButton *>(QStringLiteral("btnTestBoot"))->click();
     auto *dialog = window.findChild<TestBootDialog *>();
     dialog->show();
+    constexpr int waitMilliseconds = 60000;
+    if (!QTest::qWaitFor([dialog] { return !dialog->booting(); }, waitMilliseconds))
+        return 1;
     QTest::keyClick(dialog, Qt::Key_2);
-    app.processEvents();
-    return dialog->grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    if (!QTest::qWaitFor([dialog] { return !dialog->booting() && dialog->liveFrames() > 0; }, waitMilliseconds))
+        return 1;
+    if (!dialog->grab().save(QString::fromLocal8Bit(argv[1])))
+        return 1;
+    constexpr quint64 liveFrames = 100;   // two seconds of the live view
+    if (!QTest::qWaitFor([dialog] { return dialog->liveFrames() >= liveFrames; }, waitMilliseconds))
+        return 1;
+    dialog->findChild<QPushButton *>(QStringLiteral("btnPause"))->click();
+    return dialog->grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "core/c64/petscii.h"
 
+#include "core/c64/textscreen.h"
+
 namespace {
 
 // The KERNAL's colour code table at $E8DA, by colour number.
@@ -25,6 +27,12 @@ uint8_t screenCodeOf(uint8_t petscii)
     if (petscii < 0xC0)
         return petscii - 0x40; // $A0-$BF
     return petscii - 0x80;     // $C0-$FE
+}
+
+uint8_t quotedScreenCodeOf(uint8_t petscii)
+{
+    // The screen editor prints a control code in quote mode as the code 64 above it, reversed.
+    return isControlCode(petscii) ? uint8_t(screenCodeOf(uint8_t(petscii + 0x40)) | ReverseBit) : screenCodeOf(petscii);
 }
 
 std::optional<uint8_t> colourOfCode(uint8_t petscii)

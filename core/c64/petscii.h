@@ -36,6 +36,11 @@ constexpr bool isControlCode(uint8_t petscii)
 // is $5E (pi). The result is the plain character; reverse mode adds ReverseBit.
 uint8_t screenCodeOf(uint8_t petscii);
 
+// The screen code that CHROUT puts on the screen for any code in quote mode (between the quotes of a
+// directory listing or a string): a control code shows as a reversed character instead of acting, $00-$1F
+// as the reversed @, A-Z..., $80-$9F as the reversed shifted ones; a printable code as screenCodeOf.
+uint8_t quotedScreenCodeOf(uint8_t petscii);
+
 // The colour (0-15) that a colour code makes the cursor colour, as the KERNAL's table at $E8DA holds them.
 std::optional<uint8_t> colourOfCode(uint8_t petscii);
 

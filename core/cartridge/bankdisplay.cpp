@@ -2,7 +2,6 @@
 
 #include "core/cartridge/banklayout.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -22,7 +21,7 @@ BankBars bankBars(const ProgramList &programs, int osImageSize, bool lumo)
     qint64 carry = osImageSize;
     for (const ProgramEntry &program : programs) {
         const int first = bankOf(program.offset);
-        const QString name = QFileInfo(program.path).fileName();
+        const QString name = programName(program);
         if (BankBar *bar = barAt(bars, first))
             bar->label = u' ' + name;
         const qint64 used = carry + program.length();
@@ -52,5 +51,5 @@ BankBars bankBars(const ProgramList &programs, int osImageSize, bool lumo)
 QString programRowText(int position, const ProgramEntry &program)
 {
     return QString::number(position) + QStringLiteral(". Off:") + QString::number(program.offset) + QStringLiteral("B Len:")
-        + QString::number(program.length()) + QStringLiteral("B ") + program.path;
+        + QString::number(program.length()) + QStringLiteral("B ") + programPathName(program);
 }

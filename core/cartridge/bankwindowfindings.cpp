@@ -6,7 +6,6 @@
 #include "core/cartridge/programkind.h"
 #include "core/hextext.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -58,7 +57,7 @@ Findings bankWindowFindings(OsVariant variant, CartridgeTarget target, const Pro
         const std::optional<int> shown = bankShownAfterStart(variant, target, bank, banks);
         if (!shown)
             continue;
-        const QString name = QFileInfo(program.path).fileName();
+        const QString name = programName(program);
         if (runsAsBasicText(program)) {
             // BASIC reads its text, its line links included, through whatever the CPU sees at $8000.
             const qsizetype length = basicTextLength(program);

@@ -5,16 +5,10 @@
 #include "core/cartridge/programkind.h"
 #include "core/menuos/menuimage.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
-
-QString programName(const ProgramEntry &program)
-{
-    return QFileInfo(program.path).fileName();
-}
 
 constexpr int NoProgram = -1;
 

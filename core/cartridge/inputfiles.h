@@ -12,6 +12,12 @@
 
 // A .PRG file: the load address and at most 64 KB, all that a 16-bit address can reach.
 inline constexpr qint64 ProgramFileLimit = 65536 + 2;
+// A .d64 disk image: 40 tracks with an error byte per sector. A .t64 tape image: far more than any tape
+// holds (a C64 tape fits a few hundred KB even with a fast loader). A .p00 file: a program behind its
+// 26-byte header.
+inline constexpr qint64 DiskImageFileLimit = 197376;
+inline constexpr qint64 TapeImageFileLimit = 4 * 1024 * 1024;
+inline constexpr qint64 Pc64FileLimit = 26 + ProgramFileLimit;
 // A ROM image: the largest cartridge (16 banks) written up to 8 times back to back.
 inline constexpr qint64 RomImageFileLimit = 8 * qint64(MaxBanks) * BankSize;
 // A settings file or a menu text: far more than any menu holds, small enough to read whole.

@@ -1,6 +1,28 @@
 #include "core/cartridge/programentry.h"
 
+#include "core/diskimages/petsciinames.h"
 #include "core/romfiles/crc32.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString withImageEntry(const QString &file, const ProgramEntry &program)
+{
+    return program.imageEntry ? file + QStringLiteral(": ") + petsciiNameText(*program.imageEntry) : file;
+}
+
+} // namespace
+
+QString programName(const ProgramEntry &program)
+{
+    return withImageEntry(QFileInfo(program.path).fileName(), program);
+}
+
+QString programPathName(const ProgramEntry &program)
+{
+    return withImageEntry(program.path, program);
+}
 
 bool startsWithBasicLoadAddress(const QByteArray &fileBytes)
 {

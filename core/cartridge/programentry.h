@@ -15,6 +15,9 @@ struct ProgramEntry {
     bool basicStartAdded = false;  // `data` is a BASIC program wrapped by withBasicStart()
     // `data` is a program wrapped by withMoveStart(): the start moves its own bytes to this load address.
     std::optional<quint16> movedTo = std::nullopt;
+    // The PETSCII name of the entry of the disk or tape image (or .p00 file) at `path` that the program was
+    // taken from; none for a program file.
+    std::optional<QByteArray> imageEntry = std::nullopt;
     // The answers the user gave, kept for the project file: whether a file that does not load at $0801
     // lost its first two bytes, whether a BASIC program got the BASIC start; none where nobody was asked.
     std::optional<bool> loadAddressStripped = std::nullopt;
@@ -41,6 +44,11 @@ using StripLoadAddressQuestion = std::function<bool()>;
 ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
                              const StripLoadAddressQuestion &askStrip);
 
+// How lists, labels and messages name the program: its file's name, and for an image's entry that entry's
+// name as the C64 shows it behind it ("games.d64: ELITE").
+QString programName(const ProgramEntry &program);
+// The same with the whole path as the user chose it ("/home/c64/games.d64: ELITE").
+QString programPathName(const ProgramEntry &program);
 // Notes the file's size and CRC-32 in `entry`, as programFromFile() does.
 void noteFileBytes(ProgramEntry &entry, const QByteArray &fileBytes);
 

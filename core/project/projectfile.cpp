@@ -1,6 +1,7 @@
 #include "core/project/projectfile.h"
 
 #include "core/cartridge/movestart.h"
+#include "core/diskimages/petsciinames.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 #include "core/project/settingslines.h"
@@ -19,13 +20,14 @@ constexpr char versionName[] = "kelpabuild-project";
 constexpr char fillName[] = "fill";
 constexpr char repeatName[] = "repeat";
 constexpr char splitName[] = "split";
-constexpr char programName[] = "program";
+constexpr char programLineName[] = "program";
 constexpr char romName[] = "rom";
 constexpr char crtName[] = "crt";
 
 constexpr char loadOption[] = "load";
 constexpr char basicOption[] = "basic";
 constexpr char moveOption[] = "move";
+constexpr char entryOption[] = "entry";
 constexpr char sizeOption[] = "size";
 constexpr char crcOption[] = "crc32";
 
@@ -110,6 +112,10 @@ QString readProgramLine(const QString &value, ProjectProgram &program)
             program.basicStartChosen = parseAnswer(word, basicWords);
             if (!program.basicStartChosen)
                 return bad;
+        } else if (name == QLatin1String(entryOption)) {
+            program.imageEntry = typedPetsciiName(word);
+            if (!program.imageEntry || program.imageEntry->isEmpty())
+                return bad;
         } else if (name == QLatin1String(moveOption)) {
             const std::optional<quint32> start = parseNumber(word, 0xFFFF);
             if (!start)
@@ -162,7 +168,7 @@ bool readProjectLine(const KeyedLine &line, ProjectFile &project, QString &probl
         if (!split)
             problem = bad;
         project.rom.splitEvenOdd = split.value_or(false);
-    } else if (name == QLatin1String(programName)) {
+    } else if (name == QLatin1String(programLineName)) {
         ProjectProgram program;
         problem = readProgramLine(value, program);
         project.programs << program;
@@ -197,7 +203,7 @@ ProjectRead parseProjectFile(const QString &content, const QString &fileName)
             versionFound = true;
             continue;
         }
-        if (line.name != QLatin1String(programName) && seen.contains(line.name))
+        if (line.name != QLatin1String(programLineName) && seen.contains(line.name))
             return failed(projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "%1 given a second time")).arg(line.name));
         seen.insert(line.name);
         QString problem;
@@ -238,7 +244,10 @@ QString formatProjectFile(const ProjectFile &project)
     file += QLatin1String(repeatName) + u'=' + QString::number(1 << project.rom.repeatExponent) + u'\n';
     file += QLatin1String(splitName) + u'=' + answerWord(project.rom.splitEvenOdd, splitWords) + u'\n';
     for (const ProjectProgram &program : project.programs) {
-        QString line = QLatin1String(programName) + u'=' + escapedPath(program.path);
+        QString line = QLatin1String(programLineName) + u'=' + escapedPath(program.path);
+        if (program.imageEntry)
+            line += QStringLiteral("; %1=%2").arg(QLatin1String(entryOption),
+                                                   escapedPetsciiName(*program.imageEntry).replace(u';', hexEscape(';')));
         if (program.loadAddressStripped)
             line += QStringLiteral("; %1=%2").arg(QLatin1String(loadOption), answerWord(*program.loadAddressStripped, loadWords));
         if (program.moveStart)
@@ -276,6 +285,7 @@ ProjectProgram projectProgram(const QString &projectPath, const ProgramEntry &pr
     line.path = projectRelativePath(projectPath, program.path);
     line.loadAddressStripped = program.loadAddressStripped;
     line.basicStartChosen = program.basicStartChosen;
+    line.imageEntry = program.imageEntry;
     if (program.missing)
         line.moveStart = program.missingMoveStart;
     else if (program.movedTo)
@@ -293,10 +303,20 @@ ProgramEntry missingProgram(const QString &projectPath, const ProjectProgram &li
     program.basicStartChosen = line.basicStartChosen;
     program.basicStartAdded = line.basicStartChosen.value_or(false);
     program.missingMoveStart = line.moveStart;
+    program.imageEntry = line.imageEntry;
     program.fileSize = line.size;
     program.fileCrc32 = line.crc32;
     program.missing = true;
     return program;
+}
+
+std::optional<int> entryNamed(const ImageDirectory &directory, const QByteArray &name)
+{
+    for (int entry = 0; entry < directory.entries.size(); ++entry) {
+        if (directory.entries[entry].name() == name)
+            return entry;
+    }
+    return std::nullopt;
 }
 
 bool changedSinceSaved(const ProjectProgram &line, const ProgramEntry &program)

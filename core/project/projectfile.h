@@ -2,6 +2,7 @@
 
 #include "core/cartridge/programentry.h"
 #include "core/cartridge/romimage.h"
+#include "core/diskimages/imagedirectory.h"
 #include "core/menuos/menusettings.h"
 #include "core/menuos/osimagelayout.h"
 #include "core/project/settingsinput.h"
@@ -22,12 +23,14 @@
 //   split=no                   yes: written as OUT.even and OUT.odd
 //   program=games/pong.prg; load=strip; basic=wrap; size=3074; crc32=1a2b3c4d
 //   program=sprites.prg; move=0xC003; size=5000; crc32=5e6f7a8b
+//   program=disks/games.d64; entry=ELITE; size=22018; crc32=0badc0de
 //   rom=pong.bin               where the ROM image was last written
 //   crt=pong.crt               where the .crt was last written
 //
 // One `program` line per program, in cartridge order. Its path is relative to the project file's
 // folder, with '/' between folders; "\;" and "\\" stand for a ';' and a '\' in it. After it, separated
-// by ';', the answers given when it was added: `load` for a file that does not load at $0801 (strip or
+// by ';': for a disk or tape image (or a .p00 file) `entry`, the entry's name as the command line types
+// it (printable ASCII as itself, every other byte and ';' as \xHH); then the answers given when it was added: `load` for a file that does not load at $0801 (strip or
 // keep its first two bytes) or `move` in its place (the move start, started at the address given),
 // `basic` for a BASIC program (wrap it in the BASIC start or keep it); and
 // the file as it was read, `size` in bytes and `crc32`, so that opening tells a changed file.
@@ -41,6 +44,7 @@ struct ProjectProgram {
     std::optional<bool> loadAddressStripped;
     std::optional<bool> basicStartChosen;
     std::optional<quint16> moveStart;      // the move start's start address
+    std::optional<QByteArray> imageEntry;  // the PETSCII name of the image's entry
     qint64 size = 0;
     quint32 crc32 = 0;
 
@@ -79,6 +83,9 @@ QString projectFilePath(const QString &projectPath, const QString &relative);
 // A queued program's line, and a program of a line whose file was not there (no bytes, `missing`).
 ProjectProgram projectProgram(const QString &projectPath, const ProgramEntry &program);
 ProgramEntry missingProgram(const QString &projectPath, const ProjectProgram &line);
+
+// The entry of an image's directory whose name is `name`, byte for byte (no LOAD pattern): the first one.
+std::optional<int> entryNamed(const ImageDirectory &directory, const QByteArray &name);
 
 // Whether the program read now differs from the one the line recorded.
 bool changedSinceSaved(const ProjectProgram &line, const ProgramEntry &program);

@@ -4,23 +4,16 @@
 
 #include <QPainter>
 
-C64ScreenView::C64ScreenView(QWidget *parent)
-    : QWidget(parent), image_(c64ScreenImage(kelpasim::ScreenState{}))
+C64ScreenView::C64ScreenView(QWidget *parent) : QWidget(parent), image_(c64FrameImage({}))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void C64ScreenView::showScreen(const kelpasim::ScreenState &screen)
+void C64ScreenView::showFrame(const kelpasim::ScreenState &screen, const kelpasim::VicFrame &frame)
 {
     screen_ = screen;
-    image_ = c64ScreenImage(screen, characterRom_);
+    image_ = c64FrameImage(frame);
     update();
-}
-
-void C64ScreenView::setCharacterRom(const QByteArray &characterRom)
-{
-    characterRom_ = characterRom;
-    showScreen(screen_);
 }
 
 void C64ScreenView::setScale(int scale)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "sim/screenstate.h"
+#include "sim/vicframe.h"
 
 #include <QImage>
 #include <QWidget>
 
-// The simulated C64 screen, each C64 pixel drawn as a square of `scale` x `scale` screen pixels so that
-// the characters stay sharp.
+// The simulated C64's picture, each C64 pixel drawn as a square of `scale` x `scale` screen pixels so
+// that the characters stay sharp; with it the text screen that the picture shows, as the C64 holds it.
 class C64ScreenView : public QWidget
 {
     Q_OBJECT
@@ -16,9 +17,7 @@ public:
 
     explicit C64ScreenView(QWidget *parent = nullptr);
 
-    void showScreen(const kelpasim::ScreenState &screen);
-    // The user's character ROM to draw the glyphs from; empty: the window's C64 font.
-    void setCharacterRom(const QByteArray &characterRom);
+    void showFrame(const kelpasim::ScreenState &screen, const kelpasim::VicFrame &frame);
     void setScale(int scale);
     int scale() const { return scale_; }
     const kelpasim::ScreenState &screen() const { return screen_; }
@@ -33,7 +32,6 @@ protected:
 
 private:
     kelpasim::ScreenState screen_;
-    QByteArray characterRom_;
     QImage image_;
     int scale_ = DefaultScale;
 };

@@ -5,6 +5,7 @@
 #include "core/hextext.h"
 #include "core/menuos/menukeys.h"
 #include "core/romfiles/c64romfiles.h"
+#include "gui/testboot/c64charset.h"
 #include "gui/testboot/c64keys.h"
 #include "gui/testboot/c64screenview.h"
 #include "gui/userdialogs.h"
@@ -12,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +43,13 @@ constexpr char settingsApplication[] = "KelpaBuild";
 constexpr char romFolderKey[] = "testBoot/c64RomFolder";
 constexpr char useRomsKey[] = "testBoot/useC64Roms";
 
+// How every screen of the dialog is drawn.
+QString frameNote()
+{
+    return TestBootDialog::tr("Each screen is one frame as the VIC-II finds memory at its end: what a program "
+                              "changes while the raster draws (raster bars, split screens) does not show.");
+}
+
 QSettings rememberedChoices()
 {
     return QSettings(QLatin1String(settingsOrganisation), QLatin1String(settingsApplication));
@@ -57,6 +64,20 @@ QString seconds(quint64 cycles)
 // How often the outcome's C64 time moves while a boot runs: on the user's ROMs a boot with its run
 // after the start takes a second or more of the PC's time.
 constexpr int bootingTimeMilliseconds = 100;
+
+// A PAL C64 shows 50 frames a second. The live run looks at the PC's clock twice a frame and runs the
+// frames that are due; it never runs ahead of the clock. When the PC has fallen behind by more than a
+// few frames (the window was busy or asleep), the frames missed are dropped, not run at speed.
+constexpr int palFramesPerSecond = 50;
+constexpr int liveTickMilliseconds = 10;
+constexpr qint64 mostFramesAtOnce = 3;
+
+// The live view's key to a stand-in for the PC key of `event`: its scan code where the platform gives
+// one, so that a key's release finds its press whatever Shift did meanwhile.
+int liveKeyId(const QKeyEvent *event)
+{
+    return event->nativeScanCode() != 0 ? int(event->nativeScanCode()) : event->key();
+}
 
 } // namespace
 
@@ -109,9 +130,27 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
     fillFindingList();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // The live run's controls, beside Close.
+    pauseButton_ = buttons->addButton(tr("Pause"), QDialogButtonBox::ActionRole);
+    pauseButton_->setObjectName(QStringLiteral("btnPause"));
+    pauseButton_->setCheckable(true);
+    stepButton_ = buttons->addButton(tr("Step frame"), QDialogButtonBox::ActionRole);
+    stepButton_->setObjectName(QStringLiteral("btnStepFrame"));
+    resetButton_ = buttons->addButton(tr("Reset"), QDialogButtonBox::ActionRole);
+    resetButton_->setObjectName(QStringLiteral("btnReset"));
+    resetButton_->setToolTip(tr("Switches the C64 off and on again with the same cartridge: back to the menu."));
     for (QAbstractButton *button : buttons->buttons())
         button->setFocusPolicy(Qt::NoFocus);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(pauseButton_, &QPushButton::toggled, this, &TestBootDialog::pauseLive);
+    connect(stepButton_, &QPushButton::clicked, this, &TestBootDialog::stepLive);
+    connect(resetButton_, &QPushButton::clicked, this, &TestBootDialog::resetC64);
+
+    liveText_ = new QLabel(this);
+    liveText_->setObjectName(QStringLiteral("lbLive"));
+    liveText_->setWordWrap(true);
+    liveText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    screen_->setToolTip(tr("Keys for the C64:") + u'\n' + c64KeyMapText());
 
     auto *side = new QVBoxLayout();
     side->addWidget(new QLabel(tr("Cartridge:"), this));
@@ -122,6 +161,7 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
     side->addWidget(new QLabel(tr("Banks with a key (click to press it):"), this));
     side->addWidget(bankList_, 1);
     side->addWidget(outcome_);
+    side->addWidget(liveText_);
     side->addWidget(new QLabel(tr("Findings:"), this));
     side->addWidget(findingList_, 1);
     side->addWidget(buttons);
@@ -136,10 +176,14 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
 
     bootingTime_.setInterval(bootingTimeMilliseconds);
     connect(&bootingTime_, &QTimer::timeout, this, &TestBootDialog::showBootingTime);
+    liveTimer_.setTimerType(Qt::PreciseTimer);
+    liveTimer_.setInterval(liveTickMilliseconds);
+    connect(&liveTimer_, &QTimer::timeout, this, &TestBootDialog::liveTick);
     // Closed, the dialog answers no key: what still runs is told to stop at once.
     connect(this, &QDialog::finished, this, [this] {
         runner_.stop();
         bootingTime_.stop();
+        stopLive();
     });
 
     fillBankList();
@@ -186,11 +230,16 @@ bool TestBootDialog::useRomFolder(const QString &folder, bool chosenNow)
         return false;
     }
     romFolder_ = folder;
-    machine_.roms = simulatorRoms(set);
-    screen_->setCharacterRom(set.characters ? set.characters->bytes : QByteArray());
+    auto roms = std::make_shared<kelpasim::C64Roms>(*simulatorRoms(set));
+    // Without the user's character ROM the VIC-II draws text from the window's C64 font.
+    if (roms->characters.empty())
+        roms->characters = C64Charset::fromWindowFont().characterRom();
+    machine_.roms = std::move(roms);
+    machine_.live = true;
     romsText_->setText((c64RomDescriptions(set) + set.notes
-                        + QStringList{ tr("The VIC-II's bad lines and sprites are not modelled: the times count "
-                                          "the CPU's own cycles.") })
+                        + QStringList{ tr("The VIC-II's bad lines hold the CPU up as on the C64; sprites' own "
+                                          "fetches are not modelled."),
+                                       frameNote() })
                            .join(u'\n'));
     {
         const QSignalBlocker blocker(machineChoice_);
@@ -206,15 +255,17 @@ bool TestBootDialog::useRomFolder(const QString &folder, bool chosenNow)
 void TestBootDialog::useStandIns(const QString &why)
 {
     machine_ = C64RomRun{};
-    screen_->setCharacterRom({});
+    machine_.live = true;
+    machine_.characterRom = C64Charset::fromWindowFont().characterRom();
     {
         const QSignalBlocker blocker(machineChoice_);
         machineChoice_->setCurrentIndex(standInsItem);
     }
-    romsText_->setText(why.isEmpty() ? tr("The simulator's stand-ins for the KERNAL and BASIC routines that a boot "
-                                          "calls: after the start they run BASIC's END, REM, GOTO and SYS, and "
-                                          "machine code.")
-                                     : why);
+    romsText_->setText((why.isEmpty() ? tr("The simulator's stand-ins for the KERNAL and BASIC routines that a boot "
+                                           "calls: after the start they run BASIC's END, REM, GOTO and SYS, and "
+                                           "machine code.")
+                                      : why)
+                       + u'\n' + frameNote());
     bootWithoutKey();
 }
 
@@ -225,7 +276,7 @@ kelpasim::CartridgeMode TestBootDialog::cartridgeMode() const
 
 QString TestBootDialog::programName(int index) const
 {
-    return QFileInfo(cartridge_.programs[index].path).fileName();
+    return ::programName(cartridge_.programs[index]);
 }
 
 QString TestBootDialog::hiddenText(const HiddenBytes &hidden, int program) const
@@ -271,6 +322,7 @@ void TestBootDialog::fillFindingList()
 // the other machine is answered no more.
 void TestBootDialog::bootWithoutKey()
 {
+    stopLive();
     keyAfterMenu_.reset();
     menuBooting_ = true;
     showBooting();
@@ -290,9 +342,10 @@ void TestBootDialog::bootWithoutKey()
 // would add seconds of waiting).
 void TestBootDialog::bootWithKey(int code)
 {
+    stopLive();
     showBooting();
     runner_.start(bootFor(code), [this](const KeyStart &start) {
-        showStart(keyResult(start, contents_));
+        showStart(start);
         finishBoot();
     });
 }
@@ -332,18 +385,19 @@ void TestBootDialog::showMenu(const KeyStart &start)
     case MenuOutcome::NoMenu: {
         // Lumo shows no menu: the screen is what the C64 shows of its program.
         const KeyResult result = keyResult(start, contents_);
-        if (!showProgramScreen(result))
-            showScreen(menu.finalScreen, tr("The screen at the program's start"));
+        if (!showProgramScreen(result, start.boot.afterStart.frame))
+            showScreen(menu.finalScreen, start.boot.finalFrame, tr("The screen at the program's start"));
         startText_ = (startLines(result) + runLines(result)).join(u'\n');
         outcome_->setText(startText_);
+        startLive(start);
         break;
     }
     case MenuOutcome::Shown:
-        showScreen(*menu.menuScreen, tr("The menu screen"));
+        showScreen(*menu.menuScreen, start.boot.menuFrame, tr("The menu screen"));
         outcome_->setText(tr("The menu waits for a key: press one, or click a bank."));
         break;
     case MenuOutcome::NotShown:
-        showScreen(menu.finalScreen, tr("The screen when the boot ended"));
+        showScreen(menu.finalScreen, start.boot.finalFrame, tr("The screen when the boot ended"));
         outcome_->setText(tr("The menu does not come up: %1").arg(menu.ending.message));
         break;
     }
@@ -370,16 +424,18 @@ void TestBootDialog::bankClicked(QListWidgetItem *item)
     pressC64Key(item->data(bankCodeRole).toInt());
 }
 
-void TestBootDialog::showStart(const KeyResult &start)
+void TestBootDialog::showStart(const KeyStart &start)
 {
-    showProgramScreen(start);
-    outcome_->setText((startLines(start) + runLines(start)).join(u'\n'));
+    const KeyResult result = keyResult(start, contents_);
+    showProgramScreen(result, start.boot.afterStart.frame);
+    outcome_->setText((startLines(result) + runLines(result)).join(u'\n'));
+    startLive(start);
 }
 
 // The screen the C64 shows, with the machine and the cartridge mode that showed it.
-void TestBootDialog::showScreen(const kelpasim::ScreenState &screen, const QString &what)
+void TestBootDialog::showScreen(const kelpasim::ScreenState &screen, const kelpasim::VicFrame &frame, const QString &what)
 {
-    screen_->showScreen(screen);
+    screen_->showFrame(screen, frame);
     const QString machine = machine_.roms ? tr("the C64's own KERNAL and BASIC") : tr("the KERNAL and BASIC stand-ins");
     const QString mode = cartridgeMode() == kelpasim::CartridgeMode::Counting ? tr("Kelpa counter mode")
                                                                               : tr("Magic Desk value mode");
@@ -388,11 +444,11 @@ void TestBootDialog::showScreen(const kelpasim::ScreenState &screen, const QStri
 
 // The program's screen at the end of its run, where it ran after its start; false where it did not (the
 // stand-ins, at a statement they do not run), and the screen is left as it was.
-bool TestBootDialog::showProgramScreen(const KeyResult &start)
+bool TestBootDialog::showProgramScreen(const KeyResult &start, const kelpasim::VicFrame &frame)
 {
     if (!start.started() || start.run.outcome == RunOutcome::NotRun)
         return false;
-    showScreen(start.run.screen, tr("The screen %1 s after the start").arg(seconds(start.run.cycles)));
+    showScreen(start.run.screen, frame, tr("The screen %1 s after the start").arg(seconds(start.run.cycles)));
     return true;
 }
 
@@ -489,8 +545,11 @@ QStringList TestBootDialog::startLines(const KeyResult &start) const
 
 void TestBootDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Escape closes the dialog; every other key that the C64 has goes to it, Return included.
+    // Escape closes the dialog; every other key that the C64 has goes to it, Return included: to the
+    // program running live, else to the menu as a boot with that key.
     if (event->key() != Qt::Key_Escape) {
+        if (sendLiveKey(event, true))
+            return;
         if (const std::optional<int> code = c64KeyCode(event->key(), event->modifiers())) {
             pressC64Key(*code);
             event->accept();
@@ -498,4 +557,168 @@ void TestBootDialog::keyPressEvent(QKeyEvent *event)
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+void TestBootDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!sendLiveKey(event, false))
+        QDialog::keyReleaseEvent(event);
+}
+
+// A key of the PC keyboard, pressed or released, to the C64 running live. The PC's own repeat of a key
+// held is left out: the KERNAL repeats the keys it repeats itself.
+bool TestBootDialog::sendLiveKey(QKeyEvent *event, bool pressed)
+{
+    if (!live_ || live_->stopped())
+        return false;
+    event->accept();
+    if (event->isAutoRepeat())
+        return true;
+    const std::optional<LiveC64Key> key = c64LiveKey(event->key(), event->modifiers());
+    if (!key)
+        return true;
+    if (key->restore) {
+        if (pressed)
+            live_->pressRestore();
+        return true;
+    }
+    const int id = liveKeyId(event);
+    if (pressed) {
+        live_->press(id, key->key);
+        liveKeysDown_ << id;
+    } else {
+        live_->release(id);
+        liveKeysDown_.removeAll(id);
+    }
+    return true;
+}
+
+// The dialog no longer has the keyboard: a key held now is let go where this window never hears of it.
+void TestBootDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        releaseLiveKeys();
+    QDialog::changeEvent(event);
+}
+
+void TestBootDialog::releaseLiveKeys()
+{
+    if (live_) {
+        for (const int id : std::as_const(liveKeysDown_))
+            live_->release(id);
+    }
+    liveKeysDown_.clear();
+}
+
+quint64 TestBootDialog::liveFrames() const
+{
+    return live_ ? live_->frames() : 0;
+}
+
+// The started program's C64 goes on from the end of the boot's run, unless it stopped there.
+void TestBootDialog::startLive(const KeyStart &start)
+{
+    stopLive();
+    if (!start.live)
+        return;
+    live_ = start.live;
+    liveStartCycle_ = start.boot.startCycles;
+    if (!live_->stopped()) {
+        liveClock_.start();
+        livePaced_ = 0;
+        pauseButton_->setChecked(false);
+        liveTimer_.start();
+    }
+    showLive();
+}
+
+void TestBootDialog::stopLive()
+{
+    liveTimer_.stop();
+    releaseLiveKeys();
+    live_.reset();
+    {
+        const QSignalBlocker blocker(pauseButton_);
+        pauseButton_->setChecked(false);
+    }
+    showLive();
+}
+
+void TestBootDialog::liveTick()
+{
+    if (!live_ || live_->stopped() || pauseButton_->isChecked())
+        return;
+    const qint64 due = liveClock_.elapsed() * palFramesPerSecond / 1000 - livePaced_;
+    if (due <= 0)
+        return;
+    livePaced_ += due;
+    runLiveFrames(qMin(due, mostFramesAtOnce));
+}
+
+// Runs `frames` frames and draws the last: the frames between are shown no more than the PC could.
+void TestBootDialog::runLiveFrames(qint64 frames)
+{
+    for (qint64 n = 0; n < frames && !live_->stopped(); ++n)
+        live_->runFrame();
+    if (live_->stopped())
+        liveTimer_.stop();
+    showScreen(live_->screen(), live_->frame(),
+               tr("The screen %1 s after the start").arg(seconds(live_->cycles() - liveStartCycle_)));
+    showLive();
+}
+
+// What the live run does, and with the stand-ins how far they go.
+void TestBootDialog::showLive()
+{
+    const bool running = live_ && !live_->stopped();
+    pauseButton_->setEnabled(running);
+    stepButton_->setEnabled(running && pauseButton_->isChecked());
+    if (!live_) {
+        liveText_->setText(tr("After a program's start the C64 runs on here, live."));
+        return;
+    }
+    QStringList lines;
+    if (const std::optional<kelpasim::LiveStop> &stop = live_->stopped()) {
+        const QString where = QStringLiteral("$") + hexDigits(stop->address, 4);
+        // The end at READY. comes without a message of its own.
+        const QString why = stop->message.empty() && stop->outcome == kelpasim::AfterStart::Ended
+            ? tr("the program ended at READY.")
+            : QString::fromStdString(stop->message);
+        lines << (machine_.roms ? tr("The C64 stopped at %1: %2").arg(where, why)
+                                : tr("The stand-ins stopped following the program at %1: %2").arg(where, why));
+    } else {
+        lines << (pauseButton_->isChecked() ? tr("Paused at frame %1.") : tr("Running live, frame %1 at 50 frames a second."))
+                     .arg(live_->frames());
+    }
+    if (!machine_.roms)
+        lines << tr("With the stand-ins, what runs after the start is limited to what they model.");
+    if (const std::optional<std::string> why = live_->keysUnavailable())
+        lines << tr("Keys cannot be typed: %1").arg(QString::fromStdString(*why));
+    liveText_->setText(lines.join(u'\n'));
+}
+
+void TestBootDialog::pauseLive(bool paused)
+{
+    if (!live_ || live_->stopped())
+        return;
+    if (paused) {
+        liveTimer_.stop();
+    } else {
+        // Paused, the C64's time stood still: it goes on from where it was, not from the PC's clock.
+        liveClock_.restart();
+        livePaced_ = 0;
+        liveTimer_.start();
+    }
+    showLive();
+}
+
+void TestBootDialog::stepLive()
+{
+    if (live_ && !live_->stopped() && pauseButton_->isChecked())
+        runLiveFrames(1);
+}
+
+void TestBootDialog::resetC64()
+{
+    bootWithoutKey();
 }

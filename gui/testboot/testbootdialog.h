@@ -9,11 +9,14 @@
 #include "gui/testboot/bootrunner.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class C64ScreenView;
+class QPushButton;
 class UserDialogs;
 class QComboBox;
 class QLabel;
@@ -40,6 +43,9 @@ struct TestBootCartridge {
 // machine and cartridge mode showed it. The boots run off the window's thread: meanwhile the outcome says that the C64
 // is booting, the latest key pressed is the one answered, and a new choice of ROMs or cartridge starts
 // the boot to the menu again.
+// After a start the C64 runs on live at a PAL C64's 50 frames a second, each frame drawn as the VIC-II
+// shows memory at its end, with the PC's keys on the C64's keyboard; Pause, Step frame and Reset (a new
+// power-on, back to the menu) beside it. With the stand-ins it runs as far as they follow the program.
 class TestBootDialog : public QDialog
 {
     Q_OBJECT
@@ -59,12 +65,18 @@ public:
     // A boot still runs, or one told to stop has yet to end.
     bool booting() const { return runner_.busy(); }
 
+    // The C64 runs live after a program's start (paused or not), and the frames it has run since.
+    bool live() const { return bool(live_); }
+    quint64 liveFrames() const;
+
 signals:
     // The outcome and the screen are those of the last key or choice: no boot's answer is to come.
     void bootFinished();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void bootWithoutKey();
@@ -81,9 +93,19 @@ private:
     void bankClicked(QListWidgetItem *item);
     void fillBankList();
     void fillFindingList();
-    void showStart(const KeyResult &start);
-    void showScreen(const kelpasim::ScreenState &screen, const QString &what);
-    bool showProgramScreen(const KeyResult &start);
+    void showStart(const KeyStart &start);
+    void showScreen(const kelpasim::ScreenState &screen, const kelpasim::VicFrame &frame, const QString &what);
+    bool showProgramScreen(const KeyResult &start, const kelpasim::VicFrame &frame);
+    void startLive(const KeyStart &start);
+    void stopLive();
+    void liveTick();
+    void runLiveFrames(qint64 frames);
+    void showLive();
+    void pauseLive(bool paused);
+    void stepLive();
+    void resetC64();
+    bool sendLiveKey(QKeyEvent *event, bool pressed);
+    void releaseLiveKeys();
     QStringList startLines(const KeyResult &start) const;
     QString programName(int index) const;
     QString hiddenText(const HiddenBytes &hidden, int program) const;
@@ -107,5 +129,15 @@ private:
     bool menuBooting_ = false;        // the boot without a key is on its way
     std::optional<int> keyAfterMenu_; // pressed meanwhile: booted once the menu is there
     QTimer bootingTime_;              // moves the C64 time in the outcome while a boot runs
+    QPushButton *pauseButton_ = nullptr;
+    QPushButton *stepButton_ = nullptr;
+    QPushButton *resetButton_ = nullptr;
+    QLabel *liveText_ = nullptr;      // how the live run goes, and where it stopped
+    std::shared_ptr<kelpasim::LiveRun> live_; // the started program's C64, run in slices on this thread
+    quint64 liveStartCycle_ = 0;      // the program's start, in the live machine's cycles from reset
+    QTimer liveTimer_;                // paces the live run on the PC's clock
+    QElapsedTimer liveClock_;         // since the live run was last set going
+    qint64 livePaced_ = 0;            // frames due by the clock and run (or dropped) since then
+    QList<int> liveKeysDown_;         // the PC keys held on the C64's keyboard, by liveKeyId
     BootRunner runner_;               // destroyed first: no boot's thread outlives the rest of the dialog
 };

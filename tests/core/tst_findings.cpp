@@ -20,12 +20,19 @@ struct TableProgram {
     QByteArray data;
     bool basicStartAdded = false;
     std::optional<quint16> movedTo = std::nullopt;
+    std::optional<QByteArray> imageEntry = std::nullopt;   // the entry of the disk image at `path`
 };
 using TablePrograms = QList<TableProgram>;
 
 TableProgram sys(const QString &name, int length)
 {
     return { QStringLiteral("/home/c64/games/") + name, sysProgram(length) };
+}
+
+// A SYS program taken from an entry of a disk image.
+TableProgram sysFromImage(const QString &image, const QByteArray &entry, int length)
+{
+    return { QStringLiteral("/home/c64/games/") + image, sysProgram(length), false, std::nullopt, entry };
 }
 
 // Keys as the key lists hold them: the start keys, with some banks changed.
@@ -55,8 +62,11 @@ TableProgram withStart(const QString &name, const QByteArray &basic)
 ProgramList entries(const TablePrograms &programs)
 {
     ProgramList list;
-    for (const TableProgram &program : programs)
-        list << ProgramEntry{ program.data, 0, program.path, program.basicStartAdded, program.movedTo };
+    for (const TableProgram &program : programs) {
+        ProgramEntry entry{ program.data, 0, program.path, program.basicStartAdded, program.movedTo };
+        entry.imageEntry = program.imageEntry;
+        list << entry;
+    }
     return list;
 }
 
@@ -113,6 +123,13 @@ void TestFindings::findings_data()
         << v28 << example << startKeys << QStringLiteral("1 PONG\n2 TETRIS\n3 INTRO")
         << QStringList{ "problem: Key 3 (bank 2) starts in the middle of tetris.prg",
                         "note: Keys 5\u20138 (banks 4\u20137) start empty banks" + emptyBanksNote };
+
+    // A program of a disk image is named as its row names it: the image, then the entry as the C64 shows it.
+    QTest::newRow("a program from a disk image, named by image and entry")
+        << v28 << TablePrograms{ sys("pong.prg", 3072), sysFromImage("games.d64", "TETRIS", 12288) } << startKeys
+        << QStringLiteral("1 PONG\n2 TETRIS")
+        << QStringList{ "problem: Key 3 (bank 2) starts in the middle of games.d64: TETRIS",
+                        "note: Keys 4\u20138 (banks 3\u20137) start empty banks" + emptyBanksNote };
 
     TablePrograms eight;
     for (int i = 1; i <= 8; ++i)

@@ -20,11 +20,14 @@ ProjectFile fullProject()
     project.rom.fillByte = 0x00;
     project.rom.repeatExponent = 2;
     project.rom.splitEvenOdd = true;
-    project.programs << ProjectProgram{ QStringLiteral("games/pong.prg"), std::nullopt, std::nullopt, std::nullopt, 3074, 0x1a2b3c4d }
-                     << ProjectProgram{ QStringLiteral("../c000.prg"), false, std::nullopt, std::nullopt, 6, 0xdeadbeef }
-                     << ProjectProgram{ QStringLiteral("odd;name\\x.prg"), true, true, std::nullopt, 150, 0 }
-                     << ProjectProgram{ QStringLiteral("basic.prg"), std::nullopt, false, std::nullopt, 24, 0xffffffff }
-                     << ProjectProgram{ QStringLiteral("sprites.prg"), std::nullopt, std::nullopt, 0xC003, 5000, 7 };
+    project.programs << ProjectProgram{ QStringLiteral("games/pong.prg"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3074, 0x1a2b3c4d }
+                     << ProjectProgram{ QStringLiteral("../c000.prg"), false, std::nullopt, std::nullopt, std::nullopt, 6, 0xdeadbeef }
+                     << ProjectProgram{ QStringLiteral("odd;name\\x.prg"), true, true, std::nullopt, std::nullopt, 150, 0 }
+                     << ProjectProgram{ QStringLiteral("basic.prg"), std::nullopt, false, std::nullopt, std::nullopt, 24, 0xffffffff }
+                     << ProjectProgram{ QStringLiteral("sprites.prg"), std::nullopt, std::nullopt, 0xC003, std::nullopt, 5000, 7 }
+                     // An entry whose name holds a ';' and a shifted space, the 1541's padding byte.
+                     << ProjectProgram{ QStringLiteral("disks/games.d64"), std::nullopt, true, std::nullopt,
+                                        QByteArray("ELITE;2\xA0", 8), 22018, 0x0badc0de };
     project.romOutput = QStringLiteral("out/cart.bin");
     project.crtOutput = QStringLiteral("cart.crt");
     return project;

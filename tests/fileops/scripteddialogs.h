@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/diskimages/imagedirectory.h"
+#include "core/diskimages/petsciinames.h"
 #include "gui/userdialogs.h"
 
 #include <QList>
@@ -13,10 +15,10 @@ class ScriptedDialogs : public UserDialogs {
 public:
     struct Call {
         QString kind;      // "open", "save", "open several", "folder", "question", "move start", "warning",
-                           // "critical", "information", "unsaved", "key press"
+                           // "critical", "choose entries", "information", "unsaved", "key press"
         QWidget *parent;
         QString caption;   // dialog caption or box title
-        QString detail;    // start directory and filter, or the box's text
+        QString detail;    // start directory and filter, the box's text, or the image's listing
         QString informative = {};  // a box's informative text
         DefaultAnswer defaultAnswer = DefaultAnswer::None;  // a question's default button
         QString defaultSuffix = {};  // what a save dialog appends to a name typed without a suffix
@@ -30,6 +32,7 @@ public:
     // One per move start question: the start address the Advanced field holds as Yes is pressed, or none
     // for No. With none left the answer is No, the load-address question's turn.
     QList<std::optional<quint16>> moveStartAnswers;
+    QList<QList<int>> entryChoices;  // one per image chooser: the entries chosen; an empty list cancels
     QList<Call> calls;
 
     QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
@@ -96,6 +99,14 @@ public:
     {
         calls << Call{ QStringLiteral("key press"), parent, title, text };
         return keyAnswers.isEmpty() ? std::nullopt : keyAnswers.takeFirst();
+    }
+    QList<int> chooseImageEntries(QWidget *parent, const QString &imageName, const ImageDirectory &directory) override
+    {
+        QStringList listing;
+        for (const ListingLine &line : directoryListing(directory))
+            listing << petsciiNameText(line.petscii);
+        calls << Call{ QStringLiteral("choose entries"), parent, imageName, listing.join(u'\n') };
+        return entryChoices.isEmpty() ? QList<int>() : entryChoices.takeFirst();
     }
 
     // Answers every dialog of `window` from now on; the window owns the script.

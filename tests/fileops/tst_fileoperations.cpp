@@ -216,7 +216,10 @@ void TestFileOperations::addWithOrWithoutLoadAddress()
 
     QCOMPARE(f.dialogs->kinds(), QStringList{ "open several" } + asked);
     QCOMPARE(f.dialogs->calls[0].caption, QStringLiteral("Open File"));
-    QCOMPARE(f.dialogs->calls[0].detail, QStringLiteral("|Programs (*.PRG)"));
+    QCOMPARE(f.dialogs->calls[0].detail,
+             QStringLiteral("|C64 programs and images (*.prg *.PRG *.d64 *.D64 *.t64 *.T64 *.p00 *.P00);;Programs "
+                            "(*.prg *.PRG);;Disk images (*.d64 *.D64);;Tape images (*.t64 *.T64);;PC64 files (*.p00 "
+                            "*.P00);;All files (*)"));
     if (!asked.isEmpty()) {
         const ScriptedDialogs::Call &question = f.dialogs->calls.last();
         QCOMPARE(question.parent, nullptr);

@@ -2,6 +2,7 @@
 // unsaved work is lost, and every kind of change undone and redone.
 
 #include "../cli/clirunner.h"
+#include "../core/diskimagewriter.h"
 #include "core/project/projectfile.h"
 #include "gui/mainwindowui.h"
 #include "windowfixture.h"
@@ -74,12 +75,20 @@ QByteArray generatedRom(Fixture &f, const QString &name)
     return contents(out);
 }
 
-// A cartridge of each kind of program answer: a BASIC program wrapped in the BASIC start, one kept
+// A cartridge of each kind of program answer: an entry of a disk image, a BASIC program wrapped in the BASIC start, one kept
 // as it is, a file that loads at $C000 kept with its load address, one moved there by the move start;
 // and settings off their start values.
 void buildCartridge(Fixture &f)
 {
+    f.selectVariant(OsVariant::Vardo216);
     f.addPongTetrisIntro();
+    // The second program of a disk image, which the project names by its entry.
+    D64Writer disk;
+    disk.addFile("FIRST", QByteArray("\x01\x08", 2) + sysProgram(200));
+    disk.addFile("ELITE", QByteArray("\x01\x08", 2) + sysProgram(300));
+    f.dialogs->entryChoices = { { 1 } };
+    f.add(f.writeFile(QStringLiteral("games.d64"), disk.bytes()));
+    QVERIFY(f.window.programList().last().imageEntry == QByteArray("ELITE"));
     // A one-line BASIC program: 10 PRINT"HI" (the C64's token $99 for PRINT).
     const QByteArray basic("\x01\x08\x0b\x08\x0a\x00\x99\x22\x48\x49\x22\x00\x00\x00", 14);
     f.add(f.writeFile(QStringLiteral("hello.prg"), basic), { true });
@@ -118,7 +127,7 @@ private slots:
         QVERIFY(f.window.saveProjectTo(project));
         QVERIFY(!f.window.hasUnsavedChanges());
         const QByteArray rom = generatedRom(f, QStringLiteral("before.bin"));
-        QCOMPARE(rom.size(), 2 * 8 * 8192);
+        QCOMPARE(rom.size(), 2 * 16 * 8192);
 
         Fixture opened;
         QVERIFY(opened.window.openProject(project));

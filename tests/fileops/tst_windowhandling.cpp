@@ -3,6 +3,7 @@
 // question with the file and its address. Dialogs answer from a script, or, where the standard dialog's own behaviour
 // is the point, the real dialog is answered as a user would answer it.
 
+#include "../core/diskimagewriter.h"
 #include "../hostilefiles.h"
 #include "core/cartridge/romimage.h"
 #include "core/menuos/menuimage.h"
@@ -79,6 +80,7 @@ bool dropUrls(QWidget *widget, const QList<QUrl> &urls)
 } // namespace
 
 Q_DECLARE_METATYPE(SlotOf)
+Q_DECLARE_METATYPE(QList<QList<int>>)
 Q_DECLARE_METATYPE(NamedFiles)
 
 class TestWindowHandling : public QObject {
@@ -112,6 +114,11 @@ private slots:
     void moveStartIsOfferedBeforeTheLoadAddressQuestion();
     void moveStartBoxTakesTheAdvancedAddress_data();
     void moveStartBoxTakesTheAdvancedAddress();
+    void programsOfImagesAreChosenFromTheirDirectory_data();
+    void programsOfImagesAreChosenFromTheirDirectory();
+    void imagesWithoutAProgramToTakeAreRefused_data();
+    void imagesWithoutAProgramToTakeAreRefused();
+    void programOfAnImageThatLoadsElsewhereIsOfferedTheMoveStart();
 };
 
 void TestWindowHandling::severalFilesInOneDialog_data()
@@ -715,6 +722,191 @@ void TestWindowHandling::moveStartBoxTakesTheAdvancedAddress()
     QVERIFY(yesWasDefault);
     QVERIFY(yesOffForNonsense);
     QCOMPARE(answer, std::optional<quint16>(quint16(start)));
+}
+
+namespace {
+
+QByteArray withLoadAddress(const QByteArray &program)
+{
+    return QByteArray("\x01\x08", 2) + program;
+}
+
+// A disk as a user's games disk: three programs, a SEQ file among them, one name with a shifted letter.
+QByteArray gamesDisk()
+{
+    D64Writer disk;
+    disk.setTitle("GAMES", "01");
+    disk.addFile("ELITE", withLoadAddress(sysProgram(3000)));
+    disk.addFile("NOTES", withLoadAddress(sysProgram(20)), 0x81);
+    disk.addFile("PONG", withLoadAddress(sysProgram(5000)));
+    disk.addFile("\xC1" "CE", withLoadAddress(sysProgram(100)));
+    return disk.bytes();
+}
+
+} // namespace
+
+void TestWindowHandling::programsOfImagesAreChosenFromTheirDirectory_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("dropped");              // dropped onto the window, or chosen in the "+" dialog
+    QTest::addColumn<QList<QList<int>>>("choices");  // the chooser's answers
+    QTest::addColumn<QStringList>("chooserShows");  // the listing the chooser was given; empty: no chooser
+    QTest::addColumn<QStringList>("added");         // the programs as the rows and labels name them
+    QTest::addColumn<QList<QByteArray>>("data");
+
+    QTest::newRow("two entries of a disk chosen in its chooser")
+        << "games.d64" << gamesDisk() << false << QList<QList<int>>{ { 0, 2 } }
+        << QStringList{ "0 \"GAMES           \" 01 2A", "12   \"ELITE\"            PRG",
+                        "1    \"NOTES\"            SEQ", "20   \"PONG\"             PRG",
+                        QString::fromUtf16(u"1    \"\u2660CE\"              PRG"), "630 BLOCKS FREE." }
+        << QStringList{ "games.d64: ELITE", "games.d64: PONG" }
+        << QList<QByteArray>{ sysProgram(3000), sysProgram(5000) };
+    QTest::newRow("a tape dropped onto the window")
+        << "tape.t64"
+        << t64Image("KELPA", { { "PONG", 0x0801, sysProgram(5000) }, { "INTRO", 0x0801, sysProgram(700) } }) << true
+        << QList<QList<int>>{ { 1 } }
+        << QStringList{ "0 \"KELPA           \"", "20   \"PONG\"             PRG", "3    \"INTRO\"            PRG" }
+        << QStringList{ "tape.t64: INTRO" } << QList<QByteArray>{ sysProgram(700) };
+    QTest::newRow("a shifted name, shown as the C64 shows it")
+        << "games.d64" << gamesDisk() << true << QList<QList<int>>{ { 3 } } << QStringList()
+        << QStringList{ QString::fromUtf16(u"games.d64: \u2660CE") } << QList<QByteArray>{ sysProgram(100) };
+    QTest::newRow("a chooser cancelled adds nothing")
+        << "games.d64" << gamesDisk() << false << QList<QList<int>>{ {} } << QStringList() << QStringList()
+        << QList<QByteArray>();
+    QTest::newRow("a .p00 file is a program file, named with its C64 name")
+        << "loader.p00" << p00File("LOADER", withLoadAddress(sysProgram(900))) << true << QList<QList<int>>()
+        << QStringList() << QStringList{ "loader.p00: LOADER" } << QList<QByteArray>{ sysProgram(900) };
+}
+
+void TestWindowHandling::programsOfImagesAreChosenFromTheirDirectory()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, dropped);
+    QFETCH(QList<QList<int>>, choices);
+    QFETCH(QStringList, chooserShows);
+    QFETCH(QStringList, added);
+    QFETCH(QList<QByteArray>, data);
+
+    Fixture f;
+    const QString path = f.writeFile(file, bytes);
+    f.dialogs->entryChoices = choices;
+    if (dropped)
+        QVERIFY(dropUrls(f.widget<QWidget>("tabWidget"), { QUrl::fromLocalFile(path) }));
+    else
+        f.add(path);
+
+    QStringList chooserCalls;
+    for (const ScriptedDialogs::Call &call : f.dialogs->calls) {
+        if (call.kind == QLatin1String("choose entries")) {
+            QCOMPARE(call.caption, file);
+            QCOMPARE(call.parent, &f.window);
+            chooserCalls << call.detail;
+        }
+    }
+    QCOMPARE(chooserCalls.size(), int(choices.size()));
+    if (!chooserShows.isEmpty())
+        QCOMPARE(chooserCalls.first(), chooserShows.join(u'\n'));
+    QVERIFY(!f.dialogs->kinds().contains(QStringLiteral("warning")));
+
+    const ProgramList &programs = f.window.programList();
+    QCOMPARE(programs.size(), added.size());
+    const auto *rows = f.widget<QListWidget>("programy");
+    for (int i = 0; i < programs.size(); ++i) {
+        QCOMPARE(programName(programs[i]), added[i]);
+        QCOMPARE(programs[i].data, data[i]);
+        QCOMPARE(programs[i].path, path);
+        // The row shows the whole path with the entry's name behind it; the bank's label its file name.
+        QVERIFY2(rows->item(i)->text().endsWith(u' ' + f.dir.path() + u'/' + added[i]), qPrintable(rows->item(i)->text()));
+    }
+    if (!added.isEmpty())
+        QCOMPARE(f.widget<QLabel>("lBank0")->text(), u' ' + added.first());
+}
+
+void TestWindowHandling::imagesWithoutAProgramToTakeAreRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QList<int>>>("choices");
+    QTest::addColumn<QString>("kind");         // of the box that refuses
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("informative");  // what the box's informative text holds; {dir}: the folder
+
+    D64Writer notes;
+    notes.addFile("NOTES", withLoadAddress(sysProgram(20)), 0x81);
+    notes.addFile("HALF", withLoadAddress(sysProgram(20)), 0x02);   // a PRG never closed
+    QTest::newRow("a disk without a PRG file")
+        << "notes.d64" << notes.bytes() << QList<QList<int>>() << "warning"
+        << "notes.d64 holds no program: none of its entries is a PRG file."
+        << "1    \"HALF\"            *PRG\n662 BLOCKS FREE.\nNot added: notes.d64";
+
+    D64Writer looped;
+    const QList<SectorPlace> chain = looped.addFile("ELITE", withLoadAddress(sysProgram(3000)));
+    looped.link(chain[9], chain[3]);
+    QTest::newRow("a chain of sectors that loops")
+        << "looped.d64" << looped.bytes() << QList<QList<int>>{ { 0 } } << "critical"
+        << "looped.d64: ELITE cannot be read."
+        << "{dir}/looped.d64: \"ELITE\": its chain of sectors comes back to track 1, sector 3, a loop\n"
+           "Not added: looped.d64: ELITE";
+
+    D64Writer circle;
+    circle.link(circle.directorySectors().first(), circle.directorySectors().first());
+    QTest::newRow("a directory that loops")
+        << "circle.d64" << circle.bytes() << QList<QList<int>>() << "critical"
+        << "circle.d64 cannot be read as a disk or tape image."
+        << "{dir}/circle.d64: its directory comes back to track 18, sector 1, a loop";
+
+    QTest::newRow("a tape entry past the end of the file")
+        << "cut.t64" << t64Image("CUT", { { "CUT", 0x0801, sysProgram(100), 4000 } }) << QList<QList<int>>{ { 0 } }
+        << "critical" << "cut.t64: CUT cannot be read."
+        << "{dir}/cut.t64: \"CUT\": its 4000 bytes from byte 96 run past the end of the file (196 bytes)";
+    QTest::newRow("a disk image of no disk's size")
+        << "short.d64" << QByteArray(1000, '\0') << QList<QList<int>>() << "critical"
+        << "short.d64 cannot be read as a disk or tape image."
+        << "{dir}/short.d64: it has 1000 bytes, which is no size of a .d64 disk image";
+}
+
+void TestWindowHandling::imagesWithoutAProgramToTakeAreRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QList<int>>, choices);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, informative);
+
+    Fixture f;
+    const QString path = f.writeFile(file, bytes);
+    f.dialogs->entryChoices = choices;
+    f.add(path);
+    QVERIFY(f.window.programList().isEmpty());
+    const ScriptedDialogs::Call &last = f.dialogs->calls.last();
+    QCOMPARE(last.kind, kind);
+    QCOMPARE(last.caption, QStringLiteral("Not adding!"));
+    QCOMPARE(last.detail, text);
+    QVERIFY2(last.informative.contains(QString(informative).replace(QLatin1String("{dir}"), f.dir.path())),
+             qPrintable(last.informative));
+}
+
+
+// A program of a disk that loads at $C000 meets the move start's question as a file does, the question
+// naming it by image and entry.
+void TestWindowHandling::programOfAnImageThatLoadsElsewhereIsOfferedTheMoveStart()
+{
+    Fixture f;
+    D64Writer disk;
+    disk.addFile("HIGH", QByteArray("\x00\xC0\xEE\x20\xD0\x4C\x00\xC0", 8));
+    const QString path = f.writeFile(QStringLiteral("high.d64"), disk.bytes());
+    f.dialogs->entryChoices = { { 0 } };
+    f.dialogs->moveStartAnswers = { quint16(0xC000) };
+    f.add(path);
+    QCOMPARE(f.dialogs->kinds(), (QStringList{ "open several", "choose entries", "move start" }));
+    QCOMPARE(f.dialogs->calls.last().detail,
+             QStringLiteral("high.d64: HIGH loads at $C000. Add a start that moves it there and starts it with SYS 49152?"));
+    QCOMPARE(f.window.programList().size(), 1);
+    QCOMPARE(f.window.programList()[0].movedTo, std::optional<quint16>(0xC000));
+    QCOMPARE(programName(f.window.programList()[0]), QStringLiteral("high.d64: HIGH"));
 }
 
 QTEST_MAIN(TestWindowHandling)

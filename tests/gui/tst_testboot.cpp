@@ -2,6 +2,7 @@
 // in the C64 font and its keys pressed from the PC keyboard and from the list of banks.
 
 #include "../hostilefiles.h"
+#include "../programs/testprograms.h"
 #include "../testseed.h"
 #include "basictext.h"
 #include "core/c64/palette.h"
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QKeySequence>
 
 #include <atomic>
 #include <memory>
@@ -187,6 +189,63 @@ QComboBox *machineChoice(TestBootDialog *dialog)
     return dialog->findChild<QComboBox *>(QStringLiteral("cbMachine"));
 }
 
+QPushButton *button(TestBootDialog *dialog, const char *name)
+{
+    return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+QString liveText(TestBootDialog *dialog)
+{
+    return dialog->findChild<QLabel *>(QStringLiteral("lbLive"))->text();
+}
+
+// "10 SYS 2061" and machine code at 2061 ($080D) behind it.
+QByteArray sysProgram(const QByteArray &code)
+{
+    return basicText({ QByteArray(1, basictoken::Sys) + "2061" }) + code;
+}
+
+// Copies the jiffy clock's low byte ($A2), which the KERNAL's 1/60 s interrupt counts, to the screen's
+// first cell, again and again.
+const QByteArray jiffyToScreen("\xA5\xA2\x8D\x00\x04\x4C\x0D\x08", 8);
+
+// Shows each key that GETIN ($FFE4) returns in the next cell of the screen from $0400: a letter's code
+// AND $3F is its screen code ($41, A, is $01). The cell's index lives in $FB: GETIN may change X.
+const QByteArray keysToScreen("\xA9\x00\x85\xFB\x20\xE4\xFF\xF0\xFB\x29\x3F\xA6\xFB\x9D\x00\x04\xE6\xFB\x4C\x11\x08", 21);
+
+// Waits for a key in GETIN, then calls CHROUT ($FFD2), which the stand-ins do not run, and loops.
+const QByteArray keyThenChrout("\x20\xE4\xFF\xF0\xFB\x20\xD2\xFF\x4C\x15\x08", 11);
+
+bool framesReach(TestBootDialog *dialog, quint64 frames)
+{
+    return QTest::qWaitFor([&] { return dialog->liveFrames() >= frames; }, bootWaitMilliseconds);
+}
+
+// A program's start, on either machine (the test ROMs from a folder of their own), with the menu's
+// first key; true once its first live frame has run.
+struct LiveStart {
+    QTemporaryDir roms;
+    Window w;
+    TestBootDialog *dialog = nullptr;
+
+    bool start(const QByteArray &code, bool realRoms)
+    {
+        w.queueProgram(sysProgram(code), "LIVE.PRG");
+        dialog = w.openTestBoot();
+        if (!dialog)
+            return false;
+        if (realRoms) {
+            if (!writeRomFolder(roms.path()))
+                return false;
+            w.chooseRomFolder(dialog, roms.path());
+            if (!bootsDone(dialog))
+                return false;
+        }
+        QTest::keyClick(dialog, Qt::Key_1);
+        return bootsDone(dialog) && dialog->live() && framesReach(dialog, 1);
+    }
+};
+
 } // namespace
 
 class TestBootTest : public QObject
@@ -259,7 +318,11 @@ private slots:
         QVERIFY(errorShown);
 
         // Bank 1 holds only fill: what BASIC makes of $FF bytes is no fault of a program, and the boot
-        // check calls it a note too.
+        // check calls it a note too. The real BASIC goes on at READY. live and takes the PC's keys:
+        // Reset brings the menu back for the next key.
+        QVERIFY(dialog->live());
+        dialog->findChild<QPushButton *>(QStringLiteral("btnReset"))->click();
+        QVERIFY(bootsDone(dialog));
         QTest::keyClick(dialog, Qt::Key_2);
         QVERIFY(bootsDone(dialog));
         const QString fill = outcome(dialog);
@@ -1002,6 +1065,248 @@ private slots:
         QVERIFY(bootsDone(dialog));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("The menu waits for a key")), qPrintable(outcome(dialog)));
         QVERIFY(!outcome(dialog).contains(QStringLiteral("cycle limit")));
+    }
+
+    void liveMachines_data()
+    {
+        QTest::addColumn<bool>("realRoms");
+        QTest::newRow("stand-ins") << false;
+        QTest::newRow("test ROMs") << true;
+    }
+
+    // The program's screen is the VIC-II's picture, whatever mode the program chose: the hires bitmap of
+    // the test program vichires (bank 0, bitmap $2000, colours in the screen at $0400; bitmap byte at
+    // offset o of its page: o EOR $A5; screen byte of cell n: n & $FF, whose high nibble colours the 1 bits
+    // and low nibble the 0 bits; border yellow), on either machine, after the start and live.
+    void programScreenIsTheVicIIsPicture_data() { liveMachines_data(); }
+    void programScreenIsTheVicIIsPicture()
+    {
+        QFETCH(bool, realRoms);
+        const QByteArray program = testProgram("vichires");
+        QVERIFY(!program.isEmpty());
+        QTemporaryDir roms;
+        Window w;
+        w.queueProgram(program, "VICHIRES.PRG");
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        if (realRoms) {
+            QVERIFY(writeRomFolder(roms.path()));
+            w.chooseRomFolder(dialog, roms.path());
+            QVERIFY(bootsDone(dialog));
+        }
+        QTest::keyClick(dialog, Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
+        for (const bool live : { false, true }) {
+            if (live)
+                QVERIFY(framesReach(dialog, 3));
+            const QImage image = screenOf(dialog)->screenImage();
+            QCOMPARE(image.pixel(0, 0), paletteRgb(Yellow));
+            for (const int row : { 0, 12, 24 }) {
+                for (const int column : { 0, 17, 39 }) {
+                    const int cell = row * 40 + column;
+                    for (int y = 0; y < CellPixels; ++y) {
+                        const quint8 bits = quint8(((cell * 8 + y) & 0xFF) ^ 0xA5);
+                        for (int x = 0; x < CellPixels; ++x) {
+                            const int colour = (bits & (0x80 >> x)) ? (cell & 0xFF) >> 4 : cell & 0x0F;
+                            QCOMPARE(image.pixel(cellOrigin(column, row) + QPoint(x, y)), paletteRgb(colour));
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // After the start the C64 runs on: the frames follow each other and the screen shows what the
+    // program draws (the jiffy clock it copies moves on), the caption the C64 time since the start.
+    void liveViewAdvancesFrames_data() { liveMachines_data(); }
+    void liveViewAdvancesFrames()
+    {
+        QFETCH(bool, realRoms);
+        LiveStart live;
+        QVERIFY(live.start(jiffyToScreen, realRoms));
+        TestBootDialog *dialog = live.dialog;
+        const quint64 first = dialog->liveFrames();
+        const quint8 jiffies = screenOf(dialog)->screen().screenCodes[0];
+        const QImage before = screenOf(dialog)->screenImage();
+        QVERIFY(framesReach(dialog, first + 5));
+        QVERIFY(screenOf(dialog)->screen().screenCodes[0] != jiffies);
+        QVERIFY(screenOf(dialog)->screenImage() != before);
+        const QString caption = dialog->findChild<QLabel *>(QStringLiteral("lbScreen"))->text();
+        QVERIFY2(caption.startsWith(QStringLiteral("The screen ")) && caption.contains(QStringLiteral(" s after the start (")),
+                 qPrintable(caption));
+        QVERIFY2(liveText(dialog).contains(QStringLiteral("Running live")), qPrintable(liveText(dialog)));
+        QCOMPARE(liveText(dialog).contains(QStringLiteral("limited to what they model")), !realRoms);
+    }
+
+    // Keys typed in the dialog go to the running program through the key table: GETIN returns them,
+    // and the program shows them.
+    void keysTypedReachTheRunningProgram_data() { liveMachines_data(); }
+    void keysTypedReachTheRunningProgram()
+    {
+        QFETCH(bool, realRoms);
+        LiveStart live;
+        QVERIFY(live.start(keysToScreen, realRoms));
+        TestBootDialog *dialog = live.dialog;
+        QTest::keyClicks(screenOf(dialog), QStringLiteral("HI"));
+        QTest::keyClick(screenOf(dialog), Qt::Key_Exclam, Qt::ShiftModifier); // Shift+1 on the PC: the C64 shifts its 1
+        QVERIFY(QTest::qWaitFor([&] { return screenRow(screenOf(dialog)->screen(), 0).startsWith(QStringLiteral("HI!")); },
+                                bootWaitMilliseconds));
+        QVERIFY(!dialog->booting());   // a key of the running program boots nothing
+    }
+
+    // Paused, the C64 runs no frame; Step frame runs exactly one, and only while paused.
+    void pauseAndStepFrame()
+    {
+        LiveStart live;
+        QVERIFY(live.start(jiffyToScreen, false));
+        TestBootDialog *dialog = live.dialog;
+        QVERIFY(framesReach(dialog, 2));
+        QPushButton *step = button(dialog, "btnStepFrame");
+        QVERIFY(!step->isEnabled());
+        button(dialog, "btnPause")->click();
+        QVERIFY(step->isEnabled());
+        const quint64 paused = dialog->liveFrames();
+        QTest::qWait(200);   // ten frames of a running C64
+        QCOMPARE(dialog->liveFrames(), paused);
+        QVERIFY2(liveText(dialog).contains(QStringLiteral("Paused at frame %1.").arg(paused)), qPrintable(liveText(dialog)));
+        step->click();
+        QCOMPARE(dialog->liveFrames(), paused + 1);
+        step->click();
+        QCOMPARE(dialog->liveFrames(), paused + 2);
+        button(dialog, "btnPause")->click();
+        QVERIFY(!step->isEnabled());
+        QVERIFY(framesReach(dialog, paused + 4));
+    }
+
+    // Reset switches the C64 off and on with the same cartridge: the menu shows again and takes keys.
+    void resetShowsTheMenuAgain()
+    {
+        LiveStart live;
+        QVERIFY(live.start(jiffyToScreen, false));
+        TestBootDialog *dialog = live.dialog;
+        button(dialog, "btnReset")->click();
+        QVERIFY(!dialog->live());
+        QVERIFY(bootsDone(dialog));
+        QVERIFY(!dialog->live());
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("The menu waits for a key")), qPrintable(outcome(dialog)));
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("lbScreen"))->text().startsWith(QStringLiteral("The menu screen")));
+        QTest::keyClick(dialog, Qt::Key_1);
+        QVERIFY(bootsDone(dialog));
+        QVERIFY(dialog->live());
+    }
+
+    // With the stand-ins the live run goes as far as they follow the program, and says where it ended.
+    void standInsSayWhereTheyStopped()
+    {
+        LiveStart live;
+        QVERIFY(live.start(keyThenChrout, false));
+        TestBootDialog *dialog = live.dialog;
+        QTest::keyClick(screenOf(dialog), Qt::Key_Space);
+        QVERIFY(QTest::qWaitFor([&] { return liveText(dialog).contains(QStringLiteral("stopped")); }, bootWaitMilliseconds));
+        QVERIFY2(liveText(dialog).contains(QStringLiteral("The stand-ins stopped following the program at $FFD2: "
+                                                          "execution of KERNAL ROM at $FFD2")),
+                 qPrintable(liveText(dialog)));
+        QVERIFY(!button(dialog, "btnPause")->isEnabled());
+        const quint64 frames = dialog->liveFrames();
+        QTest::qWait(100);
+        QCOMPARE(dialog->liveFrames(), frames);
+    }
+
+    // Closed while the C64 runs, the dialog goes and takes its run with it.
+    void closingWhileRunningStopsTheRun_data() { liveMachines_data(); }
+    void closingWhileRunningStopsTheRun()
+    {
+        QFETCH(bool, realRoms);
+        LiveStart live;
+        QVERIFY(live.start(jiffyToScreen, realRoms));
+        QPointer<TestBootDialog> dialog = live.dialog;
+        QVERIFY(framesReach(dialog, 2));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QTRY_VERIFY(!dialog);
+    }
+
+    // The live view's key table: the C64 keys that the PC lacks, and the keys held with the Commodore
+    // key's PC key, which give their plain code.
+    void liveKeyTable_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("kind");   // 0 nothing, 1 a typed code, 2 the Commodore key, 3 RESTORE
+        QTest::addColumn<int>("code");
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        QTest::newRow("End is RUN/STOP, $03") << int(Qt::Key_End) << none << 1 << 0x03;
+        QTest::newRow("Page Up is RESTORE") << int(Qt::Key_PageUp) << none << 3 << 0;
+        QTest::newRow("Ctrl is the Commodore key") << int(Qt::Key_Control) << ctrl << 2 << 0;
+        QTest::newRow("a letter held with Ctrl gives its plain code") << int(Qt::Key_A) << ctrl << 1 << 0x41;
+        QTest::newRow("a shifted letter") << int(Qt::Key_A) << shift << 1 << 0xC1;
+        QTest::newRow("F1") << int(Qt::Key_F1) << none << 1 << 0x85;
+        QTest::newRow("F8 is the shifted F7") << int(Qt::Key_F8) << none << 1 << 0x8C;
+        QTest::newRow("Return") << int(Qt::Key_Return) << none << 1 << 0x0D;
+        QTest::newRow("Alt with a letter: nothing") << int(Qt::Key_A) << int(Qt::AltModifier) << 0 << 0;
+        QTest::newRow("Escape closes, types nothing") << int(Qt::Key_Escape) << none << 0 << 0;
+    }
+    void liveKeyTable()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        const std::optional<LiveC64Key> live = c64LiveKey(key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(live.has_value(), kind != 0);
+        if (!live)
+            return;
+        QCOMPARE(live->restore, kind == 3);
+        if (kind == 3)
+            return;
+        QCOMPARE(live->key.kind == kelpasim::LiveKey::Kind::Commodore, kind == 2);
+        QCOMPARE(int(live->key.code), code);
+    }
+
+    // The screen's tooltip tells which PC key is which C64 key.
+    void keyTableShownInTheTooltip_data()
+    {
+        QTest::addColumn<QString>("line");
+        const auto pc = [](int key) { return QKeySequence(key).toString(QKeySequence::NativeText); };
+        QTest::newRow("RUN/STOP") << QStringLiteral("RUN/STOP: ") + pc(Qt::Key_End);
+        QTest::newRow("RESTORE") << QStringLiteral("RESTORE: ") + pc(Qt::Key_PageUp);
+        QTest::newRow("Commodore") << QStringLiteral("Commodore key: ") + pc(Qt::Key_Control);
+        QTest::newRow("F1") << QStringLiteral("F1: ") + pc(Qt::Key_F1);
+        QTest::newRow("F2") << QStringLiteral("F2 (Shift and F1): ") + pc(Qt::Key_F2);
+        QTest::newRow("F8") << QStringLiteral("F8 (Shift and F7): ") + pc(Qt::Key_F8);
+        QTest::newRow("CLR/HOME") << QStringLiteral("CLR/HOME: ") + pc(Qt::Key_Home);
+    }
+    void keyTableShownInTheTooltip()
+    {
+        QFETCH(QString, line);
+        Window w;
+        w.queue({ 100 });
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        const QStringList lines = screenOf(dialog)->toolTip().split(u'\n');
+        QVERIFY2(lines.contains(line), qPrintable(screenOf(dialog)->toolTip()));
+    }
+
+    // The stand-ins' character ROM is the window font's, both sets: the lower-case set's letters at
+    // $01-$1A, the capitals at $41-$5A, the reversed characters in $80-$FF.
+    void characterRomFromTheFont()
+    {
+        const C64Charset &charset = C64Charset::fromWindowFont();
+        const std::vector<uint8_t> &rom = charset.characterRom();
+        QCOMPARE(int(rom.size()), CharacterRomSize);
+        const auto romGlyph = [&rom](int offset) {
+            GlyphRows rows{};
+            for (int y = 0; y < GlyphBytes; ++y)
+                rows[y] = rom[std::size_t(offset + y)];
+            return rows;
+        };
+        QCOMPARE(romGlyph(characterRomOffset(0x01)), charset.glyph(0x01));
+        QCOMPARE(romGlyph(characterRomOffset(0x81)), charset.glyph(0x81));
+        QCOMPARE(romGlyph(characterRomOffset(0x41, true)), charset.glyph(0x01));   // the capital A of both sets
+        QVERIFY(charset.hasLowerCaseGlyph(0x01));
+        QVERIFY(romGlyph(characterRomOffset(0x01, true)) != charset.glyph(0x01));  // a is not A
+        QCOMPARE(romGlyph(characterRomOffset(0x30, true)), charset.glyph(0x30));   // digits are the same
+        QCOMPARE(romGlyph(characterRomOffset(0x5E, true)), placeholderGlyph);      // a graphic the font lacks
     }
 
     // The Magic Desk scheme selects the bank by the value written to $DE00; the menus boot either way.

@@ -489,6 +489,8 @@ _high   sta CIA1_TA_HI
         sta VIC_CONTROL1
         lda #$37
         sta VIC_RASTER
+        lda #$08                ; 40 columns, as the C64 KERNAL's register table sets them
+        sta VIC_CONTROL2
         lda #$14
         sta VIC_MEMORY
         lda #$0e
