@@ -1,6 +1,7 @@
 #include "gui/mainwindow.h"
 
 #include "core/cartridge/banklayout.h"
+#include "core/diskimages/petsciinames.h"
 #include "core/menuos/menufromprograms.h"
 #include "core/menuos/menukeys.h"
 #include "core/menuos/osimagelayout.h"
@@ -148,7 +149,8 @@ void MainWindow::menuFromPrograms()
     const MenuSettings settings = menuSettings();
     QList<MenuLineProgram> lines;
     for (const ProgramEntry &program : state.programList)
-        lines << MenuLineProgram{ settings.keys[bankOf(program.offset)], menuNameOfFile(program.path) };
+        lines << MenuLineProgram{ settings.keys[bankOf(program.offset)],
+                                  program.imageEntry ? petsciiNameText(*program.imageEntry) : menuNameOfFile(program.path) };
     runAsOneChange(tr("Menu from programs"),
                    [&] { ui->menuEditor->setPlainText(menuTextFromPrograms(title, lines, layout)); });
 }

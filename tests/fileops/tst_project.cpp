@@ -4,6 +4,7 @@
 #include "../cli/clirunner.h"
 #include "../core/diskimagewriter.h"
 #include "core/project/projectfile.h"
+#include "gui/keypressdialog.h"
 #include "gui/mainwindowui.h"
 #include "windowfixture.h"
 
@@ -340,6 +341,36 @@ private slots:
         QCOMPARE(seen(f), after);
         undo->undo();
         QCOMPARE(seen(f), before);
+    }
+
+    // The key-press dialog takes a key as the C64 key it stands for: Shift+A is $C1 and F1 $85 (the
+    // KERNAL's keyboard tables), Return $0D; the PC's Ctrl has no C64 counterpart here, and Escape, which
+    // the C64 lacks, cancels.
+    void keyPressDialogTakesOneC64Key_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("code");
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << int(QDialog::Accepted) << 0x85;
+        QTest::newRow("Shift+A") << int(Qt::Key_A) << int(Qt::ShiftModifier) << int(QDialog::Accepted) << 0xC1;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << int(QDialog::Accepted) << 0x0D;
+        QTest::newRow("Ctrl+A waits on") << int(Qt::Key_A) << int(Qt::ControlModifier) << -1 << -1;
+        QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << 0 << int(QDialog::Rejected) << -1;
+    }
+    void keyPressDialogTakesOneC64Key()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, result);
+        QFETCH(int, code);
+        KeyPressDialog dialog(QStringLiteral("Press the key"), QStringLiteral("Bank 0"));
+        dialog.show();
+        int finished = -1;
+        connect(&dialog, &QDialog::finished, this, [&finished](int r) { finished = r; });
+        QTest::keyClick(&dialog, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(finished, result);
+        QCOMPARE(dialog.code().value_or(-1), code);
     }
 
     // Ctrl+Z undoes where the change was made, in the editor too, whose own undo would hold nothing.
