@@ -56,6 +56,8 @@ void MainWindow::setUpActions()
 {
     auto *bar = new QMenuBar(ui->tabWidget);
     bar->setObjectName(QStringLiteral("projectMenuBar"));
+    // In the tabs' corner on every platform, never moved into a desktop's global menu.
+    bar->setNativeMenuBar(false);
     QMenu *project = bar->addMenu(tr("&Project"));
     project->setToolTipsVisible(true);
     connect(windowAction(this, project, tr("&New"), tr("Start a new cartridge"), { QKeySequence::New }),

@@ -3,6 +3,7 @@
 
 #include "../cli/clirunner.h"
 #include "../core/diskimagewriter.h"
+#include "core/menuos/menuimage.h"
 #include "core/project/projectfile.h"
 #include "gui/keypressdialog.h"
 #include "gui/mainwindowui.h"
@@ -298,6 +299,17 @@ private slots:
             QTest::keyClick(editor, Qt::Key_Return);
             QTest::keyClicks(editor, QStringLiteral("4 MORE"));
         }) << "Edit menu text";
+        QTest::newRow("import settings") << true << Change([](Fixture &f) {
+            MenuSettings imported;
+            imported.borderColour = 5;
+            imported.keys[0] = 0x85;
+            imported.text = QStringLiteral("IMPORTED");
+            const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+            f.dialogs->fileAnswers << f.writeFile(QStringLiteral("menu.bin"),
+                                                  configuredOsImage(builtInOsImage(OsVariant::Vardo28), layout, imported));
+            f.window.btnImportBinPressed();
+            QCOMPARE(f.combo("cbborderColor")->currentIndex(), 5);
+        }) << "Import settings";
         QTest::newRow("menu from programs") << true << Change([](Fixture &f) {
             f.window.menuFromPrograms();
             // The keys of the banks the programs start in: pong 1, tetris 2, intro 4.
