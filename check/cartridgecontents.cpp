@@ -17,7 +17,8 @@ QList<ExpectedProgram> expectedPrograms(const ProgramList &programs)
 {
     QList<ExpectedProgram> expected;
     for (const ProgramEntry &program : programs)
-        expected << ExpectedProgram{ bankOf(program.offset), program.data, program.path, program.basicStartAdded };
+        expected << ExpectedProgram{ bankOf(program.offset), program.data, program.path, program.basicStartAdded,
+                                     program.movedTo };
     return expected;
 }
 

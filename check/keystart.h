@@ -18,12 +18,15 @@ struct KeyStart {
     std::optional<int> chosenBank;    // the first key byte equal to the code, in the menu's compare order
     kelpasim::BootResult boot;
     std::optional<int> startedBank;   // whose bytes lie at $0801 when BASIC's statement loop is reached
+    // The chosen bank's bytes begin with the move start: the boot watched for its jump to the program it
+    // moved (boot.programJump).
+    bool moveStart = false;
 
     bool started() const { return boot.end == kelpasim::BootEnd::ProgramStarted; }
     // The menu took the key and waits for another: no key byte matched.
     bool ignored() const { return code && boot.end == kelpasim::BootEnd::WaitingForKey; }
     // From the key reaching the keyboard buffer (Lumo: from reset) to the program's start (behind a
-    // BASIC start: to the start of the program it holds).
+    // BASIC start or a move start: to the start of the program it holds).
     quint64 keyToStartCycles() const;
 };
 

@@ -251,7 +251,8 @@ int runCheck(const QStringList &arguments)
             failUsage(cliText("bank %1 of --expect is not in a %2 cartridge (banks 0 to %3)")
                           .arg(bankDigit(expectation.bank), osVariantTitle(check.variant), bankDigit(layout.bankCount - 1)));
         const ProgramEntry program = programFromPath(expectation.path, choice, basic);
-        check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path, program.basicStartAdded };
+        check.expectations << ExpectedProgram{ expectation.bank, program.data, expectation.path, program.basicStartAdded,
+                                               program.movedTo };
     }
 
     // A person at a terminal sees the check move; a file or a pipe gets the report only.
