@@ -16,7 +16,8 @@ struct ExpectedProgram {
     QByteArray data;   // as stored in the ROM, without a stripped load address
     QString name;      // the path as the user gave it
     bool basicStartAdded = false;  // `data` holds a BASIC program with the BASIC start around it
-    std::optional<quint16> movedTo = std::nullopt;  // `data` holds the move start to this load address in front of the program
+    // `data` holds the move start in front of the program, which moves it to this load address
+    std::optional<quint16> movedTo = std::nullopt;
 };
 
 // The window's laid-out program list, each program expected in the bank where its layout put it.

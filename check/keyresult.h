@@ -103,8 +103,8 @@ struct Landing {
     int expected = 0;                      // the program's byte there
     // In RAM as laid out, but under a bank that the CPU reads in their place after the start.
     std::optional<HiddenBytes> hidden;
-    // A program stored with the move start. Where the start never jumped to its start address, the
-    // bytes compared are its stored copy at $0801, as the menu's copy left them.
+    // A program stored with the move start. Where the start never jumped, the bytes compared are its
+    // stored copy at $0801, as the menu's copy left them.
     std::optional<MoveJump> move;
 
     int address() const { return int(loadAddress + difference.value_or(0)); }

@@ -100,7 +100,8 @@ QByteArray storedWithMove(const MovedSumProgram &sum, quint16 startAddress)
 BootCheck movedCheck(const CartridgeFixture &fixture, const MovedSumProgram &sum, const QByteArray &expected,
                      kelpasim::CartridgeMode mode, bool realRoms)
 {
-    BootCheck check = checkOf(fixture, { 0 }, { keyOfBank(fixture.settings, 0) });
+    const QList<int> keys = fixture.layout().hasMenu() ? QList<int>{ keyOfBank(fixture.settings, 0) } : QList<int>{};
+    BootCheck check = checkOf(fixture, { 0 }, keys);
     check.expectations[0].data = expected;
     check.expectations[0].movedTo = sum.loadAddress;
     check.mode = mode;
@@ -1018,6 +1019,8 @@ void TestBootResult::aMovedProgramIsJudgedWhereItLoads_data()
         const QByteArray machine = realRoms ? "test ROMs: " : "stand-ins: ";
         QTest::newRow(machine + "$C000, far above its copy at $0883")
             << OsVariant::Vardo28 << kelpa << realRoms << c000 << none;
+        // Lumo has no menu: it copies its bank 0 and starts it without a key.
+        QTest::newRow(machine + "$C000, Lumo on the Kelpa") << OsVariant::Lumo << kelpa << realRoms << c000 << none;
         QTest::newRow(machine + "$1000, started at $1003") << OsVariant::Vardo28 << kelpa << realRoms << at1000 << none;
         // After Vardo 2.8's copy and its last write to $DE00 the Kelpa's counter shows bank 0 again; on a
         // Magic Desk that write of $80 switched the ROM off. Vardo 2.16's last write goes to $DF00, which
@@ -1070,13 +1073,17 @@ void TestBootResult::aMovedProgramIsJudgedWhereItLoads()
         QCOMPARE(found.landing.hidden->bank, shown);
     }
     // The key's own result, which the Test boot dialog shows, judges it the same way.
-    const KeyResult &key = resultOfKey(result, keyOfBank(fixture.settings, 0));
+    const std::optional<int> code = fixture.layout().hasMenu() ? std::optional<int>(keyOfBank(fixture.settings, 0))
+                                                               : std::nullopt;
+    QCOMPARE(result.keys.size(), 1);
+    const KeyResult &key = result.keys[0];
+    QCOMPARE(key.code, code);
     QVERIFY(key.landing);
     QCOMPARE(key.landing->loadAddress, int(sum.loadAddress));
     QCOMPARE(key.landing->hidden.has_value(), shown != none);
 
     // Adding up 30,700 bytes takes the program over two seconds.
-    const KeyStart start = startWithKey(imageOf(fixture), variant, mode, keyOfBank(fixture.settings, 0), seed,
+    const KeyStart start = startWithKey(imageOf(fixture), variant, mode, code, seed,
                                         C64RomRun{ testRoms(), 4 * kelpasim::palCyclesPerSecond });
     QVERIFY(start.moveStart);
     const std::optional<uint32_t> own = sumFound(start.boot.ram);
