@@ -18,9 +18,12 @@
 namespace {
 
 // A BASIC program as the other choice stores it: with the BASIC start where it is expected without, or
-// the other way round. None for a program that only ever lies at $0801 as it is.
+// the other way round. None for a program that only ever lies at $0801 as it is, and for a moved one,
+// which BASIC never runs as its text.
 std::optional<QByteArray> storedTheOtherWay(const ExpectedProgram &expected)
 {
+    if (expected.movedTo)
+        return std::nullopt;
     if (expected.basicStartAdded)
         return programInsideBasicStart(expected.data);
     if (programKind(expected.data) == ProgramKind::Basic)
@@ -152,6 +155,10 @@ ProgramResult CheckRun::checkExpectation(const ExpectedProgram &expected)
             program.outcome = ProgramOutcome::OtherBasicStartChoice;
             program.basicStartInImage = !expected.basicStartAdded;
         }
+        return program;
+    }
+    if (program.landing.move && !program.landing.move->startReached()) {
+        program.outcome = ProgramOutcome::MoveStartMissed;
         return program;
     }
     if (program.landing.hidden) {

@@ -16,7 +16,7 @@
 #include <optional>
 
 // The check before burning: switch a C64 on with the image in the cartridge (in the simulator), look at
-// the menu, press keys and see which bank's program lands at $0801.
+// the menu, press keys and see which bank's program lands at $0801 (or, moved, at its load address).
 
 // How far a running check has come: a long --run-time keeps each boot going for minutes.
 struct BootCheckProgress {
@@ -51,10 +51,11 @@ enum class ProgramOutcome {
     KeyOfEarlierBank,   // the bank's key is also `winner`'s, which the menu compares first
     NothingStarted,     // the boot with its key started no program: `ending` says why
     TooLong,            // longer than the RAM from $0801 that the menu's copy fills
-    Differs,            // a byte at $0801 on is not the program's: `landing` says where
+    Differs,            // a byte at $0801 on (moved: at its load address) is not the program's: `landing` says where
     OtherBasicStartChoice, // the program lies at $0801 as the other choice stores it: `basicStartInImage`
+    MoveStartMissed,    // stored with the move start, which did not jump to its start address: `landing.move`
     Hidden,             // in RAM byte for byte, but a bank shows over its bytes from $8000 on: `landing.hidden`
-    Landed,             // byte for byte at $0801
+    Landed,             // byte for byte at $0801 (moved: at its load address, the CPU at its start address)
 };
 
 struct ProgramResult {

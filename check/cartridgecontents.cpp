@@ -18,7 +18,7 @@ QList<ExpectedProgram> expectedPrograms(const ProgramList &programs)
     QList<ExpectedProgram> expected;
     for (const ProgramEntry &program : programs)
         expected << ExpectedProgram{ bankOf(program.offset), program.data, programPathName(program),
-                                     program.basicStartAdded };
+                                     program.basicStartAdded, program.movedTo };
     return expected;
 }
 

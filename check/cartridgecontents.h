@@ -16,6 +16,8 @@ struct ExpectedProgram {
     QByteArray data;   // as stored in the ROM, without a stripped load address
     QString name;      // the path as the user gave it, and an image's entry behind it ("games.d64: ELITE")
     bool basicStartAdded = false;  // `data` holds a BASIC program with the BASIC start around it
+    // `data` holds the move start in front of the program, which moves it to this load address
+    std::optional<quint16> movedTo = std::nullopt;
 };
 
 // The window's laid-out program list, each program expected in the bank where its layout put it.

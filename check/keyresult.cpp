@@ -5,6 +5,7 @@
 #include "core/cartridge/bankafterstart.h"
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/cartridgefindings.h"
+#include "core/cartridge/movestart.h"
 
 #include <algorithm>
 
@@ -118,30 +119,64 @@ std::optional<int> bankOfOneCopy(std::optional<std::size_t> shown, const Cartrid
     return int(qsizetype(*shown) % copyBanks);
 }
 
-std::optional<HiddenBytes> hiddenBytesOf(qsizetype length, std::optional<int> bankShown)
+std::optional<HiddenBytes> hiddenBytesOf(int address, qsizetype length, std::optional<int> bankShown)
 {
-    const std::optional<int> last = lastByteInCartridgeWindow(length);
-    if (!bankShown || !last)
+    const std::optional<AddressRange> window = bytesInCartridgeWindow(address, length);
+    if (!bankShown || !window)
         return std::nullopt;
-    return HiddenBytes{ CartridgeBase, *last, *bankShown };
+    return HiddenBytes{ window->first, window->last, *bankShown };
 }
+
+namespace {
+
+// RAM from `address` against the first `length` bytes of `program` (all of them that RAM holds there).
+Landing landingAt(const std::vector<uint8_t> &ram, int address, const QByteArray &program, qsizetype length,
+                  std::optional<int> bankShown)
+{
+    Landing landing;
+    landing.loadAddress = address;
+    landing.length = program.size();
+    landing.difference = firstDifference(ram, program, 0, std::min(length, qsizetype(ram.size()) - address), address);
+    if (landing.difference) {
+        landing.found = ram[address + *landing.difference];
+        landing.expected = quint8(program[*landing.difference]);
+    }
+    landing.hidden = hiddenBytesOf(address, program.size(), bankShown);
+    return landing;
+}
+
+// The move start jumps to the program only once it has moved its bytes from their stored copy at $0801
+// to the load address: they are read there and then, through whatever bank shows at $8000 by then (the
+// move itself reads the copy with RAM at $8000-$9FFF). Without that jump only the stored copy tells
+// what went wrong.
+Landing movedLanding(const kelpasim::BootResult &boot, const ExpectedProgram &program, const CartridgeContents &cartridge)
+{
+    const MoveJump move{ moveStartAddress(program.data),
+                         boot.programJump ? std::optional<int>(boot.programJump->target) : std::nullopt };
+    Landing landing = landingOf(kelpasim::ramAtStart(boot), program.data);
+    if (boot.programJump && landing.fits) {
+        const QByteArray own = programInsideMoveStart(program.data);
+        landing = landingAt(boot.programJump->ram, *program.movedTo, own, own.size(),
+                            bankOfOneCopy(boot.programJump->bankShown, cartridge));
+    }
+    landing.move = move;
+    return landing;
+}
+
+} // namespace
 
 Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program, std::optional<int> bankShown)
 {
-    Landing landing;
+    Landing landing = landingAt(ram, BasicStart, program, std::min(program.size(), qsizetype(MenuCopyLength)), bankShown);
     landing.fits = program.size() <= MenuCopyLength;
-    landing.difference = firstDifference(ram, program, 0, std::min(program.size(), qsizetype(MenuCopyLength)));
-    if (landing.difference) {
-        landing.found = ram[BasicStart + *landing.difference];
-        landing.expected = quint8(program[*landing.difference]);
-    }
-    landing.hidden = hiddenBytesOf(program.size(), bankShown);
     return landing;
 }
 
 Landing landingAtStart(const kelpasim::BootResult &boot, const ExpectedProgram &program,
                        const CartridgeContents &cartridge)
 {
+    if (program.movedTo)
+        return movedLanding(boot, program, cartridge);
     const std::optional<int> shown = program.basicStartAdded
         ? std::nullopt
         : bankOfOneCopy(boot.bankShownAtStart, cartridge);
@@ -169,7 +204,7 @@ BasicStartResult basicStartOf(const kelpasim::BootResult &boot, const QByteArray
         result.memoryTop = start.memoryTop;
         if (basicStartHandedOver(start, wrapped)) {
             // BASIC reads its text where it lies, through whatever bank shows at $8000 by then.
-            result.hidden = hiddenBytesOf(programInsideBasicStart(wrapped).size(),
+            result.hidden = hiddenBytesOf(BasicStart, programInsideBasicStart(wrapped).size(),
                                           bankOfOneCopy(start.bankShown, cartridge));
             result.outcome = result.hidden ? BasicStartOutcome::TextHidden : BasicStartOutcome::HandedOver;
             result.weight = result.hidden ? VerdictWeight::Failure : VerdictWeight::Pass;

@@ -81,19 +81,33 @@ struct HiddenBytes {
 // image), named as in one copy of the cartridge's image; none where RAM shows there.
 std::optional<int> bankOfOneCopy(std::optional<std::size_t> shown, const CartridgeContents &cartridge);
 
-// The bytes of a program of `length` bytes at $0801 that a bank showing at $8000 hides.
-std::optional<HiddenBytes> hiddenBytesOf(qsizetype length, std::optional<int> bankShown);
+// The bytes of a program of `length` bytes at `address` that a bank showing at $8000 hides.
+std::optional<HiddenBytes> hiddenBytesOf(int address, qsizetype length, std::optional<int> bankShown);
 
-// How a program's bytes lie at $0801 after the menu's copy, as the CPU reads them at their addresses.
+// A program stored with the move start: where the start's jump took the CPU once it had moved the program.
+struct MoveJump {
+    int startAddress = 0;          // where the jump should take it: the program's start address
+    std::optional<int> reached;    // where it took it; none: the start never jumped
+
+    bool startReached() const { return reached == startAddress; }
+};
+
+// How a program's bytes lie in RAM, as the CPU reads them at their addresses: at $0801 after the menu's
+// copy; a moved program's own bytes at their load address once its move start jumped to them.
 struct Landing {
     bool fits = true;                      // no longer than the RAM from $0801 below $FF00 that the copy fills
-    std::optional<qsizetype> difference;   // the first byte from $0801 that differs, as far as the copy reaches
+    int loadAddress = BasicStart;          // where the compared bytes lie: $0801, or a moved program's load address
+    qsizetype length = 0;                  // the bytes compared there
+    std::optional<qsizetype> difference;   // the first byte from `loadAddress` that differs, as far as the copy reaches
     int found = 0;                         // RAM's byte there
     int expected = 0;                      // the program's byte there
     // In RAM as laid out, but under a bank that the CPU reads in their place after the start.
     std::optional<HiddenBytes> hidden;
+    // A program stored with the move start. Where the start never jumped, the bytes compared are its
+    // stored copy at $0801, as the menu's copy left them.
+    std::optional<MoveJump> move;
 
-    int address() const { return int(BasicStart + difference.value_or(0)); }
+    int address() const { return int(loadAddress + difference.value_or(0)); }
 };
 
 // RAM from $0801 against the program's bytes, and those that `bankShown` hides.
@@ -101,7 +115,8 @@ Landing landingOf(const std::vector<uint8_t> &ram, const QByteArray &program, st
 
 // The landing of `program` at the start of `boot`. A program stored with the BASIC start is read where
 // no bank shows: its start moves it with $01 = $36 (RAM at $8000-$BFFF), so only RAM counts for it, and
-// its BASIC start's result says what BASIC reads.
+// its BASIC start's result says what BASIC reads. A program stored with the move start is read where
+// and when its start jumped to it, through the bank that shows at $8000 then.
 Landing landingAtStart(const kelpasim::BootResult &boot, const ExpectedProgram &program,
                        const CartridgeContents &cartridge);
 
@@ -177,7 +192,7 @@ struct KeyResult {
     // The expected program in the started bank: the one it starts, or the one whose rest it holds.
     std::optional<ProgramInBank> program;
     bool noProgram = false;           // the started bank holds no program (see keyResult)
-    std::optional<Landing> landing;   // the program starting there: its bytes at $0801
+    std::optional<Landing> landing;   // the program starting there: its bytes at $0801 (moved: at its load address)
     std::optional<BasicStartResult> basicStart;  // the program starting there, stored with the BASIC start
     quint64 startCycles = 0;          // from reset to BASIC's statement loop
     quint64 keyToStartCycles = 0;     // from the key (Lumo: reset) to the start of the program itself

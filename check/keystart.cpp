@@ -2,6 +2,8 @@
 
 #include "check/startedbank.h"
 #include "core/cartridge/basicstart.h"
+#include "core/cartridge/movestart.h"
+#include "core/cartridge/movestartlayout.h"
 #include "core/menuos/menukeys.h"
 #include "sim/keyboard.h"
 
@@ -38,8 +40,14 @@ int menuFrame(const std::vector<uint8_t> &rom, kelpasim::CartridgeMode mode, qui
 
 quint64 KeyStart::keyToStartCycles() const
 {
-    // Behind a BASIC start the program itself runs only once the start has moved it down to $0801.
-    const uint64_t started = boot.basicProgram ? boot.basicProgram->cycles : boot.startCycles;
+    // Behind a BASIC start the program itself runs only once the start has moved it down to $0801; behind
+    // a move start once the start has moved it to its load address and jumped to it. A moved program that
+    // returns goes back into BASIC's statement loop, which is no start of its own.
+    uint64_t started = boot.startCycles;
+    if (moveStart)
+        started = boot.programJump ? boot.programJump->cycles : started;
+    else if (boot.basicProgram)
+        started = boot.basicProgram->cycles;
     return started - std::min(started, boot.firstKeyCycle);
 }
 
@@ -57,6 +65,11 @@ KeyStart startWithKey(const QByteArray &image, OsVariant variant, kelpasim::Cart
         options.keys.push_back({ frame, uint8_t(*code) });
     } else if (!layout.hasMenu()) {
         start.chosenBank = 0;   // Lumo goes on as if bank 0's key had been pressed
+    }
+    if (start.chosenBank) {
+        start.moveStart = storedWithMoveStart(image.mid(programStart(layout, *start.chosenBank), moveStartSize()));
+        if (start.moveStart)
+            options.programJump = MoveStartLayout::StartJump;
     }
     if (machine.live) {
         kelpasim::LiveBoot live = kelpasim::bootLive(rom, options);

@@ -21,12 +21,15 @@ struct KeyStart {
     std::optional<int> startedBank;   // whose bytes lie at $0801 when BASIC's statement loop is reached
     // The machine going on after the boot's run, where the machine asked for it and a program started.
     std::shared_ptr<kelpasim::LiveRun> live;
+    // The chosen bank's bytes begin with the move start: the boot watched for its jump to the program it
+    // moved (boot.programJump).
+    bool moveStart = false;
 
     bool started() const { return boot.end == kelpasim::BootEnd::ProgramStarted; }
     // The menu took the key and waits for another: no key byte matched.
     bool ignored() const { return code && boot.end == kelpasim::BootEnd::WaitingForKey; }
     // From the key reaching the keyboard buffer (Lumo: from reset) to the program's start (behind a
-    // BASIC start: to the start of the program it holds).
+    // BASIC start or a move start: to the start of the program it holds).
     quint64 keyToStartCycles() const;
 };
 

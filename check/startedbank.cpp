@@ -8,10 +8,10 @@ qsizetype programStart(const OsImageLayout &layout, int bank)
 }
 
 std::optional<qsizetype> firstDifference(const std::vector<uint8_t> &ram, const QByteArray &bytes, qsizetype from,
-                                         qsizetype length)
+                                         qsizetype length, int address)
 {
     for (qsizetype i = 0; i < length; ++i) {
-        if (ram[BasicStart + i] != quint8(bytes[from + i]))
+        if (ram[address + i] != quint8(bytes[from + i]))
             return i;
     }
     return std::nullopt;

@@ -13,9 +13,9 @@
 // Where the menu starts copying for `bank`: behind the menu image in bank 0, else at the bank's start.
 qsizetype programStart(const OsImageLayout &layout, int bank);
 
-// The first position where RAM from $0801 differs from `bytes` (from `from` on), compared over `length` bytes.
+// The first position where RAM from `address` differs from `bytes` (from `from` on), compared over `length` bytes.
 std::optional<qsizetype> firstDifference(const std::vector<uint8_t> &ram, const QByteArray &bytes, qsizetype from,
-                                         qsizetype length);
+                                         qsizetype length, int address = BasicStart);
 
 // Whether the stream of cartridge bytes that a boot of `bank` copies is what RAM holds.
 bool bankCopied(const std::vector<uint8_t> &ram, const QByteArray &image, const OsImageLayout &layout, int bank);

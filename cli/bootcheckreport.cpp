@@ -170,9 +170,16 @@ QString programSentence(const ProgramResult &program)
     case ProgramOutcome::Differs: {
         const QString started = program.startedBank ? cliText("bank %1 started").arg(bankDigit(*program.startedBank))
                                                     : cliText("no bank's bytes are at $0801");
-        return cliText("%1: not at $0801: %2 holds %3 where the program has %4 (%5: %6)")
-            .arg(what, hexAddress(program.landing.address()), hexByte(program.landing.found), hexByte(program.landing.expected),
-                 keyTitle(program.code), started);
+        return cliText("%1: not at %2: %3 holds %4 where the program has %5 (%6: %7)")
+            .arg(what, hexAddress(program.landing.loadAddress), hexAddress(program.landing.address()),
+                 hexByte(program.landing.found), hexByte(program.landing.expected), keyTitle(program.code), started);
+    }
+    case ProgramOutcome::MoveStartMissed: {
+        const MoveJump &move = *program.landing.move;
+        if (!move.reached)
+            return cliText("%1: its move start never jumped to the start address %2").arg(what, hexAddress(move.startAddress));
+        return cliText("%1: its move start jumped to %2, not to the start address %3")
+            .arg(what, hexAddress(*move.reached), hexAddress(move.startAddress));
     }
     case ProgramOutcome::OtherBasicStartChoice:
         return (program.basicStartInImage
@@ -186,7 +193,13 @@ QString programSentence(const ProgramResult &program)
     case ProgramOutcome::Landed:
         break;
     }
-    return cliText("%1: landed byte for byte at $0801 (%2 bytes)").arg(what).arg(program.length);
+    const Landing &landing = program.landing;
+    if (landing.move)
+        return cliText("%1: landed byte for byte at %2 (%3 bytes), started at %4")
+            .arg(what, hexAddress(landing.loadAddress))
+            .arg(landing.length)
+            .arg(hexAddress(landing.move->startAddress));
+    return cliText("%1: landed byte for byte at %2 (%3 bytes)").arg(what, hexAddress(landing.loadAddress)).arg(landing.length);
 }
 
 QString basicStartSentence(const ProgramResult &program)

@@ -255,7 +255,7 @@ int runCheck(const QStringList &arguments)
                           .arg(bankDigit(expectation.bank), osVariantTitle(check.variant), bankDigit(layout.bankCount - 1)));
         const ProgramEntry program = programFromPath(expectation.path, choice, basic);
         check.expectations << ExpectedProgram{ expectation.bank, program.data, programPathName(program),
-                                              program.basicStartAdded };
+                                              program.basicStartAdded, program.movedTo };
     }
 
     // A person at a terminal sees the check move; a file or a pipe gets the report only.

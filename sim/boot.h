@@ -55,6 +55,11 @@ struct BootOptions
     // Another thread's view of the run: the cycles it has run, and a stop that ends it early (see
     // BootResult::stopped). None: the boot runs to its end.
     BootWatch *watch = nullptr;
+    // The address of the instruction that hands the CPU to the program proper some time after the start:
+    // a move start's jump at the end of its mover in the stack page. The first time the CPU runs it after
+    // the start, the boot keeps what the program finds there (BootResult::programJump). None: no jump is
+    // watched.
+    std::optional<uint16_t> programJump;
 };
 
 // What the program did after its start, told by BASIC's own path: its error routine ERROR ($A437) goes on
@@ -107,6 +112,16 @@ struct BasicProgramStart
     ScreenState screen;           // what the screen shows at that moment, where the program's PRINT goes on
 };
 
+// The watched jump (BootOptions::programJump) as the CPU ran it: where it went, and the memory that the
+// program finds there.
+struct ProgramJump
+{
+    uint64_t cycles = 0;          // cycles from reset to the jump's end
+    uint16_t target = 0;          // where the CPU went on: the program's start address
+    std::vector<uint8_t> ram;     // the 65536 bytes of RAM then
+    std::optional<std::size_t> bankShown; // what the CPU reads at $8000-$9FFF then (see BootResult::bankShownAtStart)
+};
+
 struct BootResult
 {
     BootEnd end = BootEnd::Error;
@@ -143,6 +158,8 @@ struct BootResult
     // did not link them as LOAD must: it met a line it cannot link (the stand-ins), or it had not returned
     // when the run ended (the user's ROMs). Empty when it ran and returned, or never ran.
     std::string relinkFailure;
+    // The watched jump after the program's start; none where the CPU never ran it.
+    std::optional<ProgramJump> programJump;
     // On the real ROMs only (the stand-ins keep these in `ram` and `finalScreen`):
     bool realRoms = false;
     uint64_t menuCycle = 0;       // cycle of the first GETIN call

@@ -39,6 +39,7 @@ Machine::Machine(const std::vector<uint8_t> &romImage, const BootOptions &option
     , runCycles_(options.runCycles)
     , sysRunCycles_(options.sysRunCycles)
     , watched_(options.watch)
+    , jumpWatch_(options.programJump)
 {
 }
 
@@ -202,6 +203,11 @@ void Machine::captureEnd()
     result_.seed = seed_;
 }
 
+void Machine::noteProgramJump()
+{
+    result_.programJump = programJumpTo(cpu_.pc(), cycles_, bus_.ram(), bus_.cartridgeBankShown());
+}
+
 // The run's end: still running when its time was up, or where it ended.
 void Machine::finishRun()
 {
@@ -234,12 +240,15 @@ bool Machine::step()
             finish(BootEnd::Error, formatted("execution of %s ROM at $%04X", romName(bus_.areaAt(pc)), pc), pc);
         return true;
     }
+    jumpWatch_.before(running_, pc, cpu_.s());
     const int cycles = cpu_.step();
     if (cpu_.halted()) {
         crash(cpu_.error(), cpu_.errorAddress());
         return false;
     }
     advance(unsigned(cycles));
+    if (jumpWatch_.ranNow(cpu_.s()))
+        noteProgramJump();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "sim/c64bus.h"
 #include "sim/cartridge.h"
 #include "sim/cpu6502.h"
+#include "sim/jumpwatch.h"
 #include "sim/keyboard.h"
 #include "sim/keywait.h"
 #include "sim/liverun.h"
@@ -87,6 +88,8 @@ private:
     // The screen memory as the VIC-II shows it, with the stand-in screen editor's cursor.
     ScreenState screenShown() const;
     void captureEnd();
+    // The watched jump has run: what the program finds where it went.
+    void noteProgramJump();
     void finishRun();
     void advance(uint64_t cycles);
     bool step();
@@ -116,6 +119,7 @@ private:
     uint64_t sysRunEnd_ = 0;
     std::optional<uint64_t> lastGetin_; // after the start
     WatchedRun watched_;
+    JumpWatch jumpWatch_;
     BootResult result_;
 };
 

@@ -56,6 +56,7 @@ RomMachine::RomMachine(const std::vector<uint8_t> &romImage, const BootOptions &
     , cycleLimit_(options.cycleLimit)
     , runCycles_(options.runCycles)
     , watched_(options.watch)
+    , jumpWatch_(options.programJump)
 {
     result_.realRoms = true;
     bus_.attachRoms(roms_.get());
@@ -269,6 +270,11 @@ void RomMachine::atSecondStatement()
     result_.basicProgram = std::move(start);
 }
 
+void RomMachine::atProgramJump()
+{
+    result_.programJump = programJumpTo(cpu_.pc(), cycles_, bus_.ram(), bus_.cartridgeBankShown());
+}
+
 // BASIC goes into its error routine and into its direct-mode loop only through their vectors, with
 // JMP ($0300) and JMP ($0302). The address a vector holds proves nothing: a program that owns the
 // machine may keep its own bytes there and run at the address they form.
@@ -399,6 +405,7 @@ BootResult RomMachine::run()
             else if (!result_.basicProgram)
                 atSecondStatement();
         }
+        jumpWatch_.before(started_, pc, cpu_.s());
         const int cycles = cpu_.step();
         if (cpu_.halted()) {
             if (started_)
@@ -417,6 +424,8 @@ BootResult RomMachine::run()
         advance(cycles);
         if (started_)
             watchRelink();
+        if (jumpWatch_.ranNow(cpu_.s()))
+            atProgramJump();
     }
 
     if (started_) {

@@ -6,6 +6,7 @@
 #include "sim/cia.h"
 #include "sim/cpu6502.h"
 #include "sim/iochips.h"
+#include "sim/jumpwatch.h"
 #include "sim/keydecode.h"
 #include "sim/keymatrix.h"
 #include "sim/keywait.h"
@@ -65,6 +66,8 @@ private:
     void atGetin();
     void atProgramStart();
     void atSecondStatement();
+    // The watched jump has run: what the program finds where it went.
+    void atProgramJump();
     bool jumpsThrough(uint16_t pc, uint16_t vector);
     void afterStart(uint16_t pc);
     void watchRelink();
@@ -90,6 +93,7 @@ private:
     uint64_t cycleLimit_;
     uint64_t runCycles_;
     WatchedRun watched_;
+    JumpWatch jumpWatch_;
 
     LiveKeys liveKeys_;
     std::vector<ScheduledKey> keys_;

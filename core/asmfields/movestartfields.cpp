@@ -24,6 +24,7 @@ std::string moveStartFields()
         << "START_OFFSET = " << StartOffset << "\n"
         << "RESOURCE_SIZE = " << ResourceSize << "\n"
         << "MOVER_END = " << tassHex(MoverEnd) << "\n"
+        << "START_JUMP = " << tassHex(StartJump) << "\n"
         << "IO_AREA_FIRST = " << tassHex(IoAreaFirst) << "\n";
     return out.str();
 }

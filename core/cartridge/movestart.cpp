@@ -23,6 +23,23 @@ constexpr int storedAddress = BasicStart + ResourceSize;
 
 constexpr int IoAreaLast = IoAreaFirst + 0x0FFF;  // $DFFF: the I/O chips, colour RAM and the cartridge's I/O lines
 
+// The fields that withMoveStart() patches for each program: offset and size.
+struct PatchedField {
+    int offset;
+    int size;
+};
+constexpr PatchedField patchedFields[] = {
+    { FirstIndexOffset, 1 }, { PageCountOffset, 1 }, { DownwardsOffset, 1 }, { DownFromOffset, 2 },
+    { DownToOffset, 2 },     { UpFromOffset, 2 },    { UpToOffset, 2 },      { StartOffset, 2 },
+};
+
+bool patched(int offset)
+{
+    return std::any_of(std::begin(patchedFields), std::end(patchedFields), [offset](const PatchedField &field) {
+        return offset >= field.offset && offset < field.offset + field.size;
+    });
+}
+
 } // namespace
 
 qsizetype moveStartSize()
@@ -81,6 +98,18 @@ std::optional<QByteArray> withMoveStart(const QByteArray &program, quint16 loadA
     }
     patchWord(wrapped, StartOffset, startAddress);
     return wrapped + program;
+}
+
+bool storedWithMoveStart(const QByteArray &bytes)
+{
+    if (bytes.size() < ResourceSize)
+        return false;
+    const QByteArray &start = assembledStart();
+    for (int offset = 0; offset < ResourceSize; ++offset) {
+        if (!patched(offset) && bytes[offset] != start[offset])
+            return false;
+    }
+    return true;
 }
 
 quint16 moveStartAddress(const QByteArray &wrapped)

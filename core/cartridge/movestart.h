@@ -35,6 +35,10 @@ std::optional<QString> moveStartRefusal(quint16 loadAddress, qsizetype length);
 // `loadAddress` and started at `startAddress`; none where moveStartRefusal() refuses it.
 std::optional<QByteArray> withMoveStart(const QByteArray &program, quint16 loadAddress, quint16 startAddress);
 
+// Whether `bytes` begin with the move start, whatever program it was patched for: what the menu's copy of
+// them runs is the start line and the routine.
+bool storedWithMoveStart(const QByteArray &bytes);
+
 // Where a program stored with the start starts: the address its jump was patched with.
 quint16 moveStartAddress(const QByteArray &wrapped);
 

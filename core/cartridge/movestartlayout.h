@@ -29,6 +29,9 @@ inline constexpr int ResourceSize = 130;        // the start line and the routin
 // off the mover, which runs from $0102 up to here while it moves; and below the I/O area, where the move
 // reads and writes no RAM.
 inline constexpr std::uint16_t MoverEnd = 0x0139;
+// The mover's last instruction, its JMP to the start address: where the CPU leaves the move start for the
+// program it moved.
+inline constexpr std::uint16_t StartJump = 0x0136;
 inline constexpr std::uint16_t IoAreaFirst = 0xD000;
 
 } // namespace MoveStartLayout

@@ -511,10 +511,19 @@ QStringList TestBootDialog::startLines(const KeyResult &start) const
         if (start.program->startsThere) {
             lines << tr("Bank %1 starts %2.").arg(bankDigit(bank), programName(start.program->index));
             const Landing &landing = *start.landing;
-            if (landing.difference)
-                lines << tr("FAILED: its bytes do not lie at $0801 as laid out.");
+            if (landing.move && !landing.move->reached)
+                lines << tr("FAILED: its move start never jumped to the start address %1.")
+                             .arg(hexAddress(landing.move->startAddress));
+            else if (landing.move && !landing.move->startReached())
+                lines << tr("FAILED: its move start jumped to %1, not to the start address %2.")
+                             .arg(hexAddress(*landing.move->reached), hexAddress(landing.move->startAddress));
+            else if (landing.difference)
+                lines << tr("FAILED: its bytes do not lie at %1 as laid out.").arg(hexAddress(landing.loadAddress));
             else if (landing.hidden)
                 lines << tr("FAILED: %1.").arg(hiddenText(*landing.hidden, start.program->index));
+            else if (landing.move)
+                lines << tr("Its move start put its %1 bytes at %2 and started it at %3.")
+                             .arg(landing.length).arg(hexAddress(landing.loadAddress), hexAddress(landing.move->startAddress));
             else
                 lines << tr("Its %1 bytes lie at $0801 as laid out.").arg(program.data.size());
             if (start.basicStart) {

@@ -8,6 +8,7 @@
 #include "../sim/testroms.h"
 #include "check/bootcheck.h"
 #include "core/cartridge/basicstart.h"
+#include "core/cartridge/movestart.h"
 
 #include <QTest>
 
@@ -25,6 +26,7 @@ Q_DECLARE_METATYPE(BankKeyOutcome)
 Q_DECLARE_METATYPE(RunOutcome)
 Q_DECLARE_METATYPE(VerdictWeight)
 Q_DECLARE_METATYPE(kelpasim::CartridgeMode)
+Q_DECLARE_METATYPE(MovedSumProgram)
 
 namespace {
 
@@ -87,6 +89,29 @@ std::optional<int> optionalBank(int bank)
     return bank == none ? std::nullopt : std::optional<int>(bank);
 }
 
+// A move start's program as the cartridge holds it: its bytes, moved to its load address and started at
+// its entry.
+QByteArray storedWithMove(const MovedSumProgram &sum, quint16 startAddress)
+{
+    return *withMoveStart(testProgram(sum.name), sum.loadAddress, startAddress);
+}
+
+// The check of bank 0's program as a moved one, expected as `expected` holds it.
+BootCheck movedCheck(const CartridgeFixture &fixture, const MovedSumProgram &sum, const QByteArray &expected,
+                     kelpasim::CartridgeMode mode, bool realRoms)
+{
+    const QList<int> keys = fixture.layout().hasMenu() ? QList<int>{ keyOfBank(fixture.settings, 0) } : QList<int>{};
+    BootCheck check = checkOf(fixture, { 0 }, keys);
+    check.expectations[0].data = expected;
+    check.expectations[0].movedTo = sum.loadAddress;
+    check.mode = mode;
+    // The move of 30,700 bytes takes the mover over 430,000 cycles of the run.
+    if (realRoms)
+        check.roms = testRoms();
+    check.runCycles = kelpasim::palCyclesPerSecond;
+    return check;
+}
+
 // GAME1 behind the menu in bank 0, GAME2 of 9000 bytes over banks 1 and 2, GAME3 in bank 3; banks 4
 // to 7 hold fill.
 const QList<int> threePrograms = { 1000, 9000, 300 };
@@ -138,6 +163,10 @@ private slots:
     void aDecruncherOnUndocumentedOpcodesRuns();
     void framesOfTheMenuAndTheRun_data();
     void framesOfTheMenuAndTheRun();
+    void aMovedProgramIsJudgedWhereItLoads_data();
+    void aMovedProgramIsJudgedWhereItLoads();
+    void aMoveStartThatMissesTheStartFails_data();
+    void aMoveStartThatMissesTheStartFails();
 };
 
 void TestBootResult::eachKeyPressed_data()
@@ -539,6 +568,7 @@ void TestBootResult::outcomesAsAUserNamesThem_data()
     // LDX #14, JMP $A437: machine code that raises BASIC's error ILLEGAL QUANTITY itself, as utilities do,
     // in the line of its SYS.
     const QByteArray callsError = sysLine(QByteArray("\xA2\x0E\x4C\x37\xA4", 5));
+    const QByteArray movedReturn = *withMoveStart(QByteArray("\x60", 1), 0xC000, 0xC000);
     for (const bool realRoms : { false, true }) {
         const QByteArray machine = realRoms ? "test ROMs: " : "stand-ins: ";
         QTest::newRow(machine + "a program that ENDs has ended")
@@ -553,6 +583,11 @@ void TestBootResult::outcomesAsAUserNamesThem_data()
             << realRoms << loops << RunOutcome::StillRunning << QString() << -1 << "BASIC ROM";
         QTest::newRow(machine + "machine code that returns to BASIC has ended")
             << realRoms << returns << RunOutcome::Ended << QString() << -1 << QString();
+        // The move start leaves BASIC as NEW does, its text pointer at the 0 byte in front of the text: the
+        // RTS of a program it moved to $C000 goes back through SYS into the statement loop, which reads the
+        // end of a line and of the program, and prints READY., as after SYS 49152 typed in.
+        QTest::newRow(machine + "machine code moved to $C000 that returns to BASIC has ended")
+            << realRoms << movedReturn << RunOutcome::Ended << QString() << -1 << QString();
         QTest::newRow(machine + "an opcode that stops the 6510 is a crash")
             << realRoms << jams << RunOutcome::Crashed << "JAM opcode $02 at $080D" << -1 << "RAM";
         QTest::newRow(machine + "a BRK is a crash")
@@ -966,4 +1001,150 @@ void TestBootResult::framesOfTheMenuAndTheRun()
     QCOMPARE(key.run.outcome, RunOutcome::StillRunning);
     QCOMPARE(int(key.run.frame.at(0, 0)), 9);
     QCOMPARE(int(key.run.frame.at(kelpasim::VicFrame::windowLeft, kelpasim::VicFrame::windowTop)), 11);
+}
+
+void TestBootResult::aMovedProgramIsJudgedWhereItLoads_data()
+{
+    QTest::addColumn<OsVariant>("variant");
+    QTest::addColumn<kelpasim::CartridgeMode>("mode");
+    QTest::addColumn<bool>("realRoms");
+    QTest::addColumn<MovedSumProgram>("sum");
+    QTest::addColumn<int>("shown");   // the bank at $8000-$9FFF once the program runs; none: RAM
+
+    const auto kelpa = kelpasim::CartridgeMode::Counting;
+    const auto magicDesk = kelpasim::CartridgeMode::ValueSelected;
+    const MovedSumProgram c000 = movedSumPrograms[0];
+    const MovedSumProgram at1000 = movedSumPrograms[1];
+    for (const bool realRoms : { false, true }) {
+        const QByteArray machine = realRoms ? "test ROMs: " : "stand-ins: ";
+        QTest::newRow(machine + "$C000, far above its copy at $0883")
+            << OsVariant::Vardo28 << kelpa << realRoms << c000 << none;
+        // Lumo has no menu: it copies its bank 0 and starts it without a key.
+        QTest::newRow(machine + "$C000, Lumo on the Kelpa") << OsVariant::Lumo << kelpa << realRoms << c000 << none;
+        QTest::newRow(machine + "$1000, started at $1003") << OsVariant::Vardo28 << kelpa << realRoms << at1000 << none;
+        // After Vardo 2.8's copy and its last write to $DE00 the Kelpa's counter shows bank 0 again; on a
+        // Magic Desk that write of $80 switched the ROM off. Vardo 2.16's last write goes to $DF00, which
+        // the Kelpa ignores: the bank that its copy read last, bank 7, still shows.
+        QTest::newRow(machine + "$7000-$8FFF, Vardo 2.8 on the Kelpa")
+            << OsVariant::Vardo28 << kelpa << realRoms << movedSumIntoCartridgeWindow << 0;
+        QTest::newRow(machine + "$7000-$8FFF, Vardo 2.8 on a Magic Desk")
+            << OsVariant::Vardo28 << magicDesk << realRoms << movedSumIntoCartridgeWindow << none;
+        QTest::newRow(machine + "$7000-$8FFF, Vardo 2.16 on the Kelpa")
+            << OsVariant::Vardo216 << kelpa << realRoms << movedSumIntoCartridgeWindow << 7;
+        // Its copy at $0801 runs to $816E, but the move reads that copy with RAM at $8000-$9FFF, and
+        // the program itself ends at $7FEB.
+        QTest::newRow(machine + "$0800-$7FEB, its copy into $8000, Vardo 2.8 on the Kelpa")
+            << OsVariant::Vardo28 << kelpa << realRoms << movedSumBelowCartridgeWindow << none;
+    }
+}
+
+// A program stored with the move start is copied to $0801 and lies where it belongs only once the start
+// moved it and jumped to its start address: the check judges its bytes there and then, as the CPU reads
+// them, and names those that a bank showing at $8000 hides. The program's own sum of its bytes where it
+// loads (on the project's test ROMs) comes out right exactly where the check finds it landed.
+void TestBootResult::aMovedProgramIsJudgedWhereItLoads()
+{
+    QFETCH(OsVariant, variant);
+    QFETCH(kelpasim::CartridgeMode, mode);
+    QFETCH(bool, realRoms);
+    QFETCH(MovedSumProgram, sum);
+    QFETCH(int, shown);
+
+    const QByteArray program = testProgram(sum.name);
+    QCOMPARE(program.size(), sum.length);
+    const QByteArray stored = storedWithMove(sum, sum.entry);
+    const CartridgeFixture fixture = buildCartridgeOf(variant, { stored });
+    const BootCheckResult result = runBootCheck(movedCheck(fixture, sum, stored, mode, realRoms));
+
+    const ProgramResult &found = result.programs[0];
+    QCOMPARE(found.outcome, shown == none ? ProgramOutcome::Landed : ProgramOutcome::Hidden);
+    QCOMPARE(found.weight, shown == none ? VerdictWeight::Pass : VerdictWeight::Failure);
+    QCOMPARE(found.startedBank, std::optional<int>(0));
+    QCOMPARE(found.landing.loadAddress, int(sum.loadAddress));
+    QCOMPARE(found.landing.length, qsizetype(sum.length));
+    QCOMPARE(found.landing.difference, std::nullopt);
+    QVERIFY(found.landing.move);
+    QCOMPARE(found.landing.move->startAddress, int(sum.entry));
+    QCOMPARE(found.landing.move->reached, std::optional<int>(sum.entry));
+    QCOMPARE(bool(found.landing.hidden), shown != none);
+    if (found.landing.hidden) {
+        QCOMPARE(found.landing.hidden->first, 0x8000);
+        QCOMPARE(found.landing.hidden->last, sum.loadAddress + sum.length - 1);
+        QCOMPARE(found.landing.hidden->bank, shown);
+    }
+    // The key's own result, which the Test boot dialog shows, judges it the same way.
+    const std::optional<int> code = fixture.layout().hasMenu() ? std::optional<int>(keyOfBank(fixture.settings, 0))
+                                                               : std::nullopt;
+    QCOMPARE(result.keys.size(), 1);
+    const KeyResult &key = result.keys[0];
+    QCOMPARE(key.code, code);
+    QVERIFY(key.landing);
+    QCOMPARE(key.landing->loadAddress, int(sum.loadAddress));
+    QCOMPARE(key.landing->hidden.has_value(), shown != none);
+
+    // Adding up 30,700 bytes takes the program over two seconds.
+    const KeyStart start = startWithKey(imageOf(fixture), variant, mode, code, seed,
+                                        C64RomRun{ testRoms(), 4 * kelpasim::palCyclesPerSecond });
+    QVERIFY(start.moveStart);
+    const std::optional<uint32_t> own = sumFound(start.boot.ram);
+    QVERIFY(own);
+    QCOMPARE(*own == byteSum(program), shown == none);
+    // The program starts only after the move: the mover takes at least 14 cycles for each byte.
+    const quint64 keyToStatementLoop = start.boot.startCycles - start.boot.firstKeyCycle;
+    QVERIFY2(start.keyToStartCycles() >= keyToStatementLoop + 14 * quint64(sum.length),
+             qPrintable(QStringLiteral("%1 cycles from the key, %2 to the statement loop")
+                            .arg(start.keyToStartCycles())
+                            .arg(keyToStatementLoop)));
+}
+
+void TestBootResult::aMoveStartThatMissesTheStartFails_data()
+{
+    QTest::addColumn<QByteArray>("inImage");         // bank 0's program as the cartridge holds it
+    QTest::addColumn<bool>("realRoms");
+    QTest::addColumn<quint64>("runCycles");
+    QTest::addColumn<ProgramOutcome>("outcome");
+    QTest::addColumn<int>("reached");                // where the move start's jump went; none: it never jumped
+
+    const MovedSumProgram c000 = movedSumPrograms[0];
+    const quint64 fifth = kelpasim::palCyclesPerSecond / 5;
+    // The file expects its start at $C000; the image's move start was given $C003.
+    QTest::newRow("the image's start jumps to $C003")
+        << storedWithMove(c000, 0xC003) << false << fifth << ProgramOutcome::MoveStartMissed << 0xC003;
+    // Moving 4,000 bytes takes the mover 14 cycles a byte, 56,000 cycles: a run of 2,000 ends before it.
+    QTest::newRow("the run ends before the move is done")
+        << storedWithMove(c000, 0xC000) << true << quint64(2000) << ProgramOutcome::MoveStartMissed << none;
+    // Without a move start the image holds the program's own bytes at $0801, where the file has the
+    // start line's.
+    QTest::newRow("the image holds the program without the move start")
+        << testProgram(c000.name) << false << fifth << ProgramOutcome::Differs << none;
+}
+
+// The expected program is stored with the move start to $C000 and started there.
+void TestBootResult::aMoveStartThatMissesTheStartFails()
+{
+    QFETCH(QByteArray, inImage);
+    QFETCH(bool, realRoms);
+    QFETCH(quint64, runCycles);
+    QFETCH(ProgramOutcome, outcome);
+    QFETCH(int, reached);
+
+    const MovedSumProgram &sum = movedSumPrograms[0];
+    const CartridgeFixture fixture = buildCartridgeOf(OsVariant::Vardo28, { inImage });
+    BootCheck check = movedCheck(fixture, sum, storedWithMove(sum, sum.entry), kelpasim::CartridgeMode::Counting, realRoms);
+    check.runCycles = runCycles;
+    const BootCheckResult result = runBootCheck(check);
+
+    const ProgramResult &found = result.programs[0];
+    QCOMPARE(found.outcome, outcome);
+    QCOMPARE(found.weight, VerdictWeight::Failure);
+    QCOMPARE(result.firstFailure, std::optional(CheckLocation{ CheckPart::Program, 0 }));
+    QVERIFY(found.landing.move);
+    QCOMPARE(found.landing.move->startAddress, int(sum.entry));
+    QCOMPARE(found.landing.move->reached, optionalBank(reached));
+    if (outcome == ProgramOutcome::Differs) {
+        // The stored copy at $0801, the first byte of its start line's link.
+        QCOMPARE(found.landing.loadAddress, int(BasicStart));
+        QCOMPARE(found.landing.address(), int(BasicStart));
+        QCOMPARE(found.landing.expected, int(quint8(storedWithMove(sum, sum.entry)[0])));
+    }
 }

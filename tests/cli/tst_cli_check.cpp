@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(OsVariant)
+Q_DECLARE_METATYPE(MovedSumProgram)
 
 namespace {
 
@@ -58,6 +59,8 @@ private slots:
     void brokenSplitPairIsRefused();
     void aProgramIsCheckedAsTheCpuReadsIt_data();
     void aProgramIsCheckedAsTheCpuReadsIt();
+    void aMovedProgramIsCheckedWhereItLoads_data();
+    void aMovedProgramIsCheckedWhereItLoads();
 };
 
 void TestCliCheck::initTestCase()
@@ -575,6 +578,65 @@ void TestCliCheck::aProgramIsCheckedAsTheCpuReadsIt()
     QCOMPARE(run.out.contains(QLatin1String("landed byte for byte")), passes);
     if (check.isEmpty())
         QVERIFY(!QFile::exists(dir.filePath("rom.bin")));
+}
+
+void TestCliCheck::aMovedProgramIsCheckedWhereItLoads_data()
+{
+    QTest::addColumn<MovedSumProgram>("sum");
+    QTest::addColumn<QString>("command");     // build or crt
+    QTest::addColumn<QString>("buildMove");   // --load-address for the build
+    QTest::addColumn<QString>("checkMove");   // --load-address for the check
+    QTest::addColumn<QString>("verdict");
+
+    const MovedSumProgram c000 = movedSumPrograms[0];
+    const MovedSumProgram at1000 = movedSumPrograms[1];
+    QTest::newRow("$C000") << c000 << "build" << "move" << "move"
+                           << "Bank 0, sum.prg: landed byte for byte at $C000 (4000 bytes), started at $C000\n";
+    QTest::newRow("$1000 started at $1003")
+        << at1000 << "build" << "move=0x1003" << "move=0x1003"
+        << "Bank 0, sum.prg: landed byte for byte at $1000 (4096 bytes), started at $1003\n";
+    QTest::newRow("$1000 started at $1003, checked for a start at $1000")
+        << at1000 << "build" << "move=0x1003" << "move"
+        << "FAILED: Bank 0, sum.prg: its move start jumped to $1003, not to the start address $1000\n";
+    // After Vardo 2.8's copy and its last write to $DE00 the Kelpa shows bank 0 at $8000-$9FFF, over the
+    // program's bytes there; as a Magic Desk that write of $80 switches the ROM off.
+    QTest::newRow("$7000-$8FFF on the Kelpa")
+        << movedSumIntoCartridgeWindow << "build" << "move" << "move"
+        << "FAILED: Bank 0, sum.prg: bytes $8000-$8FFF of sum.prg are hidden: the cartridge's bank 0 shows there "
+           "after the start\n";
+    QTest::newRow("$7000-$8FFF on a Magic Desk")
+        << movedSumIntoCartridgeWindow << "crt" << "move" << "move"
+        << "Bank 0, sum.prg: landed byte for byte at $7000 (8192 bytes), started at $7000\n";
+    // Its copy behind the move start runs from $0801 to $816E, but the program itself ends at $7FEB.
+    QTest::newRow("$0800-$7FEB on the Kelpa")
+        << movedSumBelowCartridgeWindow << "build" << "move" << "move"
+        << "Bank 0, sum.prg: landed byte for byte at $0800 (30700 bytes), started at $0800\n";
+    QTest::newRow("$C000 stored without the move start")
+        << c000 << "build" << "strip" << "move"
+        << "FAILED: Bank 0, sum.prg: not at $0801: $0801 holds $A9 where the program has $0B";
+}
+
+// A program that loads elsewhere than $0801, built with the move start and checked as one: the report
+// names its load address and its start address, and the bytes there that a bank hides.
+void TestCliCheck::aMovedProgramIsCheckedWhereItLoads()
+{
+    QFETCH(MovedSumProgram, sum);
+    QFETCH(QString, command);
+    QFETCH(QString, buildMove);
+    QFETCH(QString, checkMove);
+    QFETCH(QString, verdict);
+
+    QTemporaryDir dir;
+    QByteArray file;
+    file.append(char(sum.loadAddress & 0xFF)).append(char(sum.loadAddress >> 8)).append(testProgram(sum.name));
+    writeFile(dir.filePath("sum.prg"), file);
+    const CliRun built = runCli(dir.path(), { command, "--load-address", buildMove, "-o", "cart.bin", "sum.prg" });
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    const CliRun run = runCli(dir.path(), { "check", "cart.bin", "--load-address", checkMove, "--expect", "0=sum.prg" });
+    const bool passes = !verdict.startsWith(QLatin1String("FAILED"));
+    QVERIFY2(run.exitCode == (passes ? 0 : 1), qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(verdict), qPrintable(run.out));
+    QCOMPARE(run.out.contains(QLatin1String("landed byte for byte")), passes);
 }
 
 QTEST_GUILESS_MAIN(TestCliCheck)

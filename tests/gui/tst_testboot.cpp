@@ -5,6 +5,7 @@
 #include "../programs/testprograms.h"
 #include "../testseed.h"
 #include "basictext.h"
+#include "core/cartridge/movestart.h"
 #include "core/c64/palette.h"
 #include "core/cartridge/banklayout.h"
 #include "core/cartridge/basicstart.h"
@@ -711,6 +712,28 @@ private slots:
         QVERIFY(outcome(dialog).contains(QStringLiteral("Its 3000 bytes lie at $0801 as laid out.")));
         QVERIFY(outcome(dialog).contains(QStringLiteral("From switching on to the start")));
         QCOMPARE(dialog->findChild<QListWidget *>(QStringLiteral("bankList"))->count(), 0);
+    }
+
+    // A program that loads at $C000 runs only once its move start has put it there: the dialog says where
+    // its bytes are as the CPU reads them when the start jumps to it, not at $0801 where the menu copied them.
+    void aMovedProgramIsJudgedWhereItLoads()
+    {
+        Window w;
+        w.selectVariant(OsVariant::Lumo);
+        const QByteArray loop("\x4C\x00\xC0", 3); // JMP $C000
+        ProgramEntry program;
+        program.data = *withMoveStart(loop, 0xC000, 0xC000);
+        program.movedTo = 0xC000;
+        program.path = QStringLiteral("/home/c64/HIGH.PRG");
+        ProgramList programs{ program };
+        layoutPrograms(programs, w.window.osImageSize());
+        w.window.setProgramList(programs);
+        w.window.refreshProgramView();
+        TestBootDialog *dialog = w.openTestBoot();
+        QVERIFY(dialog);
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("Its move start put its 3 bytes at $C000 and started it at $C000.")),
+                 qPrintable(outcome(dialog)));
+        QVERIFY2(outcome(dialog).contains(QStringLiteral("still runs, at $C000")), qPrintable(outcome(dialog)));
     }
 
     void bootedBytesAreWhatGenerateRomWrites_data()

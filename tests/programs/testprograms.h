@@ -78,6 +78,8 @@ inline constexpr MovedSumProgram movedSumPrograms[] = {
 };
 // One that reaches into the cartridge window: $7000-$8FFF.
 inline constexpr MovedSumProgram movedSumIntoCartridgeWindow{"sum7000", 0x7000, 0x7000, 8192};
+// One that ends below the window, $0800-$7FEB, though its copy behind the start at $0801 runs on into it.
+inline constexpr MovedSumProgram movedSumBelowCartridgeWindow{"sum0800long", 0x0800, 0x0800, 30700};
 
 // The sum as the program shows it: six hex digits, the screen codes of 0-9 and A-F read back as text.
 inline std::string sumDigits(uint32_t sum)

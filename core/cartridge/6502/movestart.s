@@ -143,6 +143,7 @@ started
         lda #PORT_STANDARD
         sta PORT
         cli
+        .cerror * != START_JUMP, format("the tool watches for the jump to the program at $%04x, but it lies at $%04x", START_JUMP, *)
 start = * + 1
         jmp BASIC_START         ; the start address
         .here
