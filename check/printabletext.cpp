@@ -3,11 +3,6 @@
 #include "core/cartridge/filenames.h"
 #include "core/hextext.h"
 
-QString hexEscape(int code)
-{
-    return QStringLiteral("\\x") + hexDigits(code, 2);
-}
-
 QString printable(const QString &text)
 {
     QString safe;

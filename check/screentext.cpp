@@ -1,6 +1,6 @@
 #include "check/screentext.h"
 
-#include "check/settingvalues.h"
+#include "core/project/settingvalues.h"
 
 QStringList screenLines(const kelpasim::ScreenState &screen)
 {

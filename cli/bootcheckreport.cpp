@@ -3,10 +3,11 @@
 #include "check/clitext.h"
 #include "check/printabletext.h"
 #include "check/screentext.h"
-#include "check/settingvalues.h"
+#include "cli/commandline.h"
 #include "core/cartridge/cartridgefindings.h"
 #include "core/hextext.h"
 #include "core/menuos/menukeys.h"
+#include "core/project/settingvalues.h"
 
 #include <QFileInfo>
 
@@ -316,6 +317,16 @@ void printHeader(const BootCheckResult &result, QTextStream &out)
 
 void printBootCheckReport(const BootCheckResult &result, QTextStream &out)
 {
+    if (quiet()) {
+        // The warnings and failures alone, each on its line; the failure that ends the run follows it.
+        for (const CheckLocation &at : verdictsInOrder(result)) {
+            const VerdictWeight weight = result.weightAt(at);
+            if (weight == VerdictWeight::Failure || weight == VerdictWeight::Warning)
+                out << weightPrefix(weight) << sentenceAt(result, at) << u'\n';
+        }
+        out.flush();
+        return;
+    }
     printHeader(result, out);
     for (const CheckLocation &at : verdictsInOrder(result)) {
         const VerdictWeight weight = result.weightAt(at);

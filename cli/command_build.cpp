@@ -1,6 +1,5 @@
 #include "check/bootcheck.h"
 #include "check/clitext.h"
-#include "check/settingvalues.h"
 #include "cli/bootcheckreport.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
@@ -9,6 +8,7 @@
 #include "cli/programfile.h"
 #include "cli/settingsfile.h"
 #include "core/cartridge/romimage.h"
+#include "core/project/settingvalues.h"
 
 namespace {
 
@@ -50,6 +50,7 @@ int runBuild(const QStringList &arguments)
         { QLatin1String(splitOption), cliText("Write the bytes at even positions to OUT.even, those at odd positions to OUT.odd.") },
         { QLatin1String(verifyOption), cliText("Boot the image in the simulator and check every program (as `check`).") },
     });
+    addQuietOption(parser);
     addForceOption(parser, cliText("Replace OUT (or OUT.even and OUT.odd) even when it is read-only."));
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("PRG"), programArgumentsHelp(), QStringLiteral("PRG..."));
@@ -57,12 +58,13 @@ int runBuild(const QStringList &arguments)
         return ExitSuccess;
 
     const QStringList paths = positionalArguments(parser, 0, -1, "");
-    RomOptions options;
-    options.repeatExponent = repeatExponent(parser);
-    options.splitEvenOdd = parser.isSet(QLatin1String(splitOption));
+    const int repeat = repeatExponent(parser);
     const QString output = outputPath(parser, false);
     const CartridgeInput input = cartridgeFromOptions(parser, paths, CartridgeTarget::KelpaImage);
-    options.fillByte = input.fillByte;
+    RomOptions options = input.rom;
+    if (parser.isSet(QLatin1String(repeatOption)))
+        options.repeatExponent = repeat;
+    options.splitEvenOdd = options.splitEvenOdd || parser.isSet(QLatin1String(splitOption));
     const OsImageLayout &layout = input.settings.layout();
     const QByteArray image = romImage(input.osImage, input.programs, layout.bankCount, options);
 

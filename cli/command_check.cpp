@@ -1,12 +1,10 @@
 #include "check/bootcheck.h"
 #include "check/clitext.h"
-#include "check/settingvalues.h"
 #include "check/simulatorroms.h"
 #include "cli/bootcheckreport.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
-#include "cli/crtfile.h"
 #include "cli/evenoddpair.h"
 #include "cli/inputfiles.h"
 #include "cli/programqueue.h"
@@ -14,8 +12,10 @@
 #include "cli/screenshots.h"
 #include "cli/settingsoptions.h"
 #include "cli/terminal.h"
+#include "core/cartridge/crtfile.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
+#include "core/project/settingvalues.h"
 #include "core/romfiles/c64romfiles.h"
 
 #include <QRegularExpression>
@@ -63,7 +63,7 @@ QList<int> keysFromOptions(const QCommandLineParser &parser)
     for (const QString &value : parser.values(QLatin1String(keyOption))) {
         const std::optional<int> code = parseKeyCode(value);
         if (!code)
-            failUsage(cliText("bad value \"%1\" for --key (expected a code 0 to 255 or 0x00 to 0xFF)").arg(value));
+            failUsage(cliText("bad value \"%1\" for --key (expected a code 0 to 255, 0x00 to 0xFF or a key name such as F1)").arg(value));
         keys << *code;
     }
     return keys;
@@ -189,6 +189,7 @@ int runCheck(const QStringList &arguments)
               .arg(kelpasim::VicFrame::height),
           cliText("FILE") },
     });
+    addQuietOption(parser);
     addForceOption(parser, cliText("Replace a --screenshot file that is read-only."));
     addLoadAddressOption(parser);
     addBasicOption(parser);  // the expected bytes are those that `build` stored for the same choice

@@ -4,8 +4,8 @@
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/programfile.h"
-#include "cli/crtfile.h"
 #include "cli/settingsfile.h"
+#include "core/cartridge/crtfile.h"
 #include "core/cartridge/romimage.h"
 
 namespace {

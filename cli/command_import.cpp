@@ -1,6 +1,5 @@
 #include "check/clitext.h"
 #include "check/printabletext.h"
-#include "check/settingvalues.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
@@ -12,6 +11,7 @@
 #include "cli/settingsoptions.h"
 #include "core/cartridge/romimage.h"
 #include "core/menuos/menuimage.h"
+#include "core/project/settingvalues.h"
 
 namespace {
 

@@ -2,12 +2,14 @@
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/evenoddpair.h"
 #include "cli/findingsreport.h"
 #include "cli/identification.h"
 #include "cli/inputfiles.h"
 #include "cli/menuimagefor.h"
 #include "cli/settingsfile.h"
 #include "cli/settingsoptions.h"
+#include "core/cartridge/romimage.h"
 #include "core/menuos/menuimage.h"
 
 namespace {
@@ -40,11 +42,14 @@ int runPatch(const QStringList &arguments)
     const SettingsInput changes = mergedSettings(sources);
     requireMenuVariant(changes.variant.value_or(OsVariant::Vardo28), syntax.name);
 
-    const QByteArray bytes = readInputFile(input, RomImageFileLimit);
-    // Patched on its own, a half would take the menu bytes at the wrong places, and the other half none.
-    refuseSplitHalf(bytes, input,
-                    cliText("patch the image before the split, or build the cartridge again with --split (import "
-                            "reads the settings of the two halves together)"));
+    // A half named NAME.even or NAME.odd is read with the other half beside it, patched as the whole image
+    // and written back as a pair; a half under another name would take the menu bytes at the wrong places.
+    const std::optional<SplitImageNames> inputPair = splitImageNames(input);
+    const QByteArray bytes = inputPair ? readRomImageInput(input).bytes : readInputFile(input, RomImageFileLimit);
+    if (!inputPair)
+        refuseSplitHalf(bytes, input,
+                        cliText("patch the image before the split, or name the halves NAME.even and NAME.odd, "
+                                "which patch reads and writes as a pair"));
     const OsVariant variant = variantToRead(bytes, changes.variant, input);
     requireOsImage(bytes, variant, input, isForced(parser));
     const SettingsInput own = imageSettings(variant, readExactMenuSettings(bytes, osImageLayout(variant)),
@@ -54,7 +59,13 @@ int runPatch(const QStringList &arguments)
         printFindings(menuTextFindings(settings.variant, settings.menu.text));
     // The fields nobody changed are not written at all, so they keep their bytes whatever they hold.
     // The one command that may replace its input: patching a file in place.
-    writeOutputs(parser, { { output, patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields()) } },
-                 input);
+    const QByteArray patched = patchedOsImage(bytes, settings.layout(), settings.menu, changes.givenFields());
+    if (!inputPair) {
+        writeOutputs(parser, { { output, patched } }, { input });
+        return ExitSuccess;
+    }
+    const std::optional<SplitImageNames> outputPair = splitImageNames(output);
+    writeOutputs(parser, romOutputFiles(outputPair ? outputPair->base : output, patched, true),
+                 { inputPair->even, inputPair->odd });
     return ExitSuccess;
 }

@@ -13,9 +13,11 @@ namespace {
 
 constexpr char outputOption[] = "o";
 constexpr char forceOption[] = "force";
+constexpr char quietOption[] = "quiet";
 constexpr int helpWidth = 79;
 
 bool reportsOnStandardError = false;
+bool quietReports = false;
 
 // A path as the user would type it from here: relative inside the current folder, else whole.
 QString shownPath(const QString &path)
@@ -86,6 +88,7 @@ bool parseCommandLine(QCommandLineParser &parser, const QStringList &arguments, 
         standardOutput().flush();
         return false;
     }
+    quietReports = parser.optionNames().contains(QLatin1String(quietOption));
     if (parser.optionNames().contains(QLatin1String(outputOption))
         && isStreamOrStandardOutput(parser.value(QLatin1String(outputOption))))
         reportsOnStandardError = true;
@@ -100,6 +103,16 @@ QStringList positionalArguments(const QCommandLineParser &parser, int least, int
     if (most >= 0 && arguments.size() > most)
         failUsage(cliText("unexpected argument \"%1\"").arg(arguments[most]));
     return arguments;
+}
+
+void addQuietOption(QCommandLineParser &parser)
+{
+    parser.addOption({ QLatin1String(quietOption), cliText("Print warnings and errors only.") });
+}
+
+bool quiet()
+{
+    return quietReports;
 }
 
 void addOutputOption(QCommandLineParser &parser)
@@ -125,11 +138,11 @@ bool isForced(const QCommandLineParser &parser)
     return parser.isSet(QLatin1String(forceOption));
 }
 
-void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QString &patchedInPlace)
+void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QStringList &patchedInPlace)
 {
     for (const OutputFile &file : files) {
         for (const QString &input : inputPaths()) {
-            if (input != patchedInPlace && isSameFile(file.path, input))
+            if (!patchedInPlace.contains(input) && isSameFile(file.path, input))
                 fail(cliText("cannot write %1: it is the input %2, which it would replace").arg(file.path, input));
         }
     }

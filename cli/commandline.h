@@ -21,6 +21,10 @@ bool parseCommandLine(QCommandLineParser &parser, const QStringList &arguments, 
 // The positional arguments, which must number between `least` and `most` (-1: no limit).
 QStringList positionalArguments(const QCommandLineParser &parser, int least, int most, const char *what);
 
+// --quiet: only warnings and errors are printed, no listing, no notes, no report of what passed.
+void addQuietOption(QCommandLineParser &parser);
+bool quiet();   // --quiet was given to the command that runs
+
 // -o FILE, the output name.
 void addOutputOption(QCommandLineParser &parser);
 QString outputPath(const QCommandLineParser &parser, bool required);
@@ -32,9 +36,9 @@ bool isForced(const QCommandLineParser &parser);
 
 // Writes the files whole or not at all; a file that cannot be written is an error naming it, and so is
 // a read-only one unless --force was given. An output that is the same file as an input read before is
-// refused, except `patchedInPlace`, the one input that a command may replace with its own changed bytes.
+// refused, except `patchedInPlace`, the inputs that a command may replace with their own changed bytes.
 // Leftovers of an earlier, killed run that the writing removed are named on standard error.
-void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QString &patchedInPlace = {});
+void writeOutputs(const QCommandLineParser &parser, const QList<OutputFile> &files, const QStringList &patchedInPlace = {});
 
 // A paragraph broken into lines for the terminal (Qt prints a help description as it is).
 QString wrapped(const QString &paragraph);

@@ -2,36 +2,21 @@
 
 #include "check/clitext.h"
 #include "cli/clifailure.h"
-#include "cli/crtfile.h"
 #include "cli/inputfiles.h"
+#include "core/cartridge/crtfile.h"
 #include "core/cartridge/romimage.h"
-
-namespace {
-
-constexpr char evenSuffix[] = ".even";
-constexpr char oddSuffix[] = ".odd";
-
-// The suffix in the case the user's file has it, so that ROM.EVEN finds ROM.ODD.
-QString inCaseOf(const QString &given, const char *suffix)
-{
-    const QString word = QLatin1String(suffix);
-    return given == given.toUpper() ? word.toUpper() : word;
-}
-
-} // namespace
 
 RomImageInput readRomImageInput(const QString &path)
 {
-    const bool even = path.endsWith(QLatin1String(evenSuffix), Qt::CaseInsensitive);
-    const bool odd = path.endsWith(QLatin1String(oddSuffix), Qt::CaseInsensitive);
-    if (!even && !odd)
+    const std::optional<SplitImageNames> names = splitImageNames(path);
+    if (!names)
         return { readInputFile(path, CrtFileLimit), path };
 
-    const qsizetype suffixLength = qstrlen(even ? evenSuffix : oddSuffix);
-    const QString base = path.chopped(suffixLength);
-    const QString partner = base + inCaseOf(path.right(suffixLength), even ? oddSuffix : evenSuffix);
-    const QString evenPath = even ? path : partner;
-    const QString oddPath = even ? partner : path;
+    const bool even = names->givenEven;
+    const QString &base = names->base;
+    const QString &evenPath = names->even;
+    const QString &oddPath = names->odd;
+    const QString partner = even ? oddPath : evenPath;
     // The partner is not named by the user: it must be a file, which is read without waiting.
     const FileLookup found = lookUpFile(partner);
     if (!found.kind || *found.kind != FileKind::File) {

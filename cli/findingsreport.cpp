@@ -15,8 +15,11 @@ constexpr char strictOption[] = "strict";
 
 void printFindings(const Findings &findings)
 {
-    for (const Finding &finding : problemsFirst(findings))
+    for (const Finding &finding : problemsFirst(findings)) {
+        if (quiet() && !finding.isProblem())
+            continue;
         standardError() << (finding.isProblem() ? cliText("warning: %1\n") : cliText("note: %1\n")).arg(printable(finding.sentence));
+    }
     standardError().flush();
 }
 

@@ -1,11 +1,11 @@
 #include "cli/identification.h"
 
 #include "check/clitext.h"
-#include "check/settingvalues.h"
 #include "cli/clifailure.h"
 #include "core/cartridge/romimage.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
+#include "core/project/settingvalues.h"
 
 namespace {
 

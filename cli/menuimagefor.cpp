@@ -1,10 +1,10 @@
 #include "cli/menuimagefor.h"
 
 #include "check/clitext.h"
-#include "check/settingvalues.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "core/menuos/menuimage.h"
+#include "core/project/settingvalues.h"
 
 QByteArray menuImageFor(const CartridgeSettings &settings)
 {

@@ -2,7 +2,6 @@
 
 #include "check/clitext.h"
 #include "check/printabletext.h"
-#include "check/settingvalues.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
 #include "cli/programfile.h"
@@ -12,6 +11,7 @@
 #include "core/cartridge/movestart.h"
 #include "core/cartridge/programkind.h"
 #include "core/hextext.h"
+#include "core/project/settingvalues.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ ProgramEntry movedProgram(const QString &path, const QByteArray &bytes, std::opt
     entry.data = *withMoveStart(program, *loadAddress, startAddress.value_or(*loadAddress));
     entry.path = path;
     entry.movedTo = loadAddress;
+    noteFileBytes(entry, bytes);
     return entry;
 }
 
@@ -115,7 +116,10 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, Basi
         return choice.answer == LoadAddressChoice::Strip;
     });
     program.imageEntry = file.imageEntry;
-    if (basic == BasicChoice::Keep || programKind(program.data) != ProgramKind::Basic)
+    if (programKind(program.data) != ProgramKind::Basic)
+        return program;
+    program.basicStartChosen = basic == BasicChoice::Wrap;
+    if (basic == BasicChoice::Keep)
         return program;
     const std::optional<QByteArray> wrapped = withBasicStart(program.data);
     if (!wrapped)  // refused content, as a program that does not fit
@@ -129,12 +133,12 @@ ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, Basi
     return program;
 }
 
-ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, BasicChoice basic,
-                          const OsImageLayout &layout)
+ProgramList queuePrograms(const QList<QueuedFile> &files, const OsImageLayout &layout)
 {
     ProgramList programs;
-    for (const QString &path : paths) {
-        ProgramEntry program = programFromPath(path, choice, basic);
+    for (const QueuedFile &file : files) {
+        const QString &path = file.path;
+        ProgramEntry program = programFromPath(path, file.load, file.basic);
         if (programs.size() >= layout.bankCount)
             refuse(path, cliText("Not adding! %1 takes no more than %2 program(s).")
                              .arg(osVariantTitle(layout.variant))

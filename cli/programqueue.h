@@ -35,10 +35,16 @@ BasicChoice basicChoice(const QCommandLineParser &parser);
 // A BASIC program gets the BASIC start unless `basic` keeps it; one too long for it is a usage error.
 ProgramEntry programFromPath(const QString &path, LoadAddressChoice choice, BasicChoice basic);
 
+// A program file with the answers for it: those of its project line, else those of the options.
+struct QueuedFile {
+    QString path;
+    LoadAddressChoice load;
+    BasicChoice basic = BasicChoice::Wrap;
+};
+
 // The files in order, each placed behind the one before it. A program that does not fit is refused
 // with the window's text and the file's name, as is one more than the variant's banks.
-ProgramList queuePrograms(const QStringList &paths, LoadAddressChoice choice, BasicChoice basic,
-                          const OsImageLayout &layout);
+ProgramList queuePrograms(const QList<QueuedFile> &files, const OsImageLayout &layout);
 
 // The list rows as the window shows them, "(BASIC start added)" or "(move start added: ...)" behind a
 // wrapped program's row, then one line per bank with the bytes used and what lies there: the menu, the

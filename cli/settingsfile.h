@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/settingsinput.h"
+#include "core/project/settingslines.h"
 
 #include <QString>
 
@@ -23,8 +24,3 @@ SettingsInput parseSettingsFile(const QString &content, const QString &fileName)
 
 // The settings as a settings file, with `comment` (one or more lines) as comment lines on top.
 QString formatSettingsFile(const CartridgeSettings &settings, const QString &comment);
-
-// The text area's bytes as one ASCII line and back: line breaks, backslashes, control codes and
-// bytes above 0x7F as escapes.
-QString escapeTextBytes(const QByteArray &bytes);
-std::optional<QByteArray> unescapeTextBytes(const QString &line);

@@ -1,11 +1,11 @@
 #include "cli/settingsoptions.h"
 
 #include "check/clitext.h"
-#include "check/settingvalues.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
 #include "cli/settingsfile.h"
 #include "core/menuos/menuimage.h"
+#include "core/project/settingvalues.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ SettingsInput commandLineSettings(const QCommandLineParser &parser)
         const std::optional<int> bank = assignment ? parseBankDigit(assignment->bank) : std::nullopt;
         const std::optional<int> code = assignment ? parseKeyCode(assignment->value) : std::nullopt;
         if (!bank || !code)
-            badOptionValue(keyOption, value, cliText("BANK=CODE, bank 0 to F, code 0 to 255 or 0x00 to 0xFF"));
+            badOptionValue(keyOption, value, cliText("BANK=CODE, bank 0 to F, code 0 to 255, 0x00 to 0xFF or a key name such as F1 or SHIFT+A"));
         input.keys[*bank] = code;
         if (input.firstMenuSetting.isEmpty())
             input.firstMenuSetting = optionName(keyOption);
@@ -102,7 +102,7 @@ void addSettingsOptions(QCommandLineParser &parser, SettingsDefaults defaults)
         { QLatin1String(textColourOption), cliText("Text colour %1").arg(fresh ? cliText("(default 7, Yellow).") : imageOwn),
           cliText("COLOUR") },
         { QLatin1String(keyOption),
-          cliText("Key of a bank: bank 0 to F, code decimal or 0x hex %1")
+          cliText("Key of a bank: bank 0 to F, code decimal or 0x hex or the key's name (A, F1, RETURN, SHIFT+A) %1")
               .arg(fresh ? cliText("(default keys 1-9, 0, A-F).") : imageOwn),
           cliText("BANK=CODE") },
         { QLatin1String(settingsOption), cliText("Read settings from FILE (as `import` prints them); options override it."),

@@ -20,3 +20,8 @@ QString hexCode(qint64 code)
 {
     return QStringLiteral("0x") + hexDigits(code, 2);
 }
+
+QString hexEscape(qint64 code)
+{
+    return QStringLiteral("\\x") + hexDigits(code, 2);
+}

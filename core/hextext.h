@@ -19,3 +19,6 @@ QString hexByte(qint64 value);
 
 // A code in C style: "0x31".
 QString hexCode(qint64 code);
+
+// "\x1B": a code as the escape that printable text and the settings and project files write.
+QString hexEscape(qint64 code);

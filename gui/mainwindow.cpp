@@ -44,7 +44,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->btnAdd, &QPushButton::clicked, this, &MainWindow::addProgram0);
     connect(ui->btnRemove, &QPushButton::clicked, this, &MainWindow::btnRemoveClicked);
     connect(ui->btnGenerateSingle, &QPushButton::clicked, this, &MainWindow::btnGenerateSingleClicked);
-    connect(ui->btnTestBoot, &QPushButton::clicked, this, &MainWindow::btnTestBootClicked);
+    connect(ui->btnTestBoot, &QPushButton::clicked, this, &MainWindow::testBootChecked);
     // A program row's tooltip names the key that starts it, so it follows every key list.
     for (QComboBox *keyList : ui->bankKeyLists())
         connect(keyList, &QComboBox::currentIndexChanged, this, &MainWindow::refreshStartKeyTips);
@@ -69,6 +69,10 @@ MainWindow::MainWindow(QWidget *parent)
     ui->label_45->hide();
     setFixedHeight(WindowHeightOneBarRow);
     state.lastDir = QStringLiteral("");
+
+    state.startTitle = windowTitle();
+    setUpUndo();
+    setUpActions();
 }
 
 MainWindow::~MainWindow() = default;

@@ -10,9 +10,14 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 struct MainWindowUi;
+struct ProjectFile;
+struct ProjectProgram;
+class QMenu;
+class QUndoStack;
 class UserDialogs;
 
 // The one window of KelpaBuild. Every user action arrives as one of the slots below; the slots read
@@ -42,6 +47,15 @@ public:
     // repeats; 0, as for the user: a fresh one for each boot.
     void setTestBootSeed(quint32 seed) { testBootSeed = seed; }
 
+    // projectfiles.cpp: the cartridge as a document
+    const QString &projectPath() const { return state.projectPath; }
+    bool hasUnsavedChanges() const;      // windowdocument.cpp
+    QUndoStack *undoStack() const { return undo; }
+    // As "Open project..." after its dialog and "Save project" to `path`; false after telling why not.
+    bool openProject(const QString &path);
+    bool saveProjectTo(const QString &path);
+    QStringList recentProjects() const;  // newest first
+
 public slots:
     // In the order of the slot table; each is connected in the constructor.
     void vardoChanged(int index);        // programview.cpp
@@ -56,14 +70,24 @@ public slots:
     void btnRemoveClicked();             // programlist.cpp
     void btnGenerateSingleClicked();     // romoutput.cpp
     void btnTestBootClicked();           // testboot/testbootwindow.cpp
+    void testBootChecked();              // romoutput.cpp: Test boot, once every program is there
+    void btnSaveCrtClicked();            // romoutput.cpp
+    void newProject();                   // projectfiles.cpp
+    void openProjectChosen();            // projectfiles.cpp
+    bool saveProject();                  // projectfiles.cpp
+    bool saveProjectAs();                // projectfiles.cpp
+    void menuFromPrograms();             // windowactions.cpp
+    void showShortHelp();                // windowactions.cpp
 
 protected:
     // programdrops.cpp: .PRG files dropped from a file manager onto the window or the list
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    // programdrops.cpp: the Delete key on the program list
+    // programdrops.cpp: the Delete key on the program list; the editor's Ctrl+Z, which is the window's
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // projectfiles.cpp: unsaved changes are asked about
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // programlist.cpp
@@ -100,6 +124,7 @@ private:
     bool acceptAsMenuImage(const QString &path, const QByteArray &bytes, OsVariant variant);
     void forgetImportedFieldsOnChange();
     const ImportedMenu *importedMenuFor(OsVariant variant) const;  // the last import, if it was of the variant
+    bool readImageOrPair(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes);
     // windowfiles.cpp
     UserDialogs &dialogs();
     void rememberDirectoryOf(const QString &path);
@@ -109,8 +134,30 @@ private:
     // A read-only file is replaced only when the user says so.
     bool writeChosenFiles(const QList<OutputFile> &files);
 
+    // windowdocument.cpp: one step of undo for every change to the cartridge
+    CartridgeDocument document() const;
+    void showDocument(const CartridgeDocument &document);
+    void followProgramCount();
+    void recordChange();
+    // The widget changes that `change` makes are one step, named `name`.
+    void runAsOneChange(const QString &name, const std::function<void()> &change);
+    void setUpUndo();
+    // projectfiles.cpp
+    bool askToKeepChanges();   // false: the user cancelled, or saving failed
+    void refreshTitle();
+    void rememberRecentProject(const QString &path);
+    void fillRecentMenu(QMenu *menu);
+    ProjectFile projectFile(const QString &path) const;
+    ProgramEntry openedProgram(const QString &projectPath, const ProjectProgram &line, QStringList &changed,
+                               QStringList &missing) const;
+    bool programsAllThere();   // false after naming the missing ones
+    // windowactions.cpp
+    void setUpActions();
+    void pressKeyFor(int bank);
+
     std::unique_ptr<MainWindowUi> ui;
     std::unique_ptr<UserDialogs> userDialogs;
     WindowState state;
     quint32 testBootSeed = 0;
+    QUndoStack *undo = nullptr;
 };

@@ -62,6 +62,32 @@ const ImportedMenu *MainWindow::importedMenuFor(OsVariant variant) const
     return state.importedMenu && state.importedMenu->variant == variant ? &*state.importedMenu : nullptr;
 }
 
+// A file named NAME.even or NAME.odd is one half of a split image: it is read with the other half
+// beside it and the two are joined, as they lie on the 16-bit bus. Anything else is read as it is.
+bool MainWindow::readImageOrPair(const QString &path, qint64 limit, PastLimit pastLimit, QByteArray &bytes)
+{
+    const std::optional<SplitImageNames> names = splitImageNames(path);
+    if (!names)
+        return readChosenFile(path, limit, pastLimit, bytes);
+    EvenOddImages halves;
+    if (!readChosenFile(names->even, RomImageFileLimit / 2, PastLimit::Refuse, halves.even)
+        || !readChosenFile(names->odd, RomImageFileLimit / 2, PastLimit::Refuse, halves.odd))
+        return false;
+    if (halves.even.size() != halves.odd.size()) {
+        dialogs().reportError(this, tr("Cannot open!"), tr("The two halves of the split image differ in size."),
+                              tr("%1 has %2 bytes and %3 has %4.")
+                                  .arg(QDir::toNativeSeparators(names->even))
+                                  .arg(halves.even.size())
+                                  .arg(QDir::toNativeSeparators(names->odd))
+                                  .arg(halves.odd.size()));
+        return false;
+    }
+    bytes = joinEvenOdd(halves);
+    if (pastLimit == PastLimit::UseFirstBytes)
+        bytes.truncate(limit);
+    return true;
+}
+
 void MainWindow::btnSaveBinPressed()
 {
     if (!goAheadDespite(menuTextFindingsNow(), tr("Write the menu image anyway?")))
@@ -84,10 +110,10 @@ void MainWindow::btnImportBinPressed()
     const OsVariant variant = selectedMenuVariant();
     const OsImageLayout &layout = osImageLayout(variant);
     QByteArray bytes;
-    if (!readChosenFile(path, layout.imageSize, PastLimit::UseFirstBytes, bytes)
+    if (!readImageOrPair(path, layout.imageSize, PastLimit::UseFirstBytes, bytes)
         || !acceptAsMenuImage(path, bytes, variant))
         return;
-    showMenuSettings(readMenuSettings(bytes, layout), layout);
+    runAsOneChange(tr("Import settings"), [&] { showMenuSettings(readMenuSettings(bytes, layout), layout); });
     // Kept only now, so that the selections just made do not count as the user's changes.
     state.importedMenu = ImportedMenu{ variant, readExactMenuSettings(bytes, layout), MenuFields{} };
 }
@@ -105,7 +131,7 @@ void MainWindow::btnPatchBinPressed()
         return;
     rememberDirectoryOf(source);
     QByteArray bytes;
-    if (!readChosenFile(source, RomImageFileLimit, PastLimit::Refuse, bytes)
+    if (!readImageOrPair(source, RomImageFileLimit, PastLimit::Refuse, bytes)
         || !acceptAsMenuImage(source, bytes, variant))
         return;
     // The lists and the editor cannot show every byte; the fields untouched since an import keep its bytes.
@@ -113,8 +139,16 @@ void MainWindow::btnPatchBinPressed()
     const QByteArray patched = patchedOsImage(bytes, osImageLayout(variant), settings);
 
     // The target dialog starts in its own default folder and leaves lastDir alone.
-    const QString target = dialogs().saveFileName(this, tr("Save patched OS"), QString(), tr(BinaryFileFilter));
+    const QString suffix = QString::fromLatin1(ImageFileSuffix);
+    const QString target = withDefaultSuffix(
+        dialogs().saveFileName(this, tr("Save patched OS"), QString(), tr(BinaryFileFilter), suffix), suffix);
     if (target.isEmpty())
         return;
+    // A pair goes back as a pair, TARGET.even and TARGET.odd (or the pair the name is one half of).
+    if (splitImageNames(source)) {
+        const std::optional<SplitImageNames> targetPair = splitImageNames(target);
+        writeChosenFiles(romOutputFiles(targetPair ? targetPair->base : target, patched, true));
+        return;
+    }
     writeChosenFiles({ { target, patched } });
 }

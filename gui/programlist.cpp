@@ -73,8 +73,10 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
                                          "screen cleared, light blue on blue, the cursor at the top left)?")
                               .arg(name)
                               .arg(basicStartSize()),
-                          {}, UserDialogs::DefaultAnswer::Yes))
+                          {}, UserDialogs::DefaultAnswer::Yes)) {
+        entry.basicStartChosen = false;
         return true;
+    }
     const std::optional<QByteArray> wrapped = withBasicStart(entry.data);
     if (!wrapped) {
         dialogs.warn(window, MainWindow::tr("Not adding!"),
@@ -88,6 +90,7 @@ bool chooseBasicStart(UserDialogs &dialogs, QWidget *window, ProgramEntry &entry
     }
     entry.data = *wrapped;
     entry.basicStartAdded = true;
+    entry.basicStartChosen = true;
     return true;
 }
 
@@ -120,6 +123,7 @@ bool chooseMoveStart(UserDialogs &dialogs, const QString &path, const QString &n
     entry.data = *withMoveStart(program, *loadAddress, *start);
     entry.path = path;
     entry.movedTo = loadAddress;
+    noteFileBytes(entry, bytes);
     return true;
 }
 
@@ -141,32 +145,35 @@ void MainWindow::addProgram0()
 // refusal stops the rest, since a later program would land in another bank than the user planned.
 void MainWindow::addProgramFiles(const QStringList &paths)
 {
-    QStringList added;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QStringList later = fileNames(paths.mid(i + 1));
-        // Refused before anything of the file is added, the file and those after it are not added.
-        const QString wholeFileDetail = stoppedAddDetail(added, QStringList{ QFileInfo(paths[i]).fileName() } + later);
-        if (!holdsSeveralFiles(programFileKindOf(paths[i]))) {
-            if (!addProgramFile(paths[i], wholeFileDetail))
+    // One step of undo for the files added together.
+    runAsOneChange(paths.size() == 1 ? tr("Add program") : tr("Add programs"), [&] {
+        QStringList added;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QStringList later = fileNames(paths.mid(i + 1));
+            // Refused before anything of the file is added, the file and those after it are not added.
+            const QString wholeFileDetail = stoppedAddDetail(added, QStringList{ QFileInfo(paths[i]).fileName() } + later);
+            if (!holdsSeveralFiles(programFileKindOf(paths[i]))) {
+                if (!addProgramFile(paths[i], wholeFileDetail))
+                    return;
+                added << programName(state.programList.last());
+                continue;
+            }
+            ProgramImage image;
+            if (!readProgramImage(paths[i], image, wholeFileDetail))
                 return;
-            added << programName(state.programList.last());
-            continue;
-        }
-        ProgramImage image;
-        if (!readProgramImage(paths[i], image, wholeFileDetail))
-            return;
-        const std::optional<QList<int>> chosen = chosenImageEntries(paths[i], image, wholeFileDetail);
-        if (!chosen)
-            return;
-        QStringList chosenNames;
-        for (const int entry : *chosen)
-            chosenNames << shownProgramName(paths[i], image.directory.entries[entry].name());
-        for (qsizetype j = 0; j < chosen->size(); ++j) {
-            if (!addProgramFile(paths[i], stoppedAddDetail(added, chosenNames.mid(j) + later), &image, (*chosen)[j]))
+            const std::optional<QList<int>> chosen = chosenImageEntries(paths[i], image, wholeFileDetail);
+            if (!chosen)
                 return;
-            added << chosenNames[j];
+            QStringList chosenNames;
+            for (const int entry : *chosen)
+                chosenNames << shownProgramName(paths[i], image.directory.entries[entry].name());
+            for (qsizetype j = 0; j < chosen->size(); ++j) {
+                if (!addProgramFile(paths[i], stoppedAddDetail(added, chosenNames.mid(j) + later), &image, (*chosen)[j]))
+                    return;
+                added << chosenNames[j];
+            }
         }
-    }
+    });
 }
 
 bool MainWindow::readProgramImage(const QString &path, ProgramImage &image, const QString &refusalDetail)

@@ -31,7 +31,8 @@ void MainWindow::refreshProgramView()
 {
     ui->programy->clear();
     for (int row = 0; row < state.programList.size(); ++row) {
-        auto *item = new QListWidgetItem(programRowText(row + 1, state.programList[row]));
+        const ProgramEntry &program = state.programList[row];
+        auto *item = new QListWidgetItem(programRowText(row + 1, program) + (program.missing ? tr(" (missing)") : QString()));
         item->setData(ProgramPositionRole, row);
         ui->programy->addItem(item);
     }
@@ -50,6 +51,7 @@ void MainWindow::refreshProgramView()
         nameLabels[bank]->setText(bars[bank].label);
         bar->repaint();
     }
+    recordChange();
 }
 
 // The variant sets the cartridge's geometry. It only changes while no program is queued, so no

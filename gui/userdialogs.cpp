@@ -1,8 +1,9 @@
 #include "gui/userdialogs.h"
 
-#include "check/settingvalues.h"
 #include "core/hextext.h"
+#include "core/project/settingvalues.h"
 #include "gui/imageentrychooser.h"
+#include "gui/keypressdialog.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -95,6 +96,32 @@ void StandardDialogs::reportError(QWidget *parent, const QString &title, const Q
 {
     showMessageBox(QMessageBox::Critical, parent, title, text, informativeText, QMessageBox::Ok,
                    QMessageBox::NoButton);
+}
+
+void StandardDialogs::inform(QWidget *parent, const QString &title, const QString &text, const QString &informativeText)
+{
+    showMessageBox(QMessageBox::Information, parent, title, text, informativeText, QMessageBox::Ok,
+                   QMessageBox::NoButton);
+}
+
+UserDialogs::UnsavedChanges StandardDialogs::askUnsavedChanges(QWidget *parent, const QString &title,
+                                                               const QString &text, const QString &informativeText)
+{
+    // Save is what Return presses: the safe answer; Escape and closing the box keep everything as it is.
+    const int answer = showMessageBox(QMessageBox::Warning, parent, title, text, informativeText,
+                                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                      QMessageBox::Save, QMessageBox::Cancel);
+    return answer == QMessageBox::Save      ? UnsavedChanges::Save
+         : answer == QMessageBox::Discard ? UnsavedChanges::Discard
+                                          : UnsavedChanges::Cancel;
+}
+
+std::optional<int> StandardDialogs::pressedC64Key(QWidget *parent, const QString &title, const QString &text)
+{
+    KeyPressDialog dialog(title, text, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.code();
 }
 
 QList<int> StandardDialogs::chooseImageEntries(QWidget *parent, const QString &imageName,

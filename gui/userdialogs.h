@@ -48,6 +48,19 @@ public:
     }
     virtual void reportError(QWidget *parent, const QString &title, const QString &text,
                              const QString &informativeText = {}) = 0;
+    // An information box with OK: the short help, what opening a project found.
+    virtual void inform(QWidget *parent, const QString &title, const QString &text,
+                        const QString &informativeText = {}) = 0;
+
+    // What to do with changes that are not saved before they would be lost; closing the box is Cancel.
+    enum class UnsavedChanges { Save, Discard, Cancel };
+    virtual UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text,
+                                             const QString &informativeText) = 0;
+
+    // One key pressed on the PC keyboard as the C64 key it stands for (gui/testboot/c64keys.h): its
+    // PETSCII code; none when the user cancels.
+    virtual std::optional<int> pressedC64Key(QWidget *parent, const QString &title, const QString &text) = 0;
+
     // A question whether to add a start that moves a program to its load address, Yes the default, with
     // an "Advanced" field for the address it starts at, `startAddress` until the user types another.
     // Yes gives the address; No, closing the box or Escape none. (Answered by askYesNo, with the address
@@ -89,6 +102,11 @@ public:
                       DefaultAnswer defaultAnswer) override;
     void reportError(QWidget *parent, const QString &title, const QString &text,
                      const QString &informativeText) override;
+    void inform(QWidget *parent, const QString &title, const QString &text, const QString &informativeText) override;
+    UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text,
+                                     const QString &informativeText) override;
+    std::optional<int> pressedC64Key(QWidget *parent, const QString &title, const QString &text) override;
+
     std::optional<quint16> askMoveStart(QWidget *parent, const QString &title, const QString &text,
                                         quint16 startAddress) override;
     QList<int> chooseImageEntries(QWidget *parent, const QString &imageName, const ImageDirectory &directory) override;

@@ -2,6 +2,7 @@
 
 #include "core/cartridge/programentry.h"
 #include "core/menuos/importedmenu.h"
+#include "gui/cartridgedocument.h"
 
 #include <QString>
 
@@ -17,4 +18,14 @@ struct WindowState {
     // The last import's bytes, until a change of the variant; each field's memory ends when the user
     // changes that field.
     std::optional<ImportedMenu> importedMenu;
+
+    // The project: its file (empty until it has one), where its ROM image and .crt were last written.
+    QString projectPath;
+    QString romOutput;
+    QString crtOutput;
+    QString startTitle;            // the window's title before a project has a name
+    CartridgeDocument startDocument;   // a fresh window's cartridge, which New brings back
+    CartridgeDocument recordedDocument;  // the cartridge as the last step of undo left it
+    int changeDepth = 0;           // inside runAsOneChange: the steps wait for the whole change
+    bool showingDocument = false;  // an undo, a redo or an opened project is filling the widgets
 };

@@ -33,6 +33,7 @@ enum class FindingKind {
     TextCut,                    // longer than the text area
     TextLineWraps,              // a line longer than the 40 columns of the screen
     TextScrolls,                // the printed text runs past the 25th row and the screen scrolls
+    TextEmpty,                  // no menu text: the menu's screen shows nothing to choose by
 };
 
 enum class FindingWeight {

@@ -85,6 +85,12 @@ Findings menuTextFindings(OsVariant variant, const QString &text)
     Findings findings;
     if (!layout.hasMenu())
         return findings;
+    if (text.isEmpty()) {
+        findings << Finding{ FindingKind::TextEmpty, FindingWeight::Note, {}, {},
+                             CartridgeFindings::tr("The menu text is empty: the C64 shows a blank screen, with "
+                                                   "nothing that says which key starts what") };
+        return findings;
+    }
 
     const int room = layout.textRoom;
     const QString kept = text.left(room);

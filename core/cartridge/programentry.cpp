@@ -1,6 +1,7 @@
 #include "core/cartridge/programentry.h"
 
 #include "core/diskimages/petsciinames.h"
+#include "core/romfiles/crc32.h"
 
 #include <QFileInfo>
 
@@ -36,13 +37,22 @@ std::optional<quint16> loadAddressOf(const QByteArray &fileBytes)
     return quint16(quint8(fileBytes[0]) | quint8(fileBytes[1]) << 8);
 }
 
+void noteFileBytes(ProgramEntry &entry, const QByteArray &fileBytes)
+{
+    entry.fileSize = fileBytes.size();
+    entry.fileCrc32 = crc32(fileBytes);
+}
+
 ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
                              const StripLoadAddressQuestion &askStrip)
 {
     ProgramEntry entry;
     entry.data = fileBytes;
     entry.path = path;
-    if (startsWithBasicLoadAddress(fileBytes) || (askStrip && askStrip()))
+    noteFileBytes(entry, fileBytes);
+    if (!startsWithBasicLoadAddress(fileBytes))
+        entry.loadAddressStripped = askStrip && askStrip();
+    if (entry.loadAddressStripped.value_or(true))
         entry.data.remove(0, 2);
     return entry;
 }

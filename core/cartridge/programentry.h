@@ -18,8 +18,20 @@ struct ProgramEntry {
     // The PETSCII name of the entry of the disk or tape image (or .p00 file) at `path` that the program was
     // taken from; none for a program file.
     std::optional<QByteArray> imageEntry = std::nullopt;
+    // The answers the user gave, kept for the project file: whether a file that does not load at $0801
+    // lost its first two bytes, whether a BASIC program got the BASIC start; none where nobody was asked.
+    std::optional<bool> loadAddressStripped = std::nullopt;
+    std::optional<bool> basicStartChosen = std::nullopt;
+    // The bytes as read from the file, by size and CRC-32, so that a later read tells a changed file.
+    qint64 fileSize = 0;
+    quint32 fileCrc32 = 0;
+    // The file was not there when its project was opened: no bytes, kept so that saving keeps its line,
+    // the move start's start address included.
+    bool missing = false;
+    std::optional<quint16> missingMoveStart = std::nullopt;
 
     qsizetype length() const { return data.size(); }
+    bool operator==(const ProgramEntry &) const = default;
 };
 
 using ProgramList = QList<ProgramEntry>;
@@ -37,6 +49,8 @@ ProgramEntry programFromFile(const QByteArray &fileBytes, const QString &path,
 QString programName(const ProgramEntry &program);
 // The same with the whole path as the user chose it ("/home/c64/games.d64: ELITE").
 QString programPathName(const ProgramEntry &program);
+// Notes the file's size and CRC-32 in `entry`, as programFromFile() does.
+void noteFileBytes(ProgramEntry &entry, const QByteArray &fileBytes);
 
 bool startsWithBasicLoadAddress(const QByteArray &fileBytes);
 

@@ -82,3 +82,22 @@ QList<OutputFile> romOutputFiles(const QString &path, const QByteArray &image, b
     const EvenOddImages halves = splitEvenOdd(image);
     return { { path + QStringLiteral(".odd"), halves.odd }, { path + QStringLiteral(".even"), halves.even } };
 }
+
+std::optional<SplitImageNames> splitImageNames(const QString &path)
+{
+    const QLatin1String even(".even");
+    const QLatin1String odd(".odd");
+    const bool givenEven = path.endsWith(even, Qt::CaseInsensitive);
+    if (!givenEven && !path.endsWith(odd, Qt::CaseInsensitive))
+        return std::nullopt;
+    const qsizetype suffixLength = givenEven ? even.size() : odd.size();
+    const QString suffix = path.right(suffixLength);
+    const bool upper = suffix == suffix.toUpper();
+    const QString partner = upper ? QString(givenEven ? odd : even).toUpper() : QString(givenEven ? odd : even);
+    SplitImageNames names;
+    names.base = path.chopped(suffixLength);
+    names.givenEven = givenEven;
+    names.even = givenEven ? path : names.base + partner;
+    names.odd = givenEven ? names.base + partner : path;
+    return names;
+}

@@ -44,6 +44,17 @@ QByteArray joinEvenOdd(const EvenOddImages &halves);
 enum class EvenOddHalf { Even, Odd };
 std::optional<EvenOddHalf> menuImageHalf(const QByteArray &fileBytes);
 
+// The names of a split image's two files, as a path that names one of them gives them: NAME.even and
+// NAME.odd beside each other, the partner's suffix in the case of the given one (ROM.EVEN finds ROM.ODD).
+struct SplitImageNames {
+    QString base;   // NAME
+    QString even;
+    QString odd;
+    bool givenEven = false;
+};
+// None for a path that ends in neither .even nor .odd (any case).
+std::optional<SplitImageNames> splitImageNames(const QString &path);
+
 // The files that hold the image: under the chosen name, or split into the odd bytes under name.odd
 // and the even bytes under name.even (written in that order).
 QList<OutputFile> romOutputFiles(const QString &path, const QByteArray &image, bool splitIntoEvenOdd);

@@ -59,6 +59,37 @@ bool keyPressGives(int code)
     return petsciiKey(code).keyPressGives;
 }
 
+namespace {
+
+// A key name as compared: upper case, no blanks, a '+' after a shift key written as the lists' '-'.
+QString comparedKeyName(QString name)
+{
+    name = name.toUpper().remove(u' ');
+    for (const char *shiftKey : { "SHIFT+", "CTRL+", "CBM+" }) {
+        const QLatin1String prefix(shiftKey);
+        if (name.startsWith(prefix) && name.size() > prefix.size())
+            name[prefix.size() - 1] = u'-';
+    }
+    return name;
+}
+
+} // namespace
+
+std::optional<int> keyCodeOfName(const QString &name)
+{
+    const QString wanted = comparedKeyName(name);
+    for (int code = 0; code < KeyCodeCount; ++code) {
+        if (!petsciiKey(code).keyPressGives)
+            continue;
+        // "Return / Ctrl-M": each name of the key on its own.
+        for (const QString &alternative : QString::fromLatin1(petsciiKey(code).name).split(QLatin1String(" / "))) {
+            if (comparedKeyName(alternative) == wanted)
+                return code;
+        }
+    }
+    return std::nullopt;
+}
+
 QString keyName(int code)
 {
     return QCoreApplication::translate("MainWindow", petsciiKey(code).name);

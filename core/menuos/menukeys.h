@@ -45,5 +45,9 @@ QString keyItemText(int code);
 // press gives it.
 QString keyWord(int code);
 
+// The code of a key by one of the names the key lists give it, in any case and without blanks: "A",
+// "F1", "RETURN", "SPACE", "SHIFT-A" or "SHIFT+A", "CBM-Q", "CRSRDOWN". None for a name of no key.
+std::optional<int> keyCodeOfName(const QString &name);
+
 // A bank as the user reads it: one hex digit, 0 to F.
 QString bankDigit(int bank);

@@ -91,6 +91,10 @@ void TestCliCheck::everyKeyStartsItsBank_data()
         << OsVariant::Vardo28 << QList<int>{ 300, 300, 300 }
         << QStringList{ "--key", "0=0x85", "--key", "1=32", "--key", "2=0xC1" }
         << QStringList{ "0x85=0", "0x20=1", "0xC1=2" } << true;
+    QTest::newRow("the same keys by name")
+        << OsVariant::Vardo28 << QList<int>{ 300, 300, 300 }
+        << QStringList{ "--key", "0=F1", "--key", "1=SPACE", "--key", "2=SHIFT+A" }
+        << QStringList{ "0x85=0", "0x20=1", "0xC1=2" } << true;
     QTest::newRow("Vardo 2.16, the bank of key 0x00 is left out, equal keys start the bank compared first")
         << OsVariant::Vardo216 << QList<int>{ 300, 300, 300, 300 }
         << QStringList{ "--key", "1=0", "--key", "0=0x33", "--key", "3=0x51" }

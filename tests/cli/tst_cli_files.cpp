@@ -94,6 +94,8 @@ private slots:
     void importedSettingsBuildTheSameMenu();
     void halfOfSplitImageIsReadWithItsPartnerOrRefused_data();
     void halfOfSplitImageIsReadWithItsPartnerOrRefused();
+    void pairIsPatchedAsAPair_data();
+    void pairIsPatchedAsAPair();
     void refusedCommandsWriteNothing_data();
     void refusedCommandsWriteNothing();
     void crtHoldsOneChipPacketPerBank_data();
@@ -379,7 +381,9 @@ void TestCliFiles::menuWritesTheConfiguredImage()
 
     QTemporaryDir dir;
     const CliRun run = runCli(dir.path(), QStringList{ "menu", "-o", "menu.bin" } + arguments);
-    QCOMPARE(run.err, QString());
+    // Neither menu has a text: its screen stays blank.
+    QCOMPARE(run.err, QStringLiteral("note: The menu text is empty: the C64 shows a blank screen, with nothing that says "
+                                     "which key starts what\n"));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(readFile(dir.filePath("menu.bin")) == menuImage(variant, menu));
 }
@@ -554,12 +558,47 @@ void TestCliFiles::halfOfSplitImageIsReadWithItsPartnerOrRefused_data()
         << QStringList{ "import", "--force", "renamed.bin" } << 1 << "renamed.bin is the even half of a split image";
     QTest::newRow("import of a half whose partner is not beside it")
         << QStringList{ "import", "lonely.bin.odd" } << 1 << "lonely.bin.even";
-    QTest::newRow("patch of the even half")
-        << QStringList{ "patch", "cart.bin.even", "--border", "2", "-o", "out.bin" } << 1
-        << "cart.bin.even is the even half of a split image";
-    QTest::newRow("patch --force of the odd half in place")
-        << QStringList{ "patch", "--force", "cart.bin.odd", "--border", "2", "-o", "cart.bin.odd" } << 1
-        << "cart.bin.odd is the odd half of a split image";
+    QTest::newRow("patch of a half under another name")
+        << QStringList{ "patch", "renamed.bin", "--border", "2", "-o", "out.bin" } << 1
+        << "renamed.bin is the even half of a split image";
+    QTest::newRow("patch --force of a half under another name")
+        << QStringList{ "patch", "--force", "renamed.bin", "--border", "2", "-o", "renamed.bin" } << 1
+        << "renamed.bin is the even half of a split image";
+}
+
+void TestCliFiles::pairIsPatchedAsAPair_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("even");
+    QTest::addColumn<QString>("odd");
+    QTest::newRow("the even half named, a new pair")
+        << QStringList{ "patch", "cart.bin.even", "--border", "2", "-o", "out.bin" } << "out.bin.even" << "out.bin.odd";
+    QTest::newRow("the output named as a half")
+        << QStringList{ "patch", "cart.bin.even", "--border", "2", "-o", "new.bin.odd" } << "new.bin.even" << "new.bin.odd";
+    QTest::newRow("the odd half in place, both halves replaced")
+        << QStringList{ "patch", "cart.bin.odd", "--border", "2", "-o", "cart.bin.odd" } << "cart.bin.even" << "cart.bin.odd";
+}
+
+// Two 8-bit EPROMs on a 16-bit bus: the halves are patched as the image they make together, and the
+// menu's border byte lands in the half that holds its position.
+void TestCliFiles::pairIsPatchedAsAPair()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, even);
+    QFETCH(QString, odd);
+    QTemporaryDir dir;
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    const QByteArray rom = romImage(menuImage(OsVariant::Vardo28, MenuSettings()), {}, layout.bankCount, {});
+    const EvenOddImages halves = splitEvenOdd(rom);
+    writeFile(dir.filePath("cart.bin.even"), halves.even);
+    writeFile(dir.filePath("cart.bin.odd"), halves.odd);
+
+    const CliRun run = runCli(dir.path(), arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    MenuSettings red;
+    red.borderColour = 2;
+    const QByteArray expected = romImage(menuImage(OsVariant::Vardo28, red), {}, layout.bankCount, {});
+    QVERIFY(joinEvenOdd({ readFile(dir.filePath(even)), readFile(dir.filePath(odd)) }) == expected);
 }
 
 // A split image's half holds every second byte of the image: none of its bytes lies where a menu has it.

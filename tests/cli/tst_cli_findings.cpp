@@ -30,6 +30,8 @@ private slots:
     void cleanup() { reportSeedOfFailure(); }
     void firstTryWarnsOfTheMiddleOfTetris_data();
     void firstTryWarnsOfTheMiddleOfTetris();
+    void quietSaysWarningsAndErrorsOnly_data();
+    void quietSaysWarningsAndErrorsOnly();
     void strictRefusesAndWritesNothing_data();
     void strictRefusesAndWritesNothing();
     void noFindingsNoWords();
@@ -60,6 +62,32 @@ void TestCliFindings::firstTryWarnsOfTheMiddleOfTetris()
     QCOMPARE(run.err, QStringLiteral("warning: Key 3 (bank 2) starts in the middle of tetris.prg\n"
                                      "note: Keys 5\u20138 (banks 4\u20137) ") + emptyBanksNote + u'\n');
     QVERIFY(!readFile(dir.filePath("out.bin")).isEmpty());
+}
+
+void TestCliFindings::quietSaysWarningsAndErrorsOnly_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString middle = QStringLiteral("warning: Key 3 (bank 2) starts in the middle of tetris.prg\n");
+    QTest::newRow("build: no listing, no note") << QStringList{ "build", "--quiet", "-o", "out.bin" } << "" << middle;
+    // The boot on the simulated C64 finds the same: the menu's key 3 starts tetris's second bank.
+    QTest::newRow("build --verify: the check's warnings only")
+        << QStringList{ "build", "--quiet", "--verify", "-o", "out.bin" }
+        << middle << middle;
+}
+
+void TestCliFindings::quietSaysWarningsAndErrorsOnly()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const CliRun run = runCli(dir.path(), command + writeFirstTry(QDir(dir.path())));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QVERIFY(QFile::exists(QDir(dir.path()).filePath("out.bin")));
 }
 
 void TestCliFindings::strictRefusesAndWritesNothing_data()

@@ -87,6 +87,9 @@ QString lines(const QString &line, int count)
 }
 
 const QString emptyBanksNote = QStringLiteral("; key 0x00 turns a bank's key off");
+// A menu without text shows a blank screen: every row of a Vardo menu without text finds it, last.
+const QString emptyTextNote =
+    QStringLiteral("note: The menu text is empty: the C64 shows a blank screen, with nothing that says which key starts what");
 
 } // namespace
 
@@ -354,6 +357,8 @@ void TestFindings::findings()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
 
+    if (text.isEmpty() && osImageLayout(variant).hasMenu())
+        expected << emptyTextNote;
     const Findings found = cartridgeFindings(variant, entries(programs), keys, text);
     QCOMPARE(weighed(found), expected);
     QCOMPARE(hasProblems(found), expected.join(u'\n').startsWith(QLatin1String("problem")));
@@ -364,7 +369,8 @@ void TestFindings::whatTheExampleConcerns()
     const ProgramList programs = { sysProgramEntry(QStringLiteral("pong.prg"), 3072),
                                    sysProgramEntry(QStringLiteral("tetris.prg"), 12288),
                                    sysProgramEntry(QStringLiteral("intro.prg"), 1000) };
-    const Findings found = cartridgeFindings(OsVariant::Vardo28, programs, MenuSettings::startKeys(), QString());
+    const Findings found = cartridgeFindings(OsVariant::Vardo28, programs, MenuSettings::startKeys(),
+                                             QStringLiteral("1 PONG\n2 TETRIS\n3 INTRO"));
     QCOMPARE(found.size(), 2);
     QCOMPARE(found[0].kind, FindingKind::KeyStartsMiddleOfProgram);
     QCOMPARE(found[0].banks, QList<int>{ 2 });
@@ -487,7 +493,7 @@ void TestFindings::programsReachingTheCartridgeWindow()
     QMap<int, int> firstBanks;
     for (const ProgramEntry &program : list)
         firstBanks[bankOf(program.offset)] = MenuSettings::startKeys()[bankOf(program.offset)];
-    const Findings found = cartridgeFindings(variant, list, keysWith(firstBanks, 0), QString(), target);
+    const Findings found = cartridgeFindings(variant, list, keysWith(firstBanks, 0), QStringLiteral("1 GAME"), target);
     QCOMPARE(weighed(found), expected);
 }
 

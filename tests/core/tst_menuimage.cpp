@@ -1,3 +1,4 @@
+#include "core/menuos/menufromprograms.h"
 #include "core/menuos/menuimage.h"
 #include "fixtureimage.h"
 
@@ -46,6 +47,44 @@ class TestMenuImage : public QObject {
     Q_OBJECT
 
 private slots:
+    // The C64 screen has 40 columns and shows a-z as graphics on its upper-case screen, so the menu's
+    // lines are upper case and cut at column 40; what the variant has no room for is left out.
+    void menuFromPrograms_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("keys and names in upper case") << "my games" << QList<int>{ 0x31, 0x85 }
+                                                      << QStringList{ "pong", "Elite" } << "MY GAMES\n1  PONG\nF1  ELITE";
+        QTest::newRow("a long name cut at column 40")
+            << "T" << QList<int>{ 0x41 } << QStringList{ QString(50, u'x') } << "T\nA  " + QString(37, u'X');
+        QTest::newRow("characters the screen shows otherwise") << "T" << QList<int>{ 0x31 } << QStringList{ "a_b{c}" }
+                                                               << "T\n1  A?B?C?";
+        const int room = osImageLayout(OsVariant::Vardo28).textRoom;
+        // Lines of 40 columns and their breaks: as many whole lines as the room holds.
+        const int fitting = (room - 1) / 41;
+        QStringList names;
+        QString text = QStringLiteral("T");
+        for (int i = 0; i < fitting + 2; ++i) {
+            names << QString(37, u'N');
+            if (i < fitting)
+                text += QStringLiteral("\n1  ") + QString(37, u'N');
+        }
+        QTest::newRow("lines past the room left out") << "T" << QList<int>(fitting + 2, 0x31) << names << text;
+    }
+    void menuFromPrograms()
+    {
+        QFETCH(QString, title);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, names);
+        QFETCH(QString, text);
+        QList<MenuLineProgram> programs;
+        for (int i = 0; i < names.size(); ++i)
+            programs << MenuLineProgram{ keys[i], names[i] };
+        QCOMPARE(menuTextFromPrograms(title, programs, osImageLayout(OsVariant::Vardo28)), text);
+    }
+
     void settingByte_data();
     void settingByte();
     void menuText_data();

@@ -15,7 +15,7 @@ class ScriptedDialogs : public UserDialogs {
 public:
     struct Call {
         QString kind;      // "open", "save", "open several", "folder", "question", "move start", "warning",
-                           // "critical", "choose entries"
+                           // "critical", "choose entries", "information", "unsaved", "key press"
         QWidget *parent;
         QString caption;   // dialog caption or box title
         QString detail;    // start directory and filter, the box's text, or the image's listing
@@ -27,6 +27,8 @@ public:
     QStringList fileAnswers;    // one per file or folder dialog, in order; "" cancels
     QList<QStringList> multiFileAnswers;  // one per several-files dialog; an empty list cancels
     QList<bool> yesNoAnswers;   // one per question
+    QList<UnsavedChanges> unsavedAnswers;  // one per Save/Discard/Cancel question; none left: Cancel
+    QList<std::optional<int>> keyAnswers;  // one per key-press dialog: the code, or none for a cancel
     // One per move start question: the start address the Advanced field holds as Yes is pressed, or none
     // for No. With none left the answer is No, the load-address question's turn.
     QList<std::optional<quint16>> moveStartAnswers;
@@ -82,6 +84,22 @@ public:
         calls << Call{ QStringLiteral("critical"), parent, title, text, informativeText };
     }
 
+    void inform(QWidget *parent, const QString &title, const QString &text,
+                const QString &informativeText) override
+    {
+        calls << Call{ QStringLiteral("information"), parent, title, text, informativeText };
+    }
+    UnsavedChanges askUnsavedChanges(QWidget *parent, const QString &title, const QString &text,
+                                     const QString &informativeText) override
+    {
+        calls << Call{ QStringLiteral("unsaved"), parent, title, text, informativeText };
+        return unsavedAnswers.isEmpty() ? UnsavedChanges::Cancel : unsavedAnswers.takeFirst();
+    }
+    std::optional<int> pressedC64Key(QWidget *parent, const QString &title, const QString &text) override
+    {
+        calls << Call{ QStringLiteral("key press"), parent, title, text };
+        return keyAnswers.isEmpty() ? std::nullopt : keyAnswers.takeFirst();
+    }
     QList<int> chooseImageEntries(QWidget *parent, const QString &imageName, const ImageDirectory &directory) override
     {
         QStringList listing;

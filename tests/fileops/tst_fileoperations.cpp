@@ -110,6 +110,8 @@ ScriptedDialogs::Call generateRomAnsweredNo(Fixture &f, const QString &out)
 {
     for (int bank = 1; bank < MaxBanks; ++bank)
         f.combo(qPrintable(QStringLiteral("cbbank%1Key").arg(QString::number(bank, 16).toUpper())))->setCurrentIndex(0);
+    // A menu text, without which the menu's blank screen is a note of its own.
+    f.widget<QPlainTextEdit>("menuEditor")->setPlainText(QStringLiteral("1 GAME"));
     f.dialogs->yesNoAnswers << false;
     f.dialogs->fileAnswers << out;
     f.window.btnGenerateSingleClicked();

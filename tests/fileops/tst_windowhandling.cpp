@@ -5,6 +5,8 @@
 
 #include "../core/diskimagewriter.h"
 #include "../hostilefiles.h"
+#include "core/cartridge/romimage.h"
+#include "core/menuos/menuimage.h"
 #include "realdialogs.h"
 #include "windowfixture.h"
 
@@ -99,6 +101,10 @@ private slots:
     void deleteKeyRemovesTheSelectedProgram();
     void savedNamesTakeTheImageSuffix_data();
     void savedNamesTakeTheImageSuffix();
+    void patchedImageTakesTheImageSuffix_data();
+    void patchedImageTakesTheImageSuffix();
+    void splitPairIsImportedAndPatchedAsAPair_data();
+    void splitPairIsImportedAndPatchedAsAPair();
     void realSaveDialogAppendsTheSuffix_data();
     void realSaveDialogAppendsTheSuffix();
     void loadAddressQuestionNamesFileAndAddress_data();
@@ -459,6 +465,67 @@ void TestWindowHandling::savedNamesTakeTheImageSuffix()
     for (const QString &name : written)
         QVERIFY2(contents(QDir(folder).filePath(name)).size() > 100, qPrintable(name));
     QCOMPARE(f.window.lastDir(), folder);
+}
+
+void TestWindowHandling::patchedImageTakesTheImageSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a name without a suffix gets .bin") << "patched" << "patched.bin";
+    QTest::newRow("patched.rom keeps its suffix") << "patched.rom" << "patched.rom";
+}
+
+// "Save patched OS" names its file as the window's other saves do.
+void TestWindowHandling::patchedImageTakesTheImageSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    Fixture f;
+    const QString source = f.writeFile(QStringLiteral("menu.bin"), builtInOsImage(OsVariant::Vardo28));
+    f.dialogs->fileAnswers << source << f.path(typed);
+    f.window.btnPatchBinPressed();
+    QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Save patched OS"));
+    QCOMPARE(f.dialogs->calls.last().defaultSuffix, QStringLiteral("bin"));
+    QCOMPARE(contents(f.path(written)).size(), contents(source).size());
+}
+
+void TestWindowHandling::splitPairIsImportedAndPatchedAsAPair_data()
+{
+    QTest::addColumn<QString>("half");
+    QTest::newRow("the even half chosen") << "cart.bin.even";
+    QTest::newRow("the odd half chosen, in upper case") << "CART.BIN.ODD";
+}
+
+// Two 8-bit EPROMs on a 16-bit bus hold a split image: Import reads the menu from both halves joined,
+// and Patch writes the patched image back as two halves.
+void TestWindowHandling::splitPairIsImportedAndPatchedAsAPair()
+{
+    QFETCH(QString, half);
+    Fixture f;
+    MenuSettings red;
+    red.borderColour = 2;
+    const OsImageLayout &layout = osImageLayout(OsVariant::Vardo28);
+    const QByteArray image = configuredOsImage(builtInOsImage(OsVariant::Vardo28), layout, red);
+    const QByteArray rom = romImage(image, {}, layout.bankCount, {});
+    const EvenOddImages halves = splitEvenOdd(rom);
+    const bool upper = half == half.toUpper();
+    f.writeFile(upper ? QStringLiteral("CART.BIN.EVEN") : QStringLiteral("cart.bin.even"), halves.even);
+    f.writeFile(upper ? QStringLiteral("CART.BIN.ODD") : QStringLiteral("cart.bin.odd"), halves.odd);
+
+    f.dialogs->fileAnswers << f.path(half);
+    f.window.btnImportBinPressed();
+    QCOMPARE(f.combo("cbborderColor")->currentIndex(), 2);
+
+    f.combo("cbTextColor")->setCurrentIndex(1);
+    f.dialogs->fileAnswers << f.path(half) << f.path(QStringLiteral("patched"));
+    f.window.btnPatchBinPressed();
+    MenuSettings patched = red;
+    patched.textColour = 1;
+    const QByteArray expected =
+        romImage(configuredOsImage(builtInOsImage(OsVariant::Vardo28), layout, patched), {}, layout.bankCount, {});
+    QVERIFY(joinEvenOdd({ contents(f.path(QStringLiteral("patched.bin.even"))),
+                          contents(f.path(QStringLiteral("patched.bin.odd"))) })
+            == expected);
 }
 
 void TestWindowHandling::realSaveDialogAppendsTheSuffix_data()

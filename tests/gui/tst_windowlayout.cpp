@@ -402,7 +402,7 @@ private slots:
                                "cbScreenColor", "label_8", "label_13", "cbborderColor", "label", "cbTextColor",
                                "label_4", "cbbankBKey", "label_27", "label_26", "cbbankDKey", "label_35",
                                "label_28", "label_36", "label_24", "cbbank9Key", "label_29", "cbbank8Key",
-                               "cbbankAKey", "cbbankEKey", "label_25", "lbcharAvailable" }));
+                               "cbbankAKey", "cbbankEKey", "label_25", "lbcharAvailable", "btnMenuFromPrograms" }));
     }
 
     void settingsScrollVerticallyOnly()
@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(window->findChildren<QLabel *>().size(), 62);
         QCOMPARE(window->findChildren<QComboBox *>().size(), 22);
         QCOMPARE(window->findChildren<QProgressBar *>().size(), 16);
-        QCOMPARE(window->findChildren<QPushButton *>().size(), 7);
+        QCOMPARE(window->findChildren<QPushButton *>().size(), 9);
         QCOMPARE(window->findChildren<QCheckBox *>().size(), 1);
     }
 
@@ -636,7 +636,10 @@ private slots:
         QCOMPARE(signatures, QStringList({ "vardoChanged(int)", "addProgram0()", "borderColorChanged(int)",
                                       "screenColorChanged(int)", "textColorChanged(int)", "menuTextModified()",
                                       "btnSaveBinPressed()", "btnImportBinPressed()", "btnPatchBinPressed()",
-                                      "btnRemoveClicked()", "btnGenerateSingleClicked()", "btnTestBootClicked()" }));
+                                      "btnRemoveClicked()", "btnGenerateSingleClicked()", "btnTestBootClicked()",
+                                      "testBootChecked()", "btnSaveCrtClicked()", "newProject()",
+                                      "openProjectChosen()", "saveProject()", "saveProjectAs()",
+                                      "menuFromPrograms()", "showShortHelp()" }));
     }
 
     void severalWindowsKeepTheirOwnState()

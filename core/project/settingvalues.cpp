@@ -1,12 +1,13 @@
-#include "check/settingvalues.h"
+#include "core/project/settingvalues.h"
 
-#include "check/clitext.h"
 #include "core/c64/palette.h"
 #include "core/menuos/menukeys.h"
 #include "core/menuos/menusettings.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -24,6 +25,12 @@ constexpr std::array<VariantWord, OsVariantCount> variantWords = { {
 } };
 
 constexpr char noColourWord[] = "none";
+
+// The colour lists' item texts, as the window translates them.
+QString colourListText(const char *name)
+{
+    return QCoreApplication::translate("MainWindow", name);
+}
 
 bool isHexDigit(QChar c)
 {
@@ -100,7 +107,7 @@ std::optional<int> parseColour(const QString &word, int highestNumber)
     if (const std::optional<quint32> number = parseNumber(word, quint32(highestNumber)))
         return int(*number);
     for (int colour = 0; colour < C64ColourCount; ++colour) {
-        if (word.compare(windowText(c64Palette[colour].name), Qt::CaseInsensitive) == 0
+        if (word.compare(colourListText(c64Palette[colour].name), Qt::CaseInsensitive) == 0
             || word.compare(QLatin1String(c64Palette[colour].name), Qt::CaseInsensitive) == 0)
             return colour;
     }
@@ -116,13 +123,18 @@ QString colourName(int colour)
 {
     if (colour < 0 || colour >= C64ColourCount)
         return QLatin1String(noColourWord);
-    return windowText(c64Palette[colour].name);
+    return colourListText(c64Palette[colour].name);
 }
 
 std::optional<int> parseKeyCode(const QString &word)
 {
-    const std::optional<quint32> code = parseNumber(word, KeyCodeCount - 1);
-    return code ? std::optional<int>(int(*code)) : std::nullopt;
+    if (const std::optional<quint32> code = parseNumber(word, KeyCodeCount - 1))
+        return int(*code);
+    // A word of digits names a code even past 255, never a key; a name stands as a number does, no blanks around it.
+    if (word.isEmpty() || word != word.trimmed()
+        || std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    return keyCodeOfName(word);
 }
 
 QString keyCodeTitle(int code)
