@@ -113,11 +113,13 @@ void MainWindow::setUpActions()
     saveCrt->setToolTip(tr("Write the cartridge as a .crt file for emulators and flash cartridges"));
     connect(saveCrt, &QPushButton::clicked, this, &MainWindow::btnSaveCrtClicked);
 
-    // Below the last setting of the menu page's settings pane, which scrolls.
+    // Below the last setting of the menu page's settings pane, which scrolls. The pane's grid takes the
+    // size its contents ask for: in the key lists' column, narrower than they are, the button widens no
+    // column and moves no setting.
     auto *fromPrograms = new QPushButton(tr("Menu from programs"));
     fromPrograms->setObjectName(QStringLiteral("btnMenuFromPrograms"));
     fromPrograms->setToolTip(tr("Write the menu text from the program list: a title line and one line per program"));
-    ui->gridLayout->addWidget(fromPrograms, ui->gridLayout->rowCount(), 0, 1, ui->gridLayout->columnCount());
+    ui->gridLayout->addWidget(fromPrograms, ui->gridLayout->rowCount(), ui->gridLayout->columnCount() - 1);
     connect(fromPrograms, &QPushButton::clicked, this, &MainWindow::menuFromPrograms);
 
     const auto keyLists = ui->bankKeyLists();
