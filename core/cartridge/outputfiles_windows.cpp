@@ -58,9 +58,19 @@ QByteArray encoded(const QString &path)
     return QDir::toNativeSeparators(absoluteFileName(path)).toUtf8();
 }
 
+// The path for Windows' calls: "\\?\" in front of a whole path lifts the limit of 260 characters (a long
+// name in a deep folder is no rarity) and takes the name as it is, which is why the names that Windows
+// would change are refused before; a device's path ("\\.\NUL") stays as it is.
 std::wstring wide(const QByteArray &path)
 {
-    return QString::fromUtf8(path).toStdWString();
+    const QString name = QString::fromUtf8(path);
+    if (name.startsWith(QLatin1String("\\\\?\\")) || name.startsWith(QLatin1String("\\\\.\\")))
+        return name.toStdWString();
+    if (name.startsWith(QLatin1String("\\\\")))
+        return (QStringLiteral("\\\\?\\UNC\\") + name.mid(2)).toStdWString();
+    if (name.size() >= 3 && name[1] == u':' && name[2] == u'\\')
+        return (QStringLiteral("\\\\?\\") + name).toStdWString();
+    return name.toStdWString();
 }
 
 std::wstring wide(const QString &path)
@@ -251,7 +261,7 @@ DWORD keepBackup(Target &target)
 
 DWORD writeDevice(const Target &target)
 {
-    Handle device(::CreateFileW(wide(target.path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    Handle device(::CreateFileW(target.path.toStdWString().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!device.isOpen())
         return ::GetLastError();
@@ -323,6 +333,12 @@ QString resolveTargets(const QList<OutputFile> &files, std::vector<Target> &targ
     for (const OutputFile &file : files) {
         Target target;
         target.file = &file;
+        if (isDeviceName(nameOf(file.path))) {
+            target.path = QStringLiteral("\\\\.\\") + nameOf(file.path).trimmed();
+            target.device = true;
+            targets.push_back(std::move(target));
+            continue;
+        }
         if (isRefusedName(nameOf(file.path)))
             return cannotWrite(file.path, ERROR_INVALID_NAME);
         if (const DWORD error = resolveTarget(file.path, target.path))
@@ -342,7 +358,7 @@ QString resolveTargets(const QList<OutputFile> &files, std::vector<Target> &targ
             const Handle found = openToLookAt(path);
             target.device = found.isOpen() && ::GetFileType(found.get()) != FILE_TYPE_DISK;
             if (target.device)
-                target.path = file.path;
+                target.path = QString::fromStdWString(path);
             target.existed = !target.device;
             target.attributes = attributes & keptAttributes;
             if (target.existed && attributes & FILE_ATTRIBUTE_READONLY)
@@ -482,6 +498,8 @@ OutputWrite writeOutputFiles(const QList<OutputFile> &files, ReadOnlyTargets rea
 
 bool isStreamOrStandardOutput(const QString &path)
 {
+    if (isDeviceName(nameOf(path)))
+        return true;
     const Handle file = openToLookAt(wide(path));
     if (!file.isOpen())
         return false;   // a file still to be made is a file of its own

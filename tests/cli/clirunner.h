@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <QTest>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 // Runs the built kelpabuild-cli in a working directory and keeps what it printed. A `check` without
 // --seed gets the tests' seed, as a user repeats a run with --seed.
@@ -65,7 +67,12 @@ inline CliRun runCliAsNormalUser(const QString &workingDirectory, const QStringL
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+#ifdef _WIN32
+    // Windows has no root that reads every file: a user's run is the run.
+    if (false)
+#else
     if (::geteuid() == 0)
+#endif
         process.start(QStringLiteral("setpriv"), QStringList{ "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                                                               QStringLiteral(KELPABUILD_CLI) }
                                                      + withTestSeed(arguments));

@@ -317,7 +317,7 @@ private slots:
             QVERIFY(QFile::setPermissions(dir.filePath("bad"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                                    | QFile::ReadOther));
         } else if (!kernal.isEmpty()) {
-            QVERIFY(makeEntry(dir.filePath("bad/kernal"), kernal));
+            KELPA_MAKE_ENTRY(dir.filePath("bad/kernal"), kernal);
         }
         QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther
                                                       | QFile::ReadGroup | QFile::ExeGroup));

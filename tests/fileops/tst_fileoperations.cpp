@@ -27,7 +27,11 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <functional>
 
@@ -401,7 +405,7 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind()
         path = f.path(QStringLiteral("folder.prg"));
     } else if (source == QLatin1String("<fifo>")) {
         path = f.path(QStringLiteral("rom.bin"));
-        QVERIFY(makeEntry(path, QStringLiteral("fifo")));
+        KELPA_MAKE_ENTRY(path, QStringLiteral("fifo"));
     } else if (!source.startsWith(u'/')) {
         QByteArray bytes = builtInOsImage(OsVariant::Vardo28);
         bytes.append(QByteArray(length - bytes.size(), '\xEA'));
@@ -952,6 +956,9 @@ void TestFileOperations::failedWritesLeaveFilesAndSaySo()
     Fixture f;
     QString existing;
     if (target == QStringLiteral("<locked>")) {
+#ifdef _WIN32
+        QSKIP("a folder's mode stops writing into it on POSIX; Windows ignores a folder's read-only attribute");
+#else
         QDir(f.dir.path()).mkdir(QStringLiteral("locked"));
         existing = f.writeFile(QStringLiteral("locked/rom.bin"), "keep me");
         QFile::setPermissions(f.path(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
@@ -963,6 +970,7 @@ void TestFileOperations::failedWritesLeaveFilesAndSaySo()
         } else {
             target = existing;
         }
+#endif
     } else if (target == QStringLiteral("<missing>")) {
         target = f.path(QStringLiteral("no such folder/rom.bin"));
     }

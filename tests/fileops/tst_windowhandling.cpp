@@ -219,7 +219,7 @@ void TestWindowHandling::addedNamesThatAreNoFilesStopTheAdd()
     QFETCH(QString, kind);
     Fixture f;
     QStringList chosen{ f.writeSysPrg(QStringLiteral("first.prg"), 100), f.path(QStringLiteral("x.prg")) };
-    QVERIFY(makeEntry(chosen.last(), kind));
+    KELPA_MAKE_ENTRY(chosen.last(), kind);
     for (int n = 0; n < 298; ++n)
         chosen << f.writeSysPrg(QStringLiteral("more%1.prg").arg(n), 100);
 

@@ -9,8 +9,8 @@ build="$(cd "$1" && pwd)"
 qt="$2"
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
-pthread="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")"
+runtime="$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")")"
+pthread="$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")"
 
 cat > "$build/wine-run" <<WRAPPER
 #!/bin/bash
@@ -21,6 +21,10 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The DLLs the programs load: Qt's, and MinGW's C++ and thread runtimes.
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
+# The temporary folder of the tests on drive Z:, which Wine maps to /: the paths of the build that the
+# tests carry (/work/...) then name the same files from there as from the build folder.
+mkdir -p "$build/temp"
+export WINETEMP="$(windows_path "$build/temp")" WINETMP="$(windows_path "$build/temp")"
 case "\${1:-}" in
     --server-start) exec wineserver -p ;;
     --server-stop) exec wineserver -k ;;
