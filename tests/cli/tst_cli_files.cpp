@@ -642,6 +642,10 @@ void TestCliFiles::refusedCommandsWriteNothing()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, named);
+#ifdef _WIN32
+    if (named.contains(QLatin1String("/dev/")))
+        QSKIP("/dev/zero is POSIX's endless file; Windows has no such device");
+#endif
 
     QTemporaryDir dir;
     writeFile(dir.filePath("out.bin"), "the last good image");

@@ -309,7 +309,7 @@ void TestCliOutputs::leftoversOfAKilledRunAreRemoved_data()
         << QStringLiteral("note: removed 1 leftover file of an earlier run: %1\n").arg(a);
     QTest::newRow("the odd half's temporary of a split build in a folder")
         << QStringList{ "build", "--split", "-o", "sub/pair.bin", "good.prg" } << QStringList{ odd } << false
-        << QStringLiteral("note: removed 1 leftover file of an earlier run: %1\n").arg(odd);
+        << QStringLiteral("note: removed 1 leftover file of an earlier run: %1\n").arg(QDir::toNativeSeparators(odd));
     QTest::newRow("a run refused as read-only touches nothing")
         << QStringList{ "build", "-o", "out.bin", "good.prg" } << QStringList{ a, b } << true << QString();
 }

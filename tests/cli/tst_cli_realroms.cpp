@@ -67,7 +67,8 @@ private slots:
         QTest::newRow("a program that loops is reported as running")
             << "build" << "vardo2.8" << loop << roms << 0
             << QStringList{ "Key 0x31 (1): bank 0 started", "Key 0x31 (1): the program still runs after 3.00 s, at $080D in RAM",
-                            "KERNAL: roms/kernal-901227-03.bin, unknown version", "All 3 checks passed." };
+                            QDir::toNativeSeparators("KERNAL: roms/kernal-901227-03.bin, unknown version"),
+                            "All 3 checks passed." };
         QTest::newRow("Lumo's program, run for half a second, from the ROM files given one by one")
             << "build" << "lumo" << loop
             << QStringList{ "--kernal", "roms/kernal-901227-03.bin", "--basic-rom", "roms/BASIC", "--run-time", "0.5" } << 0
@@ -304,6 +305,10 @@ private slots:
         QFETCH(bool, normalUser);
         QFETCH(int, exitCode);
         QFETCH(QString, error);
+#ifdef _WIN32
+        if (kernal == QLatin1String("unreadable") || kernal == QLatin1String("closed folder"))
+            QSKIP("a file or a folder closed by its mode bits is POSIX's; Windows' mode is the read-only attribute");
+#endif
         QTemporaryDir dir;
         writeFile(dir.filePath("program.prg"), sysProgram(QByteArray("\x4C\x0D\x08", 3)));
         QVERIFY(QDir(dir.path()).mkdir("bad"));

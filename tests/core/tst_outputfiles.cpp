@@ -1,4 +1,5 @@
 #include "core/cartridge/outputfiles.h"
+#include "core/cartridge/outputnames.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,11 +126,14 @@ QString writersName(const QString &target, char digit, const char *suffix)
 // backup of an old file. Windows has no fork(), so the files are made here under the writer's names.
 void runKilledAtFirstRename(const QList<OutputFile> &files)
 {
+    const QByteArray random(16, '7');
     for (const OutputFile &file : files) {
         const QFileInfo target(file.path);
-        put(target.dir().filePath(writersName(target.fileName(), '7', "new")), file.bytes);
+        const QByteArray name = target.fileName().toUtf8();
+        put(target.dir().filePath(QString::fromUtf8(siblingFileName(name, random, SiblingKind::NewBytes))), file.bytes);
         if (target.exists())
-            put(target.dir().filePath(writersName(target.fileName(), '7', "old")), contents(file.path));
+            put(target.dir().filePath(QString::fromUtf8(siblingFileName(name, random, SiblingKind::OldBytes))),
+                contents(file.path));
     }
 }
 #else

@@ -25,8 +25,10 @@ export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_
 # tests carry (/work/...) then name the same files from there as from the build folder.
 mkdir -p "$build/temp"
 export WINETEMP="$(windows_path "$build/temp")" WINETMP="$(windows_path "$build/temp")"
+# The server, and Wine's own services that the first program starts, are started apart from any test:
+# a service started by a test would hold that test's output open, and CTest would wait for it.
 case "\${1:-}" in
-    --server-start) exec wineserver -p ;;
+    --server-start) wineserver -p && exec wine cmd.exe /c exit </dev/null >/dev/null 2>&1 ;;
     --server-stop) exec wineserver -k ;;
 esac
 # Wine hands no variable named QT_* to Windows programs; WINEQT_* reaches them as QT_*. QtTest's
