@@ -148,10 +148,23 @@ Handle openToLookAt(const std::wstring &path)
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// Whether the file open as `file` is the one the standard output writes to.
+bool isStandardOutputsFile(const Handle &file)
+{
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    BY_HANDLE_FILE_INFORMATION fileInfo {};
+    BY_HANDLE_FILE_INFORMATION outputInfo {};
+    return file.isOpen() && output && output != INVALID_HANDLE_VALUE && ::GetFileType(output) == FILE_TYPE_DISK
+           && ::GetFileInformationByHandle(file.get(), &fileInfo) && ::GetFileInformationByHandle(output, &outputInfo)
+           && fileInfo.dwVolumeSerialNumber == outputInfo.dwVolumeSerialNumber
+           && fileInfo.nFileIndexHigh == outputInfo.nFileIndexHigh && fileInfo.nFileIndexLow == outputInfo.nFileIndexLow;
+}
+
 struct Target {
     const OutputFile *file = nullptr;
     QString path;              // the file itself, symbolic links followed
     bool device = false;       // not a file on a disk (NUL, CON, a pipe): written directly
+    bool standardOutput = false;   // the standard output's own file: written through it
     bool existed = false;
     DWORD attributes = 0;      // the old file's, kept by the new one
     QByteArray temporary;      // the finished new bytes, until renamed
@@ -261,6 +274,11 @@ DWORD keepBackup(Target &target)
 
 DWORD writeDevice(const Target &target)
 {
+    if (target.standardOutput) {
+        const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        const DWORD error = writeAll(output, target.file->bytes);
+        return error || ::FlushFileBuffers(output) ? error : ::GetLastError();
+    }
     Handle device(::CreateFileW(target.path.toStdWString().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!device.isOpen())
@@ -359,6 +377,11 @@ QString resolveTargets(const QList<OutputFile> &files, std::vector<Target> &targ
             target.device = found.isOpen() && ::GetFileType(found.get()) != FILE_TYPE_DISK;
             if (target.device)
                 target.path = QString::fromStdWString(path);
+            // `build -o out.bin > out.bin`: the shell holds the file open as the standard output, and
+            // Windows renames nothing over an open file. The bytes go through the standard output,
+            // as they do to a pipe.
+            target.standardOutput = !target.device && isStandardOutputsFile(found);
+            target.device = target.device || target.standardOutput;
             target.existed = !target.device;
             target.attributes = attributes & keptAttributes;
             if (target.existed && attributes & FILE_ATTRIBUTE_READONLY)
@@ -503,13 +526,5 @@ bool isStreamOrStandardOutput(const QString &path)
     const Handle file = openToLookAt(wide(path));
     if (!file.isOpen())
         return false;   // a file still to be made is a file of its own
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
-        return true;
-    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    BY_HANDLE_FILE_INFORMATION fileInfo {};
-    BY_HANDLE_FILE_INFORMATION outputInfo {};
-    return output && output != INVALID_HANDLE_VALUE && ::GetFileType(output) == FILE_TYPE_DISK
-           && ::GetFileInformationByHandle(file.get(), &fileInfo) && ::GetFileInformationByHandle(output, &outputInfo)
-           && fileInfo.dwVolumeSerialNumber == outputInfo.dwVolumeSerialNumber
-           && fileInfo.nFileIndexHigh == outputInfo.nFileIndexHigh && fileInfo.nFileIndexLow == outputInfo.nFileIndexLow;
+    return ::GetFileType(file.get()) != FILE_TYPE_DISK || isStandardOutputsFile(file);
 }

@@ -645,6 +645,8 @@ void TestCliFiles::refusedCommandsWriteNothing()
 #ifdef _WIN32
     if (named.contains(QLatin1String("/dev/")))
         QSKIP("/dev/zero is POSIX's endless file; Windows has no such device");
+    if (named.contains(QLatin1String("link.prg")))
+        QSKIP("QFile::link makes a shortcut (.lnk) on Windows, not a second name of the program");
 #endif
 
     QTemporaryDir dir;

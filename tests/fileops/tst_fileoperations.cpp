@@ -1073,8 +1073,11 @@ void TestFileOperations::leftoversOfAKilledRunGoQuietly()
     f.combo("cbCompileParity")->setCurrentIndex(1);
     const QString leftover = f.writeFile(QStringLiteral(".rom.bin.even.0123456789abcdef.new"), "half an image");
 #ifdef _WIN32
-    if (fails)   // the odd half's name taken by a folder
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("rom.bin.odd")));
+    QFile holder(f.path(QStringLiteral("rom.bin.odd")));
+    if (fails) {   // the odd half held open by another program, which Windows does not let it replace
+        f.writeFile(QStringLiteral("rom.bin.odd"), "the emulator's");
+        QVERIFY(holder.open(QIODevice::ReadOnly));
+    }
 #else
     if (fails)   // the odd half in a folder where nobody, root included, makes a file
         QVERIFY(QFile::link(QStringLiteral("/proc/kelpabuild-test.bin"), f.path(QStringLiteral("rom.bin.odd"))));
