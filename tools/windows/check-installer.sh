@@ -11,6 +11,9 @@ setup="$(ls "$build"/kelpabuild-*-win64-setup.exe)"
 version="$(basename "$setup" | sed 's/^kelpabuild-\(.*\)-win64-setup\.exe$/\1/')"
 fail() { echo "check-installer.sh: $*" >&2; exit 1; }
 
+# `wineserver --wait` returns once every program of the prefix has ended, the uninstaller's copy of
+# itself in the temporary folder too; a server kept running for the tests would never end.
+"$run" --server-stop 2>/dev/null || true
 "$run" "$setup" /S
 wineserver --wait
 
@@ -20,7 +23,7 @@ entry="$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/KelpaBuil
 target="$( (strings -a "$entry"; strings -a -el "$entry") | grep -i '^[A-Z]:\\.*\\kelpabuild\.exe$' | head -1)"
 [ -n "$target" ] || fail "the Start-menu entry names no kelpabuild.exe"
 folder="${target%\\*}"
-unix_folder="$(winepath -u "$folder" 2>/dev/null)"
+unix_folder="$(realpath -m "$(WINEDEBUG=-all winepath -u "$folder")")"
 echo "Start-menu entry: $target"
 case "$unix_folder" in
     "$WINEPREFIX/drive_c/users/"*) ;;
