@@ -13,7 +13,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # for the portable package (CPack's ZIP needs none, but the check unpacks it), Xvfb for the window's
 # picture on Wine's own desktop, and what unpacks Qt's source package.
 packages="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis unzip"
-packages="$packages xvfb xauth x11-apps imagemagick xz-utils dpkg-dev ninja-build"
+packages="$packages xvfb xauth x11-apps x11-utils imagemagick xz-utils dpkg-dev ninja-build"
+# Wine's own fonts (Tahoma, Marlett for the window frame's buttons), as Windows has them.
+packages="$packages fonts-wine"
 # Qt's own build of qtbase needs Perl for its header generator; the host tools (moc, rcc, uic, qtpaths)
 # are Debian's.
 packages="$packages perl qt6-base-dev-tools"
