@@ -301,7 +301,8 @@ void removeOwn(QByteArray &name, Handle &handle)
         FILE_DISPOSITION_INFO remove { TRUE };
         ::SetFileInformationByHandle(handle.get(), FileDispositionInfo, &remove, sizeof remove);
         handle.close();
-    } else {
+    } else {   // closed for its rename, which failed: it may carry the old file's read-only attribute
+        ::SetFileAttributesW(wide(name).c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileW(wide(name).c_str());
     }
     name.clear();

@@ -33,9 +33,11 @@ inline CliRun finishedRun(QProcess &process, int timeoutMs = cliTimeoutMs)
 {
     CliRun run;
     if (!process.waitForFinished(timeoutMs)) {
+        const bool started = process.error() != QProcess::FailedToStart;
         process.kill();
         process.waitForFinished(-1);
-        run.err = QStringLiteral("(the command did not finish within %1 s)").arg(timeoutMs / 1000);
+        run.err = started ? QStringLiteral("(the command did not finish within %1 s)").arg(timeoutMs / 1000)
+                          : QStringLiteral("(the command did not start: %1)").arg(process.errorString());
         return run;
     }
     if (process.exitStatus() != QProcess::NormalExit)

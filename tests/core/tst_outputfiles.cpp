@@ -236,15 +236,18 @@ void TestOutputFiles::failedReplacementPutsBackThePair_data()
 {
     QTest::addColumn<bool>("firstExisted");
     QTest::addColumn<bool>("secondExisted");
-    QTest::newRow("both halves were there") << true << true;
-    QTest::newRow("only the second half was there") << false << true;
-    QTest::newRow("only the first half was there") << true << false;
+    QTest::addColumn<bool>("readOnly");   // both old halves, replaced on the user's word
+    QTest::newRow("both halves were there") << true << true << false;
+    QTest::newRow("only the second half was there") << false << true << false;
+    QTest::newRow("only the first half was there") << true << false << false;
+    QTest::newRow("both halves were there, read-only") << true << true << true;
 }
 
 void TestOutputFiles::failedReplacementPutsBackThePair()
 {
     QFETCH(bool, firstExisted);
     QFETCH(bool, secondExisted);
+    QFETCH(bool, readOnly);
     QTemporaryDir dir;
     const QString odd = dir.filePath(QStringLiteral("rom.bin.odd"));
     const QString even = dir.filePath(QStringLiteral("rom.bin.even"));
@@ -252,6 +255,10 @@ void TestOutputFiles::failedReplacementPutsBackThePair()
         put(odd, "the old odd half");
     if (secondExisted)
         put(even, "the old even half");
+    for (const QString &half : { odd, even }) {
+        if (readOnly)
+            QVERIFY(setMode(half, 0444));
+    }
     const QMap<QString, QByteArray> before = folderContents(dir.path());
 
     // The second rename fails as it does for a file marked immutable (chattr +i), or on Windows one that
@@ -262,10 +269,16 @@ void TestOutputFiles::failedReplacementPutsBackThePair()
             return permissionRefused;
         return replaceFile(temporary, target);
     };
-    const QString error = writeOutputFiles({ { odd, "new odd" }, { even, "new even" } }, failSecond);
+    const QString error = writeOutputFiles({ { odd, "new odd" }, { even, "new even" } },
+                                           readOnly ? ReadOnlyTargets::Replace : ReadOnlyTargets::Refuse, failSecond)
+                              .problem;
     QCOMPARE(replacements, 2);
     QCOMPARE(error, QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(even), systemReason(permissionRefused)));
     QCOMPARE(folderContents(dir.path()), before);   // the old pair byte for byte, and no backup or temporary
+    for (const QString &half : { odd, even }) {
+        if (readOnly)
+            QCOMPARE(modeOf(half), 0444);
+    }
 }
 
 void TestOutputFiles::failedDeviceWritePutsBackTheFiles()

@@ -8,7 +8,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 toolchain="$here/../../cmake/mingw-w64-x86_64.cmake"
-cache="${KELPA_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelpabuild}"
+home="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"   # CI may run without HOME
+cache="${KELPA_WIN_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/kelpabuild}"
 jobs="${KELPA_QT_JOBS:-$(nproc)}"
 
 # Only what the two programs and the tests load: Core, Gui, Widgets, Test and the windows platform
