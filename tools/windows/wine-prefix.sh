@@ -21,10 +21,6 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The DLLs the programs load: Qt's, and MinGW's C++ and thread runtimes.
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path "$pthread")"
-# The temporary folder of the tests on drive Z:, which Wine maps to /: the paths of the build that the
-# tests carry (/work/...) then name the same files from there as from the build folder.
-mkdir -p "$build/temp"
-export WINETEMP="$(windows_path "$build/temp")" WINETMP="$(windows_path "$build/temp")"
 # The server, and Wine's own services that the first program starts, are started apart from any test:
 # a service started by a test would hold that test's output open, and CTest would wait for it.
 case "\${1:-}" in
