@@ -3,12 +3,12 @@
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
+#include "cli/standardstreams.h"
 #include "core/cartridge/filenames.h"
 
 #include <QCoreApplication>
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -61,9 +61,7 @@ int reportedStatus(const QString &word, int status)
 
 int main(int argc, char *argv[])
 {
-    // A reader that stops early (`| head -c1`) must not kill a command between writing its files: writes
-    // to the closed pipe fail instead, and the exit status tells it.
-    std::signal(SIGPIPE, SIG_IGN);
+    prepareStandardStreams();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelpabuild-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELPABUILD_VERSION));

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 // What else than a file can stand under a file's name, made in a test's own folder, and a guard for the
 // steps that must never wait on it: a FIFO blocks an open() for reading until a writer comes, which in a
@@ -56,27 +58,50 @@ private:
     std::thread watcher;
 };
 
+// Whether this system has entries of `kind`: FIFOs, sockets and symbolic links are POSIX's (QFile::link
+// makes a shortcut on Windows, and a symbolic link needs a privilege there).
+inline bool systemHasEntriesOf(const QString &kind)
+{
+#ifdef _WIN32
+    return kind == QLatin1String("directory") || kind == QLatin1String("file");
+#else
+    Q_UNUSED(kind);
+    return true;
+#endif
+}
+
+// Makes the entry `kind` at `path` in a test, or skips the case on a system that has no such entries.
+#define KELPA_MAKE_ENTRY(path, kind)                                                                          \
+    do {                                                                                                      \
+        if (!systemHasEntriesOf(kind))                                                                       \
+            QSKIP("FIFOs, sockets and symbolic links are POSIX's: Windows has none to put under a file's name"); \
+        QVERIFY(makeEntry(path, kind));                                                                      \
+    } while (false)
+
 // Puts at `path` what `kind` names: "fifo", "link to a fifo", "directory", "socket", "link loop" (a
 // symbolic link to itself), "dangling link" (a symbolic link to nothing), "file" (empty). False if the
 // system would not make it.
 inline bool makeEntry(const QString &path, const QString &kind)
 {
+    if (kind == QLatin1String("directory"))
+        return QDir().mkdir(path);
+    if (kind == QLatin1String("file")) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    }
+#ifdef _WIN32
+    return false;
+#else
     const QByteArray name = QFile::encodeName(path);
     const QByteArray base = QFile::encodeName(QFileInfo(path).fileName());
     if (kind == QLatin1String("fifo"))
         return ::mkfifo(name.constData(), 0600) == 0;
     if (kind == QLatin1String("link to a fifo"))
         return ::mkfifo((name + ".fifo").constData(), 0600) == 0 && ::symlink((base + ".fifo").constData(), name.constData()) == 0;
-    if (kind == QLatin1String("directory"))
-        return QDir().mkdir(path);
     if (kind == QLatin1String("link loop"))
         return ::symlink(base.constData(), name.constData()) == 0;
     if (kind == QLatin1String("dangling link"))
         return ::symlink("nothing-of-this-name", name.constData()) == 0;
-    if (kind == QLatin1String("file")) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly);
-    }
     if (kind == QLatin1String("socket")) {
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
@@ -90,6 +115,7 @@ inline bool makeEntry(const QString &path, const QString &kind)
         return bound;
     }
     return false;
+#endif
 }
 
 // How the tool names each kind in its refusals.

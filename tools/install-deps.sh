@@ -14,6 +14,8 @@ packages="$packages qt6-l10n-tools"
 packages="$packages dpkg-dev file gzip desktop-file-utils appstream man-db lintian"
 # The sanitizer build and the fuzz targets of .ci/run: clang with its sanitizer and libFuzzer runtimes.
 packages="$packages clang libclang-rt-14-dev"
+# What a caller needs besides (tools/windows/install-deps.sh: the Windows cross-build's packages).
+packages="$packages ${KELPA_EXTRA_PACKAGES:-}"
 
 missing=""
 for p in $packages; do

@@ -65,6 +65,7 @@ OpenedInput openForReading(const QString &name, InputKinds kinds)
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 FileLookup lookUpFile(const QString &name)
 {
@@ -100,6 +101,26 @@ FolderListing listFolder(const QString &folder)
     if (!dir.isReadable())
         return { {}, systemError(EACCES) };
     return { dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted), {} };
+}
+
+// The C library's stat() of Windows has no inode (st_ino is 0 for every file): the file index is the
+// identity there.
+bool isSameFileOnDisk(const QString &first, const QString &second)
+{
+    const auto identity = [](const QString &name, BY_HANDLE_FILE_INFORMATION &info) {
+        const HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(name).utf16()), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        const bool found = ::GetFileInformationByHandle(file, &info);
+        ::CloseHandle(file);
+        return found;
+    };
+    BY_HANDLE_FILE_INFORMATION a {};
+    BY_HANDLE_FILE_INFORMATION b {};
+    return identity(first, a) && identity(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber
+           && a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
 #else
@@ -205,6 +226,14 @@ FolderListing listFolder(const QString &folder)
     }
     ::closedir(dir);
     return listing;
+}
+
+bool isSameFileOnDisk(const QString &first, const QString &second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(fileNameBytes(first).constData(), &a) == 0 && ::stat(fileNameBytes(second).constData(), &b) == 0
+           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 #endif

@@ -42,3 +42,8 @@ struct FolderListing {
 };
 
 FolderListing listFolder(const QString &folder);
+
+// Whether both names stand for one file on the disk, by the system's own identity of a file (device
+// and inode; on Windows the volume and the file index): hard links and other spellings included.
+// False when either cannot be looked up.
+bool isSameFileOnDisk(const QString &first, const QString &second);

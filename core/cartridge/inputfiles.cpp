@@ -89,10 +89,7 @@ InputFile readBoundedFile(const QString &path, qint64 limit, PastLimit pastLimit
 
 bool isSameFile(const QString &first, const QString &second)
 {
-    struct stat a {};
-    struct stat b {};
-    if (::stat(fileNameBytes(first).constData(), &a) == 0 && ::stat(fileNameBytes(second).constData(), &b) == 0
-        && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+    if (isSameFileOnDisk(first, second))
         return true;
     const QString canonical = QFileInfo(first).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();

@@ -447,19 +447,9 @@ QString replaceAll(std::vector<Target> &targets, const ReplaceStep &replace)
 
 } // namespace
 
-QString writeOutputFiles(const QList<OutputFile> &files)
+int replaceFile(const QByteArray &temporary, const QByteArray &target)
 {
-    return writeOutputFiles(files, ReadOnlyTargets::Refuse, renameFile).problem;
-}
-
-QString writeOutputFiles(const QList<OutputFile> &files, const ReplaceStep &replace)
-{
-    return writeOutputFiles(files, ReadOnlyTargets::Refuse, replace).problem;
-}
-
-OutputWrite writeOutputFiles(const QList<OutputFile> &files, ReadOnlyTargets readOnly)
-{
-    return writeOutputFiles(files, readOnly, renameFile);
+    return renameFile(temporary, target);
 }
 
 OutputWrite writeOutputFiles(const QList<OutputFile> &files, ReadOnlyTargets readOnly, const ReplaceStep &replace)
@@ -499,12 +489,4 @@ bool isStreamOrStandardOutput(const QString &path)
         return true;
     struct stat output {};
     return ::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == file.st_dev && output.st_ino == file.st_ino;
-}
-
-QString withDefaultSuffix(const QString &path, const QString &suffix)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || suffix.isEmpty() || info.fileName().contains(u'.') || (info.exists() && !info.isDir()))
-        return path;
-    return path + u'.' + suffix;
 }

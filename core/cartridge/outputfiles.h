@@ -12,7 +12,9 @@
 // under a backup name (a hard link); only then are the temporaries renamed over their targets. When a
 // step fails, every target already replaced is put back. A target that is a symbolic link stays one: the
 // file it points to is replaced. A target that is not a regular file (a device) is written directly,
-// last. A new file gets the mode that the umask leaves; a replaced one keeps its mode.
+// last. A new file gets the mode that the umask leaves; a replaced one keeps its mode. On Windows the
+// backup is a copy, a replaced file keeps its attributes (read-only among them), and names that Windows
+// would turn into other files ("aux.bin", "rom.bin.") are refused.
 //
 // A run first removes what an earlier run of the tool left beside the same targets when it was killed
 // (its temporary and backup files), unless another run is writing in that folder right now.
@@ -55,8 +57,11 @@ inline constexpr char ImageFileSuffix[] = "bin";
 // included): the user chose that very file.
 QString withDefaultSuffix(const QString &path, const QString &suffix);
 
-// The step that puts a finished temporary file in place of its target: returns 0, or an errno value.
-// Tests pass their own to make one replacement fail.
+// The step that puts a finished temporary file in place of its target, both named as the system knows
+// them (fileNameBytes() on POSIX, the whole path's UTF-8 with backslashes on Windows): returns 0, or the
+// system's error code (an errno value, or a Windows error code). Tests pass their own to make one
+// replacement fail; replaceFile() is the writer's own.
 using ReplaceStep = std::function<int(const QByteArray &temporary, const QByteArray &target)>;
+int replaceFile(const QByteArray &temporary, const QByteArray &target);
 QString writeOutputFiles(const QList<OutputFile> &files, const ReplaceStep &replace);
 OutputWrite writeOutputFiles(const QList<OutputFile> &files, ReadOnlyTargets readOnly, const ReplaceStep &replace);

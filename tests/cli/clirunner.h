@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <QTest>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 // Runs the built kelpabuild-cli in a working directory and keeps what it printed. A `check` without
 // --seed gets the tests' seed, as a user repeats a run with --seed.
@@ -31,9 +33,11 @@ inline CliRun finishedRun(QProcess &process, int timeoutMs = cliTimeoutMs)
 {
     CliRun run;
     if (!process.waitForFinished(timeoutMs)) {
+        const bool started = process.error() != QProcess::FailedToStart;
         process.kill();
         process.waitForFinished(-1);
-        run.err = QStringLiteral("(the command did not finish within %1 s)").arg(timeoutMs / 1000);
+        run.err = started ? QStringLiteral("(the command did not finish within %1 s)").arg(timeoutMs / 1000)
+                          : QStringLiteral("(the command did not start: %1)").arg(process.errorString());
         return run;
     }
     if (process.exitStatus() != QProcess::NormalExit)
@@ -65,7 +69,12 @@ inline CliRun runCliAsNormalUser(const QString &workingDirectory, const QStringL
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+#ifdef _WIN32
+    // Windows has no root that reads every file: a user's run is the run.
+    if (false)
+#else
     if (::geteuid() == 0)
+#endif
         process.start(QStringLiteral("setpriv"), QStringList{ "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                                                               QStringLiteral(KELPABUILD_CLI) }
                                                      + withTestSeed(arguments));

@@ -531,7 +531,7 @@ void TestCliCheck::brokenSplitPairIsRefused()
     if (oddBytes >= 0)
         writeFile(dir.filePath("rom.bin.odd"), readFile(dir.filePath("rom.bin.odd")).left(oddBytes));
     if (!oddKind.isEmpty())
-        QVERIFY(makeEntry(dir.filePath("rom.bin.odd"), oddKind));
+        KELPA_MAKE_ENTRY(dir.filePath("rom.bin.odd"), oddKind);
 
     const CliRun run = runCli(dir.path(), { "check", given }, 60 * 1000);
     QCOMPARE(run.exitCode, 1);

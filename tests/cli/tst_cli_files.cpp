@@ -51,6 +51,7 @@ quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
 
 // Runs the command line with a standard output whose reader has already gone, as `... | head -c1` leaves
 // it once head has its byte: every write to it fails (EPIPE), or kills a process that takes SIGPIPE.
+#ifndef _WIN32
 CliRun runCliWithClosedOutput(const QString &workingDirectory, const QStringList &arguments)
 {
     int ends[2];
@@ -70,6 +71,7 @@ CliRun runCliWithClosedOutput(const QString &workingDirectory, const QStringList
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
+#endif
 
 } // namespace
 
@@ -749,6 +751,12 @@ void TestCliFiles::refusedCommandsWriteNothing()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, named);
+#ifdef _WIN32
+    if (named.contains(QLatin1String("/dev/")))
+        QSKIP("/dev/zero is POSIX's endless file; Windows has no such device");
+    if (named.contains(QLatin1String("link.prg")))
+        QSKIP("QFile::link makes a shortcut (.lnk) on Windows, not a second name of the program");
+#endif
 
     QTemporaryDir dir;
     writeFile(dir.filePath("out.bin"), "the last good image");
@@ -870,6 +878,9 @@ void TestCliFiles::closedStandardOutputIsReported_data()
 
 void TestCliFiles::closedStandardOutputIsReported()
 {
+#ifdef _WIN32
+    QSKIP("a pipe whose reader has gone is made with pipe() and dup2() in the child, which Windows' QProcess has not");
+#else
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(bool, written);
@@ -883,6 +894,7 @@ void TestCliFiles::closedStandardOutputIsReported()
     if (status != 0 && !arguments.contains(QStringLiteral("gone.prg")))
         QVERIFY2(run.err.contains(QStringLiteral("cannot write the standard output")), qPrintable(run.err));
     QCOMPARE(readFile(dir.filePath("out.bin")) != QByteArray("the last good image"), written);
+#endif
 }
 
 void TestCliFiles::imageGoesToTheStandardOutput_data()
@@ -897,6 +909,9 @@ void TestCliFiles::imageGoesToTheStandardOutput_data()
 // to no file ("pipe:[...]"), so it is written as it is, not replaced through a file beside it.
 void TestCliFiles::imageGoesToTheStandardOutput()
 {
+#ifdef _WIN32
+    QSKIP("/dev/stdout and /proc/self/fd/1 are Linux's names of the standard output; Windows has none");
+#endif
     QFETCH(QString, output);
 
     QTemporaryDir dir;

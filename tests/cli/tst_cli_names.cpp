@@ -109,6 +109,9 @@ private slots:
 
     void namesThatAreNoUtf8AreUsedAsGiven()
     {
+#ifdef _WIN32
+        QSKIP("names and arguments of any bytes, in a POSIX locale, are POSIX's; Windows passes UTF-16");
+#endif
         QFETCH(QString, locale);
         QTemporaryDir oddDir;
         QTemporaryDir plainDir;

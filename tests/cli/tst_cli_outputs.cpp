@@ -4,9 +4,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <pwd.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -23,6 +27,16 @@ struct OutputRun {
 
 // Runs kelpabuild-cli in `dir`, optionally as the user nobody, with its standard output in a file when
 // `standardOutputFile` is given.
+// Whether the tests run as root, who may write a read-only file: Windows has no such user.
+bool runsAsRoot()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
 OutputRun runCliIn(const QString &dir, const QStringList &arguments, bool asNobody = false,
                    const QString &standardOutputFile = {})
 {
@@ -30,7 +44,7 @@ OutputRun runCliIn(const QString &dir, const QStringList &arguments, bool asNobo
     process.setWorkingDirectory(dir);
     if (!standardOutputFile.isEmpty())
         process.setStandardOutputFile(standardOutputFile);
-    if (asNobody && ::geteuid() == 0) {
+    if (asNobody && runsAsRoot()) {
         process.start(QStringLiteral("setpriv"), QStringList{ QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                                                               QStringLiteral("--clear-groups"), QStringLiteral(KELPABUILD_CLI) }
                                                      + arguments);
@@ -85,6 +99,10 @@ QMap<QString, QByteArray> folderContents(const QString &path)
 // Hands the folder and everything in it to nobody, so that a run as nobody works there as in its own folder.
 bool giveToNobody(const QString &path)
 {
+#ifdef _WIN32
+    Q_UNUSED(path);
+    return false;
+#else
     const passwd *nobody = ::getpwnam("nobody");
     if (!nobody)
         return false;
@@ -96,6 +114,7 @@ bool giveToNobody(const QString &path)
             return false;
     }
     return true;
+#endif
 }
 
 } // namespace
@@ -142,6 +161,10 @@ void TestCliOutputs::listingStaysOutOfTheImageStream()
     QFETCH(QString, output);
     QFETCH(QStringList, shown);
 
+#ifdef _WIN32
+    if (output != QLatin1String("<the standard output's file>"))
+        QSKIP("FIFOs, /dev/stdout, /dev/fd and links to them are POSIX's names of a stream; Windows has none");
+#endif
     QTemporaryDir dir;
     writeInputs(QDir(dir.path()));
     const OutputRun reference = runCliIn(dir.path(), withOutput(arguments, QStringLiteral("reference.bin")));
@@ -154,7 +177,9 @@ void TestCliOutputs::listingStaysOutOfTheImageStream()
     const QString received = dir.filePath(QStringLiteral("received.bin"));
     if (output == QLatin1String("<fifo>")) {
         output = QStringLiteral("stream.fifo");
+#ifndef _WIN32
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(output)).constData(), 0600), 0);
+#endif
         reader.setStandardOutputFile(received);
         reader.start(QStringLiteral("cat"), { dir.filePath(output) });
         QVERIFY(reader.waitForStarted(runTimeout));
@@ -240,7 +265,7 @@ void TestCliOutputs::readOnlyTargetIsNotReplaced()
     writeFile(dir.filePath(QStringLiteral("pair.bin.odd")), "the last odd half");
     for (const QString &name : readOnly)
         QCOMPARE(::chmod(QFile::encodeName(dir.filePath(name)).constData(), 0444), 0);
-    if (asNobody && ::geteuid() == 0) {
+    if (asNobody && runsAsRoot()) {
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
         QVERIFY2(giveToNobody(dir.path()), "root gives the folder to nobody");
         const OutputRun probe = runCliIn(dir.path(), { QStringLiteral("--version") }, true);
@@ -284,7 +309,7 @@ void TestCliOutputs::leftoversOfAKilledRunAreRemoved_data()
         << QStringLiteral("note: removed 1 leftover file of an earlier run: %1\n").arg(a);
     QTest::newRow("the odd half's temporary of a split build in a folder")
         << QStringList{ "build", "--split", "-o", "sub/pair.bin", "good.prg" } << QStringList{ odd } << false
-        << QStringLiteral("note: removed 1 leftover file of an earlier run: %1\n").arg(odd);
+        << QStringLiteral("note: removed 1 leftover file of an earlier run: %1\n").arg(QDir::toNativeSeparators(odd));
     QTest::newRow("a run refused as read-only touches nothing")
         << QStringList{ "build", "-o", "out.bin", "good.prg" } << QStringList{ a, b } << true << QString();
 }

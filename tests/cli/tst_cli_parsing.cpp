@@ -139,7 +139,12 @@ private slots:
         QFETCH(QString, escaped);
         QTemporaryDir dir;
         writeFile(dir.filePath("esc.txt"), "os=vardo2.8\nsparkle\x1B[2J\r=3\n");
+#ifdef _WIN32
+        if (arguments.contains(QStringLiteral("cr\r.bin")))
+            QSKIP("Windows refuses control characters in file names: there is no image cr\\r.bin to name");
+#else
         writeFile(dir.filePath("cr\r.bin"), QByteArray(100, '\0'));
+#endif
         const CliRun run = runCli(dir.path(), arguments);
         QVERIFY(run.exitCode != 0);
         QVERIFY2(!hasRawControlCharacter(run.out + run.err), qPrintable(run.out + run.err));

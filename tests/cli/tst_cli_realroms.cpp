@@ -71,7 +71,8 @@ private slots:
         QTest::newRow("a program that loops is reported as running")
             << "build" << "vardo2.8" << loop << roms << 0
             << QStringList{ "Key 0x31 (1): bank 0 started", "Key 0x31 (1): the program still runs after 3.00 s, at $080D in RAM",
-                            "KERNAL: roms/kernal-901227-03.bin, unknown version", "All 3 checks passed." };
+                            QDir::toNativeSeparators("KERNAL: roms/kernal-901227-03.bin, unknown version"),
+                            "All 3 checks passed." };
         QTest::newRow("Lumo's program, run for half a second, from the ROM files given one by one")
             << "build" << "lumo" << loop
             << QStringList{ "--kernal", "roms/kernal-901227-03.bin", "--basic-rom", "roms/BASIC", "--run-time", "0.5" } << 0
@@ -392,6 +393,10 @@ private slots:
         QFETCH(bool, normalUser);
         QFETCH(int, exitCode);
         QFETCH(QString, error);
+#ifdef _WIN32
+        if (kernal == QLatin1String("unreadable") || kernal == QLatin1String("closed folder"))
+            QSKIP("a file or a folder closed by its mode bits is POSIX's; Windows' mode is the read-only attribute");
+#endif
         QTemporaryDir dir;
         writeFile(dir.filePath("program.prg"), sysProgram(QByteArray("\x4C\x0D\x08", 3)));
         QVERIFY(QDir(dir.path()).mkdir("bad"));
@@ -405,7 +410,7 @@ private slots:
             QVERIFY(QFile::setPermissions(dir.filePath("bad"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                                    | QFile::ReadOther));
         } else if (!kernal.isEmpty()) {
-            QVERIFY(makeEntry(dir.filePath("bad/kernal"), kernal));
+            KELPA_MAKE_ENTRY(dir.filePath("bad/kernal"), kernal);
         }
         QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther
                                                       | QFile::ReadGroup | QFile::ExeGroup));

@@ -8,10 +8,12 @@
 
 #include <atomic>
 #include <csignal>
+#include <thread>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(PastLimit)
 Q_DECLARE_METATYPE(InputKinds)
@@ -25,6 +27,7 @@ void put(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+#ifndef _WIN32
 // A FIFO whose writer sends `length` bytes (-1: without end, until the reader closes it).
 class FifoWriter {
 public:
@@ -50,6 +53,16 @@ public:
 private:
     std::thread writer;
 };
+#endif
+
+// Windows has no FIFOs and no /dev: the cases of them are POSIX's.
+#ifdef _WIN32
+#define KELPA_SKIP_STREAM_ON_WINDOWS(kind)                                                     \
+    if ((kind) == QLatin1String("fifo") || (kind).startsWith(u'/'))                            \
+        QSKIP("FIFOs and the devices of /dev are POSIX's; Windows has none under a file's name")
+#else
+#define KELPA_SKIP_STREAM_ON_WINDOWS(kind)
+#endif
 
 } // namespace
 
@@ -71,8 +84,10 @@ private slots:
 
 void TestInputFiles::initTestCase()
 {
+#ifndef _WIN32
     // The endless FIFO's writer learns of the reader's end from EPIPE, not from a signal that ends the test.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 void TestInputFiles::readsNoMoreThanTheLimit_data()
@@ -108,17 +123,22 @@ void TestInputFiles::readsNoMoreThanTheLimit()
     QFETCH(qint64, limit);
     QFETCH(PastLimit, pastLimit);
     QFETCH(qint64, expected);
+    KELPA_SKIP_STREAM_ON_WINDOWS(kind);
 
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("input"));
+#ifndef _WIN32
     std::unique_ptr<FifoWriter> writer;
+#endif
     if (kind == QLatin1String("file")) {
         put(path, QByteArray(length, '\x5A'));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("input")));
+#ifndef _WIN32
     } else if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         writer = std::make_unique<FifoWriter>(path, length);
+#endif
     } else {
         if (!QFile::exists(kind))
             QSKIP("this system has no such device");
@@ -167,6 +187,7 @@ void TestInputFiles::onlyFilesWhereNoStreamWasNamed()
     QFETCH(QString, kind);
     QFETCH(InputKinds, kinds);
     QFETCH(QString, reason);
+    KELPA_SKIP_STREAM_ON_WINDOWS(kind);
 
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("x.prg"));
@@ -175,7 +196,7 @@ void TestInputFiles::onlyFilesWhereNoStreamWasNamed()
             QSKIP("this system has no such device");
         path = kind;
     } else {
-        QVERIFY(makeEntry(path, kind));
+        KELPA_MAKE_ENTRY(path, kind);
     }
 
     const BlockingGuard guard("reading x.prg");
@@ -212,6 +233,9 @@ void TestInputFiles::nameBytesComeBackExactly_data()
 // A name from the command line or a drop holds any bytes; the tool must open exactly those.
 void TestInputFiles::nameBytesComeBackExactly()
 {
+#ifdef _WIN32
+    QSKIP("names are UTF-16 on Windows, exact as Qt has them; names of any bytes are POSIX's");
+#endif
     QFETCH(QByteArray, bytes);
     QFETCH(bool, utf8);
     const QString name = fileNameFromBytes(bytes);
@@ -224,6 +248,9 @@ void TestInputFiles::nameBytesComeBackExactly()
 
 void TestInputFiles::fileWithANameThatIsNoUtf8IsRead()
 {
+#ifdef _WIN32
+    QSKIP("names are UTF-16 on Windows, exact as Qt has them; names of any bytes are POSIX's");
+#else
     QTemporaryDir dir;
     const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xE9.prg";
     const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -235,6 +262,7 @@ void TestInputFiles::fileWithANameThatIsNoUtf8IsRead()
     ::unlink(name.constData());   // which QTemporaryDir, through Qt's names, could not
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
     QCOMPARE(file.bytes, QByteArray("\x01\x08\x60"));
+#endif
 }
 
 void TestInputFiles::sameFileUnderAnyName_data()
@@ -254,16 +282,22 @@ void TestInputFiles::sameFileUnderAnyName()
 {
     QFETCH(QString, second);
     QFETCH(bool, same);
+#ifdef _WIN32
+    if (second == QLatin1String("hard.prg") || second == QLatin1String("soft.prg"))
+        QSKIP("link() and symbolic links are POSIX's here; QFile::link makes a shortcut (.lnk) on Windows");
+#endif
 
     QTemporaryDir dir;
     const QDir folder(dir.path());
     QVERIFY(folder.mkdir(QStringLiteral("sub")));
     put(folder.filePath(QStringLiteral("game.prg")), "\x01\x08\x60");
     put(folder.filePath(QStringLiteral("copy.prg")), "\x01\x08\x60");
+#ifndef _WIN32
     QCOMPARE(::link(QFile::encodeName(folder.filePath(QStringLiteral("game.prg"))).constData(),
                     QFile::encodeName(folder.filePath(QStringLiteral("hard.prg"))).constData()),
              0);
     QVERIFY(QFile::link(QStringLiteral("game.prg"), folder.filePath(QStringLiteral("soft.prg"))));
+#endif
 
     QCOMPARE(isSameFile(folder.filePath(second), folder.filePath(QStringLiteral("game.prg"))), same);
     QCOMPARE(isSameFile(folder.filePath(QStringLiteral("game.prg")), folder.filePath(second)), same);

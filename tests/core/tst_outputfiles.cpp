@@ -1,4 +1,5 @@
 #include "core/cartridge/outputfiles.h"
+#include "core/cartridge/outputnames.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,12 +8,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -38,11 +44,60 @@ QMap<QString, QByteArray> folderContents(const QString &path)
     return files;
 }
 
-mode_t modeOf(const QString &path)
+#ifdef _WIN32
+// The error codes that the cases below expect, and the system's words for them.
+constexpr int permissionRefused = ERROR_ACCESS_DENIED;
+constexpr int folderMissing = ERROR_PATH_NOT_FOUND;
+
+QString systemReason(int error)
+{
+    wchar_t *text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                              | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, DWORD(error), 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    QString reason = QString::fromWCharArray(text, int(length)).trimmed();
+    ::LocalFree(text);
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    return reason;
+}
+
+std::wstring windowsPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// Windows has one permission bit of its own, the read-only attribute: set where the owner may not write.
+bool setMode(const QString &path, int mode)
+{
+    return ::SetFileAttributesW(windowsPath(path).c_str(), mode & 0200 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY);
+}
+
+int modeOf(const QString &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(windowsPath(path).c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0644;
+}
+#else
+constexpr int permissionRefused = EPERM;
+constexpr int folderMissing = ENOENT;
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool setMode(const QString &path, int mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
+int modeOf(const QString &path)
 {
     struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : 0;
 }
+#endif
 
 // The hidden files of a folder: what a run leaves beside its targets.
 QStringList hiddenFiles(const QString &path)
@@ -60,6 +115,28 @@ QStringList fileNames(const QStringList &paths)
     return names;
 }
 
+// A fixed name of the writer's pattern: ".NAME.", 16 hexadecimal digits, ".new" or ".old".
+QString writersName(const QString &target, char digit, const char *suffix)
+{
+    return u'.' + target + u'.' + QString(16, QLatin1Char(digit)) + u'.' + QLatin1String(suffix);
+}
+
+#ifdef _WIN32
+// What a run killed at its first rename leaves, closed, beside each target: its temporary, and the
+// backup of an old file. Windows has no fork(), so the files are made here under the writer's names.
+void runKilledAtFirstRename(const QList<OutputFile> &files)
+{
+    const QByteArray random(16, '7');
+    for (const OutputFile &file : files) {
+        const QFileInfo target(file.path);
+        const QByteArray name = target.fileName().toUtf8();
+        put(target.dir().filePath(QString::fromUtf8(siblingFileName(name, random, SiblingKind::NewBytes))), file.bytes);
+        if (target.exists())
+            put(target.dir().filePath(QString::fromUtf8(siblingFileName(name, random, SiblingKind::OldBytes))),
+                contents(file.path));
+    }
+}
+#else
 // Runs the writer in a child process that dies at its first rename, as a run killed there does (kill -9, a
 // crash of the window, a power cut): what it wrote beside the targets stays.
 void runKilledAtFirstRename(const QList<OutputFile> &files)
@@ -75,18 +152,13 @@ void runKilledAtFirstRename(const QList<OutputFile> &files)
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// A fixed name of the writer's pattern: ".NAME.", 16 hexadecimal digits, ".new" or ".old".
-QString writersName(const QString &target, char digit, const char *suffix)
-{
-    return u'.' + target + u'.' + QString(16, QLatin1Char(digit)) + u'.' + QLatin1String(suffix);
-}
-
 // Sets the umask for one test and puts the old one back.
 struct UmaskScope {
     explicit UmaskScope(mode_t mask) : old(::umask(mask)) {}
     ~UmaskScope() { ::umask(old); }
     mode_t old;
 };
+#endif
 
 } // namespace
 
@@ -114,6 +186,11 @@ private slots:
     void leftoversOfAKilledRunAreRemoved_data();
     void leftoversOfAKilledRunAreRemoved();
     void filesOfALiveRunStay();
+    void pathsAsTheUserTypesThem_data();
+    void pathsAsTheUserTypesThem();
+    void targetHeldOpenRefusesTheSet();
+    void namesWindowsWouldChangeAreRefused_data();
+    void namesWindowsWouldChangeAreRefused();
 };
 
 void TestOutputFiles::writesNewAndReplacesExistingFiles()
@@ -134,7 +211,7 @@ void TestOutputFiles::failedTargetLeavesEveryFileAsItWas()
     put(first, "old");
     const QString unreachable = dir.filePath(QStringLiteral("no such folder/rom.bin.even"));
     const QString error = writeOutputFiles({ { first, "new" }, { unreachable, "new" } });
-    QVERIFY(error.contains(QStringLiteral("rom.bin.even: No such file or directory")));
+    QVERIFY2(error.contains(QStringLiteral("rom.bin.even: ") + systemReason(folderMissing)), qPrintable(error));
     QCOMPARE(contents(first), QByteArray("old"));
 }
 
@@ -159,15 +236,18 @@ void TestOutputFiles::failedReplacementPutsBackThePair_data()
 {
     QTest::addColumn<bool>("firstExisted");
     QTest::addColumn<bool>("secondExisted");
-    QTest::newRow("both halves were there") << true << true;
-    QTest::newRow("only the second half was there") << false << true;
-    QTest::newRow("only the first half was there") << true << false;
+    QTest::addColumn<bool>("readOnly");   // both old halves, replaced on the user's word
+    QTest::newRow("both halves were there") << true << true << false;
+    QTest::newRow("only the second half was there") << false << true << false;
+    QTest::newRow("only the first half was there") << true << false << false;
+    QTest::newRow("both halves were there, read-only") << true << true << true;
 }
 
 void TestOutputFiles::failedReplacementPutsBackThePair()
 {
     QFETCH(bool, firstExisted);
     QFETCH(bool, secondExisted);
+    QFETCH(bool, readOnly);
     QTemporaryDir dir;
     const QString odd = dir.filePath(QStringLiteral("rom.bin.odd"));
     const QString even = dir.filePath(QStringLiteral("rom.bin.even"));
@@ -175,19 +255,30 @@ void TestOutputFiles::failedReplacementPutsBackThePair()
         put(odd, "the old odd half");
     if (secondExisted)
         put(even, "the old even half");
+    for (const QString &half : { odd, even }) {
+        if (readOnly)
+            QVERIFY(setMode(half, 0444));
+    }
     const QMap<QString, QByteArray> before = folderContents(dir.path());
 
-    // The second rename fails as it does for a file marked immutable (chattr +i).
+    // The second rename fails as it does for a file marked immutable (chattr +i), or on Windows one that
+    // the system refuses to replace.
     int replacements = 0;
     const ReplaceStep failSecond = [&](const QByteArray &temporary, const QByteArray &target) {
         if (++replacements == 2)
-            return EPERM;
-        return std::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
+            return permissionRefused;
+        return replaceFile(temporary, target);
     };
-    const QString error = writeOutputFiles({ { odd, "new odd" }, { even, "new even" } }, failSecond);
+    const QString error = writeOutputFiles({ { odd, "new odd" }, { even, "new even" } },
+                                           readOnly ? ReadOnlyTargets::Replace : ReadOnlyTargets::Refuse, failSecond)
+                              .problem;
     QCOMPARE(replacements, 2);
-    QCOMPARE(error, QStringLiteral("Cannot write %1: Operation not permitted").arg(even));
+    QCOMPARE(error, QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(even), systemReason(permissionRefused)));
     QCOMPARE(folderContents(dir.path()), before);   // the old pair byte for byte, and no backup or temporary
+    for (const QString &half : { odd, even }) {
+        if (readOnly)
+            QCOMPARE(modeOf(half), 0444);
+    }
 }
 
 void TestOutputFiles::failedDeviceWritePutsBackTheFiles()
@@ -227,6 +318,9 @@ void TestOutputFiles::modeOfNewAndReplacedFiles_data()
 
 void TestOutputFiles::modeOfNewAndReplacedFiles()
 {
+#ifdef _WIN32
+    QSKIP("Windows files have no mode bits and no umask; the read-only attribute is readOnlyTargetRefusesTheSet's");
+#else
     QFETCH(int, umask);
     QFETCH(int, oldMode);
     QFETCH(int, mode);
@@ -240,6 +334,7 @@ void TestOutputFiles::modeOfNewAndReplacedFiles()
     QCOMPARE(writeOutputFiles({ { path, "new" } }), QString());
     QCOMPARE(contents(path), QByteArray("new"));
     QCOMPARE(int(modeOf(path)), mode);
+#endif
 }
 
 void TestOutputFiles::symbolicLinkStaysALink_data()
@@ -251,6 +346,9 @@ void TestOutputFiles::symbolicLinkStaysALink_data()
 
 void TestOutputFiles::symbolicLinkStaysALink()
 {
+#ifdef _WIN32
+    QSKIP("QFile::link makes a shortcut (.lnk) on Windows, not a symbolic link, and symbolic links need a privilege there");
+#endif
     QFETCH(bool, targetExists);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("images")));
@@ -294,6 +392,10 @@ void TestOutputFiles::filesNamedAlmostLikeTemporariesStay()
                                                                           : QStringLiteral("rom.bin"));
     put(target, "old");
     put(dir.filePath(QStringLiteral("linked")), "the user's");
+#ifdef _WIN32
+    if (kind == QLatin1String("link"))
+        QSKIP("QFile::link makes a shortcut (.lnk) on Windows, not a link of the writer's name");
+#endif
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir(dir.path()).mkdir(name));
     else if (kind == QLatin1String("link"))
@@ -344,7 +446,7 @@ void TestOutputFiles::readOnlyTargetRefusesTheSet()
         const QString path = dir.filePath(targets[n]);
         if (modes[n]) {
             put(path, "old " + targets[n].toLatin1());
-            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(modes[n])), 0);
+            QVERIFY(setMode(path, modes[n]));
         }
         files << OutputFile{ path, "new " + targets[n].toLatin1() };
     }
@@ -353,20 +455,29 @@ void TestOutputFiles::readOnlyTargetRefusesTheSet()
     const OutputWrite written = writeOutputFiles(files, replace ? ReadOnlyTargets::Replace : ReadOnlyTargets::Refuse);
     QCOMPARE(fileNames(written.readOnlyTargets), readOnly);
     if (!readOnly.isEmpty()) {
-        QCOMPARE(written.problem, QStringLiteral("%1 is read-only").arg(dir.filePath(readOnly.first())));
+        QCOMPARE(written.problem, QStringLiteral("%1 is read-only").arg(QDir::toNativeSeparators(dir.filePath(readOnly.first()))));
         QCOMPARE(folderContents(dir.path()), before);
         return;
     }
     QCOMPARE(written.problem, QString());
     for (qsizetype n = 0; n < targets.size(); ++n) {
         QCOMPARE(contents(files[n].path), files[n].bytes);
+#ifdef _WIN32
+        // The attribute stands for the owner's write bit.
+        if (modes[n])
+            QCOMPARE(modeOf(files[n].path) == 0444, !(modes[n] & 0200));
+#else
         if (modes[n])
             QCOMPARE(int(modeOf(files[n].path)), modes[n]);
+#endif
     }
 }
 
 void TestOutputFiles::fileOfAnotherUserIsReadOnlyForRootToo()
 {
+#ifdef _WIN32
+    QSKIP("root, file owners and their mode bits are POSIX's; Windows has the read-only attribute");
+#else
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("theirs.bin"));
     put(path, "theirs");
@@ -377,6 +488,7 @@ void TestOutputFiles::fileOfAnotherUserIsReadOnlyForRootToo()
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     QCOMPARE(writeOutputFiles({ { path, "mine" } }), QStringLiteral("%1 is read-only").arg(path));
     QCOMPARE(contents(path), QByteArray("theirs"));
+#endif
 }
 
 void TestOutputFiles::leftoversOfAKilledRunAreRemoved_data()
@@ -419,16 +531,25 @@ void TestOutputFiles::leftoversOfAKilledRunAreRemoved()
 }
 
 // Two runs at once, the window and a script, writing beside the same image: a run that is still writing
-// holds its folder (flock), and its temporary is no leftover, however old.
+// holds its folder (flock), on Windows its files (open without delete sharing), and its temporary is no
+// leftover, however old.
 void TestOutputFiles::filesOfALiveRunStay()
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("rom.bin"));
     const QString temporary = dir.filePath(writersName(QStringLiteral("rom.bin"), 'a', "new"));
     put(temporary, "the other run's new image");
+#ifdef _WIN32
+    const HANDLE otherRun = ::CreateFileW(windowsPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(otherRun != INVALID_HANDLE_VALUE);
+    const auto close = [](HANDLE handle) { ::CloseHandle(handle); };
+#else
     const int otherRun = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(otherRun >= 0);
     QCOMPARE(::flock(otherRun, LOCK_SH | LOCK_NB), 0);
+    const auto close = [](int descriptor) { ::close(descriptor); };
+#endif
 
     OutputWrite written = writeOutputFiles({ { target, "first" } }, ReadOnlyTargets::Refuse);
     QCOMPARE(written.problem, QString());
@@ -436,11 +557,97 @@ void TestOutputFiles::filesOfALiveRunStay()
     QCOMPARE(contents(temporary), QByteArray("the other run's new image"));
     QCOMPARE(contents(target), QByteArray("first"));
 
-    ::close(otherRun);   // the other run ends without cleaning up, as a killed one does
+    close(otherRun);   // the other run ends without cleaning up, as a killed one does
     written = writeOutputFiles({ { target, "second" } }, ReadOnlyTargets::Refuse);
     QCOMPARE(written.problem, QString());
     QCOMPARE(written.removedLeftovers, QStringList{ temporary });
     QCOMPARE(folderContents(dir.path()), (QMap<QString, QByteArray>{ { QStringLiteral("rom.bin"), "second" } }));
+}
+
+void TestOutputFiles::pathsAsTheUserTypesThem_data()
+{
+    QTest::addColumn<QStringList>("names");   // written as one set, in a fresh folder
+    QTest::addColumn<bool>("native");         // given with the system's separators (backslashes on Windows)
+    QTest::newRow("a whole path with its drive letter and backslashes")
+        << QStringList{ QStringLiteral("rom.bin.even"), QStringLiteral("rom.bin.odd") } << true;
+    QTest::newRow("names beyond ASCII") << QStringList{ QStringLiteral("Grüße ナイト.bin"), QStringLiteral("Ålesund ÷ 2.bin") }
+                                        << false;
+    QTest::newRow("names beyond ASCII, with backslashes") << QStringList{ QStringLiteral("čaj.bin") } << true;
+}
+
+// The name the user typed is the name in the folder: every character, on Windows beyond the code page
+// of the system, and a path with a drive letter and backslashes as Explorer shows it.
+void TestOutputFiles::pathsAsTheUserTypesThem()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, native);
+    QTemporaryDir dir;
+    QList<OutputFile> files;
+    QMap<QString, QByteArray> expected;
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        files << OutputFile{ native ? QDir::toNativeSeparators(path) : path, "bytes of " + name.toUtf8() };
+        expected.insert(name, "bytes of " + name.toUtf8());
+    }
+#ifdef _WIN32
+    QVERIFY(files.first().path.at(1) == u':');
+#endif
+    QCOMPARE(writeOutputFiles(files), QString());
+    QCOMPARE(folderContents(dir.path()), expected);
+    QCOMPARE(writeOutputFiles(files), QString());   // and replaced under the same names
+    QCOMPARE(folderContents(dir.path()), expected);
+}
+
+// An emulator that has the image open, or Explorer's preview: Windows refuses to replace a file that
+// another program holds open without allowing its deletion, and the set stays as it was, the other
+// half put back.
+void TestOutputFiles::targetHeldOpenRefusesTheSet()
+{
+#ifndef _WIN32
+    QSKIP("POSIX replaces a file that another program holds open; that program keeps reading the old bytes");
+#endif
+    QTemporaryDir dir;
+    const QString odd = dir.filePath(QStringLiteral("rom.bin.odd"));
+    const QString even = dir.filePath(QStringLiteral("rom.bin.even"));
+    put(odd, "the old odd half");
+    put(even, "the old even half");
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
+    QFile holder(even);
+    QVERIFY(holder.open(QIODevice::ReadOnly));
+
+    const QString error = writeOutputFiles({ { odd, "new odd" }, { even, "new even" } });
+    const QString named = QStringLiteral("Cannot write %1: ").arg(QDir::toNativeSeparators(even));
+    QVERIFY2(error.startsWith(named) && error.size() > named.size(), qPrintable(error));
+    QCOMPARE(holder.readAll(), QByteArray("the old even half"));
+    holder.close();
+    QCOMPARE(folderContents(dir.path()), before);
+}
+
+void TestOutputFiles::namesWindowsWouldChangeAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a device's name with a suffix") << QStringLiteral("aux.bin");
+    QTest::newRow("a device's name in other letters") << QStringLiteral("Nul.Rom");
+    QTest::newRow("a numbered port's name") << QStringLiteral("com1.bin");
+    QTest::newRow("a trailing dot") << QStringLiteral("rom.bin.");
+    QTest::newRow("a trailing space") << QStringLiteral("rom.bin ");
+}
+
+// Windows writes "aux.bin" to the serial port AUX and "rom.bin." as "rom.bin", another file than the one
+// the user named: such a name is refused before anything is written, with the system's reason.
+void TestOutputFiles::namesWindowsWouldChangeAreRefused()
+{
+#ifndef _WIN32
+    QSKIP("POSIX takes these as the names of ordinary files");
+#else
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    put(dir.filePath(QStringLiteral("rom.bin")), "the user's");
+    const QString path = dir.filePath(name);
+    QCOMPARE(writeOutputFiles({ { dir.filePath(QStringLiteral("rom.bin.odd")), "odd" }, { path, "new" } }),
+             QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), systemReason(ERROR_INVALID_NAME)));
+    QCOMPARE(folderContents(dir.path()), (QMap<QString, QByteArray>{ { QStringLiteral("rom.bin"), "the user's" } }));
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestOutputFiles)

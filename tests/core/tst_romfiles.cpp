@@ -160,7 +160,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, alsoAFile);
         QTemporaryDir dir;
-        QVERIFY(makeEntry(dir.filePath("kernal"), kind));
+        KELPA_MAKE_ENTRY(dir.filePath("kernal"), kind);
         writeFile(dir.filePath("basic"), withCrc(8192, 2, 0xf833d117u));
         if (alsoAFile)
             writeFile(dir.filePath("kernal-901227-03.bin"), withCrc(8192, 1, 0xdbe3e7c7u));
@@ -197,7 +197,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = kind.isEmpty() ? QString() : dir.filePath("roms");
         if (!kind.isEmpty())
-            QVERIFY(makeEntry(folder, kind));
+            KELPA_MAKE_ENTRY(folder, kind);
         const BlockingGuard guard("the search of the ROM folder");
         const C64RomSet set = findC64Roms(folder);
         QCOMPARE(set.errors, QStringList{ kind.isEmpty() ? error : error.arg(folder) });

@@ -27,7 +27,11 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <functional>
 
@@ -411,7 +415,7 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind()
         path = f.path(QStringLiteral("folder.prg"));
     } else if (source == QLatin1String("<fifo>")) {
         path = f.path(QStringLiteral("rom.bin"));
-        QVERIFY(makeEntry(path, QStringLiteral("fifo")));
+        KELPA_MAKE_ENTRY(path, QStringLiteral("fifo"));
     } else if (!source.startsWith(u'/')) {
         QByteArray bytes = builtInOsImage(OsVariant::Vardo28);
         bytes.append(QByteArray(length - bytes.size(), '\xEA'));
@@ -433,7 +437,7 @@ void TestFileOperations::readsStopAtTheLimitOfTheKind()
     QCOMPARE(f.dialogs->kinds(), (QStringList{ opened, "critical" }));
     QCOMPARE(f.dialogs->calls[1].caption, CannotOpen);
     QCOMPARE(f.dialogs->calls[1].detail, QStringLiteral("Cannot open file for reading!"));
-    QVERIFY2(f.dialogs->calls[1].informative.startsWith(path + QStringLiteral(": ") + reason),
+    QVERIFY2(f.dialogs->calls[1].informative.startsWith(QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason),
              qPrintable(f.dialogs->calls[1].informative));
     QVERIFY(f.window.programList().isEmpty());
     QVERIFY(!QFile::exists(f.path(QStringLiteral("patched.bin"))));
@@ -935,7 +939,8 @@ void TestFileOperations::halfOfSplitImageIsToldInTheQuestion()
     QCOMPARE(f.dialogs->kinds(), (QStringList{ "open", "question" }));
     QCOMPARE(f.dialogs->calls[1].detail,
              QStringLiteral("It doesn't look like Vardo 2.8 image. Do you want to try to load it unconditionally?"));
-    QVERIFY2(f.dialogs->calls[1].informative.startsWith(file + u' ' + told), qPrintable(f.dialogs->calls[1].informative));
+    QVERIFY2(f.dialogs->calls[1].informative.startsWith(QDir::toNativeSeparators(file) + u' ' + told),
+             qPrintable(f.dialogs->calls[1].informative));
     QVERIFY(f.dialogs->calls[1].informative.contains(QStringLiteral("Choose the image before the split.")));
     QCOMPARE(f.combo("cbbank6Key")->currentIndex(), 0x37);
     QVERIFY(!QFile::exists(f.path(QStringLiteral("patched.bin"))));
@@ -959,9 +964,16 @@ void TestFileOperations::failedWritesLeaveFilesAndSaySo()
 {
     QFETCH(QString, operation);
     QFETCH(QString, target);
+#ifdef _WIN32
+    if (target.startsWith(QLatin1String("/dev/")))
+        QSKIP("/dev/full is Linux's full disk; Windows has no such device");
+#endif
     Fixture f;
     QString existing;
     if (target == QStringLiteral("<locked>")) {
+#ifdef _WIN32
+        QSKIP("a folder's mode stops writing into it on POSIX; Windows ignores a folder's read-only attribute");
+#else
         QDir(f.dir.path()).mkdir(QStringLiteral("locked"));
         existing = f.writeFile(QStringLiteral("locked/rom.bin"), "keep me");
         QFile::setPermissions(f.path(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
@@ -973,6 +985,7 @@ void TestFileOperations::failedWritesLeaveFilesAndSaySo()
         } else {
             target = existing;
         }
+#endif
     } else if (target == QStringLiteral("<missing>")) {
         target = f.path(QStringLiteral("no such folder/rom.bin"));
     }
@@ -983,7 +996,7 @@ void TestFileOperations::failedWritesLeaveFilesAndSaySo()
     QCOMPARE(f.dialogs->calls.last().caption, CannotOpen);
     QCOMPARE(f.dialogs->calls.last().detail, QStringLiteral("Cannot open file for writing!"));
     // The path and the operating system's reason, e.g. "No space left on device".
-    QVERIFY2(f.dialogs->calls.last().informative.startsWith(QStringLiteral("Cannot write %1: ").arg(target)),
+    QVERIFY2(f.dialogs->calls.last().informative.startsWith(QStringLiteral("Cannot write %1: ").arg(QDir::toNativeSeparators(target))),
              qPrintable(f.dialogs->calls.last().informative));
     if (!existing.isEmpty())
         QCOMPARE(contents(existing), QByteArray("keep me"));
@@ -1044,7 +1057,7 @@ void TestFileOperations::readOnlyTargetIsReplacedOnlyOnYes()
     QCOMPARE(f.dialogs->calls.last().caption, QStringLiteral("Warning"));
     QCOMPARE(f.dialogs->calls.last().detail, pair ? QStringLiteral("The files are read-only. Do you want to replace them anyway?")
                                                   : QStringLiteral("The file is read-only. Do you want to replace it anyway?"));
-    QCOMPARE(f.dialogs->calls.last().informative, files.join(u'\n'));
+    QCOMPARE(f.dialogs->calls.last().informative, QDir::toNativeSeparators(files.join(u'\n')));
     QCOMPARE(f.dialogs->calls.last().defaultAnswer, UserDialogs::DefaultAnswer::No);
     for (const QString &file : files) {
         QCOMPARE(contents(file) != QByteArray("keep me"), answer);
@@ -1069,8 +1082,16 @@ void TestFileOperations::leftoversOfAKilledRunGoQuietly()
     Fixture f;
     f.combo("cbCompileParity")->setCurrentIndex(1);
     const QString leftover = f.writeFile(QStringLiteral(".rom.bin.even.0123456789abcdef.new"), "half an image");
+#ifdef _WIN32
+    QFile holder(f.path(QStringLiteral("rom.bin.odd")));
+    if (fails) {   // the odd half held open by another program, which Windows does not let it replace
+        f.writeFile(QStringLiteral("rom.bin.odd"), "the emulator's");
+        QVERIFY(holder.open(QIODevice::ReadOnly));
+    }
+#else
     if (fails)   // the odd half in a folder where nobody, root included, makes a file
         QVERIFY(QFile::link(QStringLiteral("/proc/kelpabuild-test.bin"), f.path(QStringLiteral("rom.bin.odd"))));
+#endif
     f.dialogs->fileAnswers << f.path(QStringLiteral("rom.bin"));
     f.window.btnGenerateSingleClicked();
 
@@ -1082,7 +1103,7 @@ void TestFileOperations::leftoversOfAKilledRunGoQuietly()
     }
     QCOMPARE(f.dialogs->kinds(), (QStringList{ "save", "critical" }));
     QVERIFY2(f.dialogs->calls.last().informative.endsWith(
-                 QStringLiteral("\nRemoved 1 leftover file of an earlier run: %1").arg(leftover)),
+                 QStringLiteral("\nRemoved 1 leftover file of an earlier run: %1").arg(QDir::toNativeSeparators(leftover))),
              qPrintable(f.dialogs->calls.last().informative));
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("rom.bin.even"))));
 }

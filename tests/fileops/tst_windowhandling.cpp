@@ -240,7 +240,7 @@ void TestWindowHandling::addedNamesThatAreNoFilesStopTheAdd()
     QFETCH(QString, kind);
     Fixture f;
     QStringList chosen{ f.writeSysPrg(QStringLiteral("first.prg"), 100), f.path(QStringLiteral("x.prg")) };
-    QVERIFY(makeEntry(chosen.last(), kind));
+    KELPA_MAKE_ENTRY(chosen.last(), kind);
     for (int n = 0; n < 298; ++n)
         chosen << f.writeSysPrg(QStringLiteral("more%1.prg").arg(n), 100);
 
@@ -260,13 +260,17 @@ void TestWindowHandling::addedNamesThatAreNoFilesStopTheAdd()
     const ScriptedDialogs::Call &last = f.dialogs->calls.last();
     QCOMPARE(last.kind, QStringLiteral("critical"));
     QCOMPARE(last.detail, QStringLiteral("Cannot open file for reading!"));
-    QVERIFY2(last.informative.startsWith(chosen[1] + QStringLiteral(": ") + refusalOf(kind)), qPrintable(last.informative));
+    QVERIFY2(last.informative.startsWith(QDir::toNativeSeparators(chosen[1]) + QStringLiteral(": ") + refusalOf(kind)),
+             qPrintable(last.informative));
     QVERIFY2(last.informative.contains(QStringLiteral("Not added: x.prg, more0.prg, ")), qPrintable(last.informative));
 }
 
 // A file manager percent-encodes the name's bytes in the URL; Qt would decode them as UTF-8.
 void TestWindowHandling::droppedNameThatIsNoUtf8IsAdded()
 {
+#ifdef _WIN32
+    QSKIP("names are UTF-16 on Windows, exact as Qt has them; names of any bytes are POSIX's");
+#endif
     Fixture f;
     const QByteArray name = QFile::encodeName(f.dir.path()) + "/caf\xE9.prg";
     const QByteArray program = QByteArray("\x01\x08", 2) + sysProgram(500);

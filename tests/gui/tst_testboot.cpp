@@ -411,7 +411,7 @@ private slots:
         }
         const QString kernal = roms.filePath(QStringLiteral("kernal"));
         QVERIFY(QFile::remove(kernal));
-        QVERIFY(makeEntry(kernal, kind));
+        KELPA_MAKE_ENTRY(kernal, kind);
         const QString reason = QStringLiteral("the KERNAL file %1 cannot be read: %2").arg(kernal, refusalOf(kind));
 
         Window w;
