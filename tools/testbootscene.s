@@ -640,8 +640,8 @@ curve   .byte 64, 0, 0, 0, 0, 0, 0, 0       ; the saucer sways; the balls bounce
 curves  .byte round(40 * sin(range(64) * pi / 64))              ; a ball's hop
         .byte round(6 + 6 * sin(range(64) * 2 * pi / 64))       ; the saucer's sway
 
-; The sky, the hills' band and the meadow, each cell row its eight lines (see lineByte) and the colours
-; of %01, %10 and %11. Rows 0 and 24 are the frame's.
+; The sky, the hills' band and the meadow, ten bytes a cell row: its eight lines (see lineByte), the
+; screen byte (the colours of %01 and %10) and the colour RAM's (%11). Rows 0 and 24 are the frame's.
 skyRow  .macro lines, high, low, colourRam
         .for skyLine := 0, skyLine < 8, skyLine += 1
         .byte lineByte(\lines[skyLine], skyLine)
@@ -657,10 +657,10 @@ skyRows
         #skyRow "11111111", $4, $a, $1
         #skyRow "111b1bbb", $4, $a, $0      ; to light red
         #skyRow "b2b22222", $4, $a, $0
-        #skyRow "11111111", $a, $7, $0
-        #skyRow "11111111", $a, $7, $0
-        #skyRow "11111111", $a, $7, $0
-        #skyRow "11111111", $a, $7, $0
+        #skyRow "11111111", $a, $a, $0      ; plain, for the sun to show on
+        #skyRow "11111111", $a, $a, $0
+        #skyRow "11111111", $a, $a, $0
+        #skyRow "11111111", $a, $a, $0
         #skyRow "11111111", $a, $6, $5      ; the hills' band: sky, far hills blue, near hills green
         #skyRow "11111111", $a, $6, $5
         #skyRow "11111111", $a, $6, $5
