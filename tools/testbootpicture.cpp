@@ -1,7 +1,7 @@
 // Draws docs/testboot.png and docs/testbootlive.png: the test boot of a three-program Vardo 2.8 cartridge
-// after the key of bank 1, whose program draws a multicolour bitmap with eight sprites, as the real dialog
-// shows it on Qt's offscreen platform: at the end of the run after the start, and live two seconds later,
-// paused.
+// after the key of bank 1, whose arcade game (testbootscene.s) draws its title screen in a multicolour
+// bitmap with eight sprites, as the real dialog shows it on Qt's offscreen platform: at the end of the run
+// after the start, and live two seconds later, paused, when its sprites have moved.
 // Run: cmake --build build --target kelpa_testbootpicture
 //      && ./build/tools/kelpa_testbootpicture docs/testboot.png docs/testbootlive.png
 
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     const QStringList files = { "ADVENTURE.PRG", "ARCADE.PRG", "MUSICDEMO.PRG" };
     for (int n = 0; n < lengths.size(); ++n)
         programs << ProgramEntry{ *withBasicStart(basicProgram(names[n], lengths[n])), 0, files[n], true };
-    // The arcade game: machine code behind "10 SYS", a bitmap with sprites that move each frame.
+    // The arcade game: machine code behind "10 SYS", a title screen with sprites that move each frame.
     QFile arcade(QStringLiteral(KELPA_PICTURE_PROGRAM));
     if (!arcade.open(QIODevice::ReadOnly))
         return 1;

@@ -134,6 +134,12 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
     pauseButton_ = buttons->addButton(tr("Pause"), QDialogButtonBox::ActionRole);
     pauseButton_->setObjectName(QStringLiteral("btnPause"));
     pauseButton_->setCheckable(true);
+    // Paused, the button says what a click does next; it keeps the width of the wider text so that the
+    // buttons beside it stay where they are.
+    pauseButton_->setText(tr("Resume"));
+    const int resumeWidth = pauseButton_->sizeHint().width();
+    pauseButton_->setText(tr("Pause"));
+    pauseButton_->setMinimumWidth(qMax(resumeWidth, pauseButton_->sizeHint().width()));
     stepButton_ = buttons->addButton(tr("Step frame"), QDialogButtonBox::ActionRole);
     stepButton_->setObjectName(QStringLiteral("btnStepFrame"));
     resetButton_ = buttons->addButton(tr("Reset"), QDialogButtonBox::ActionRole);
@@ -681,6 +687,7 @@ void TestBootDialog::showLive()
 {
     const bool running = live_ && !live_->stopped();
     pauseButton_->setEnabled(running);
+    pauseButton_->setText(pauseButton_->isChecked() ? tr("Resume") : tr("Pause"));
     stepButton_->setEnabled(running && pauseButton_->isChecked());
     if (!live_) {
         liveText_->setText(tr("After a program's start the C64 runs on here, live."));

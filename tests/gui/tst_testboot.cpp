@@ -1185,19 +1185,25 @@ private slots:
         TestBootDialog *dialog = live.dialog;
         QVERIFY(framesReach(dialog, 2));
         QPushButton *step = button(dialog, "btnStepFrame");
+        QPushButton *pause = button(dialog, "btnPause");
         QVERIFY(!step->isEnabled());
-        button(dialog, "btnPause")->click();
+        QCOMPARE(pause->text(), QStringLiteral("Pause"));
+        const int width = pause->width();
+        pause->click();
         QVERIFY(step->isEnabled());
+        QCOMPARE(pause->text(), QStringLiteral("Resume"));   // paused, the button says how to go on
         const quint64 paused = dialog->liveFrames();
         QTest::qWait(200);   // ten frames of a running C64
         QCOMPARE(dialog->liveFrames(), paused);
+        QCOMPARE(pause->width(), width);   // laid out again with its new text, it stays where it was
         QVERIFY2(liveText(dialog).contains(QStringLiteral("Paused at frame %1.").arg(paused)), qPrintable(liveText(dialog)));
         step->click();
         QCOMPARE(dialog->liveFrames(), paused + 1);
         step->click();
         QCOMPARE(dialog->liveFrames(), paused + 2);
-        button(dialog, "btnPause")->click();
+        pause->click();
         QVERIFY(!step->isEnabled());
+        QCOMPARE(pause->text(), QStringLiteral("Pause"));
         QVERIFY(framesReach(dialog, paused + 4));
     }
 
