@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUndoStack>
 
 namespace {
 
@@ -75,4 +76,10 @@ MainWindow::MainWindow(QWidget *parent)
     setUpActions();
 }
 
-MainWindow::~MainWindow() = default;
+// The undo stack, a child of the window, would otherwise go with the window's children, after the window
+// has stopped being a MainWindow: its last cleanChanged would reach the title's slot then.
+MainWindow::~MainWindow()
+{
+    delete undo;
+    undo = nullptr;
+}

@@ -300,7 +300,12 @@ private slots:
     {
         QTest::addColumn<QString>("screenshot");
         QTest::addColumn<QString>("error");
+        // The system's own reason: Windows names a missing folder in a path apart from a missing file.
+#ifdef _WIN32
+        QTest::newRow("in a folder that does not exist") << "none/shot.png" << "Cannot write none\\shot.png: Path not found";
+#else
         QTest::newRow("in a folder that does not exist") << "none/shot.png" << "Cannot write none/shot.png: No such file or directory";
+#endif
         QTest::newRow("the input image itself") << "rom.bin" << "cannot write rom.bin: it is the input rom.bin, which it would replace";
         QTest::newRow("an empty name") << "" << "bad value \"\" for --screenshot";
     }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QProgressBar>
@@ -231,9 +232,10 @@ private slots:
         QVERIFY(opened.window.openProject(project));
         const ScriptedDialogs::Call told = opened.dialogs->calls.last();
         QCOMPARE(told.kind, QStringLiteral("warning"));
-        QVERIFY2(told.informative.contains(f.path(QStringLiteral("pong.prg")) + QStringLiteral(": 3074 bytes then, 3084 now")),
+        QVERIFY2(told.informative.contains(QDir::toNativeSeparators(f.path(QStringLiteral("pong.prg")))
+                                           + QStringLiteral(": 3074 bytes then, 3084 now")),
                  qPrintable(told.informative));
-        QVERIFY2(told.informative.contains(QStringLiteral("Missing")) && told.informative.contains(f.path(QStringLiteral("intro.prg"))),
+        QVERIFY2(told.informative.contains(QStringLiteral("Missing")) && told.informative.contains(QDir::toNativeSeparators(f.path(QStringLiteral("intro.prg")))),
                  qPrintable(told.informative));
         // The missing one keeps its row and its line; the changed one is read anew.
         const QList<ProgramEntry> &programs = opened.window.programList();
