@@ -889,7 +889,7 @@ void TestWindowHandling::imagesWithoutAProgramToTakeAreRefused()
     QCOMPARE(last.kind, kind);
     QCOMPARE(last.caption, QStringLiteral("Not adding!"));
     QCOMPARE(last.detail, text);
-    QVERIFY2(last.informative.contains(QString(informative).replace(QLatin1String("{dir}"), QDir::toNativeSeparators(f.dir.path()))),
+    QVERIFY2(last.informative.contains(QDir::toNativeSeparators(QString(informative).replace(QLatin1String("{dir}"), f.dir.path()))),
              qPrintable(last.informative));
 }
 
