@@ -43,7 +43,8 @@ cmake --build "$build" --parallel "$jobs"
 stage "Tests under Wine"
 # One Wine server for every test program, so that each one starts without the server's own start.
 "$build/wine-run" --server-start
-trap '"$build/wine-run" --server-stop' EXIT
+# The installer's check stops the server itself; a server already gone is no failure.
+trap '"$build/wine-run" --server-stop 2>/dev/null || true' EXIT
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 stage "Packages"
