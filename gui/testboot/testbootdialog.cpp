@@ -13,12 +13,12 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
