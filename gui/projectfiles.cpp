@@ -116,6 +116,8 @@ void MainWindow::newProject()
     state.projectPath.clear();
     state.romOutput.clear();
     state.crtOutput.clear();
+    state.testBoot = {};
+    state.testBootChanged = false;
     undo->clear();
     refreshTitle();
 }
@@ -163,6 +165,9 @@ ProjectFile MainWindow::projectFile(const QString &path) const
         project.romOutput = projectRelativePath(path, state.romOutput);
     if (!state.crtOutput.isEmpty())
         project.crtOutput = projectRelativePath(path, state.crtOutput);
+    project.testBoot = state.testBoot;
+    if (state.testBoot.romFolder && !state.testBoot.romFolder->isEmpty())
+        project.testBoot.romFolder = projectRelativePath(path, *state.testBoot.romFolder);
     return project;
 }
 
@@ -172,6 +177,7 @@ bool MainWindow::saveProjectTo(const QString &path)
         return false;
     state.projectPath = QFileInfo(path).absoluteFilePath();
     rememberRecentProject(path);
+    state.testBootChanged = false;
     undo->setClean();
     refreshTitle();
     return true;
@@ -259,6 +265,10 @@ bool MainWindow::openProject(const QString &path)
     state.projectPath = QFileInfo(path).absoluteFilePath();
     state.romOutput = project.romOutput.isEmpty() ? QString() : projectFilePath(state.projectPath, project.romOutput);
     state.crtOutput = project.crtOutput.isEmpty() ? QString() : projectFilePath(state.projectPath, project.crtOutput);
+    state.testBoot = project.testBoot;
+    if (project.testBoot.romFolder && !project.testBoot.romFolder->isEmpty())
+        state.testBoot.romFolder = projectFilePath(state.projectPath, *project.testBoot.romFolder);
+    state.testBootChanged = false;
     undo->clear();
     rememberRecentProject(path);
     refreshTitle();

@@ -186,5 +186,6 @@ void MainWindow::setUpUndo()
 
 bool MainWindow::hasUnsavedChanges() const
 {
-    return undo && !undo->isClean();
+    // A window without a project file keeps Test boot's choices in the settings as well: nothing is lost.
+    return (state.testBootChanged && !state.projectPath.isEmpty()) || (undo && !undo->isClean());
 }

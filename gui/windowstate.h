@@ -2,6 +2,7 @@
 
 #include "core/cartridge/programentry.h"
 #include "core/menuos/importedmenu.h"
+#include "core/project/projectfile.h"
 #include "gui/cartridgedocument.h"
 
 #include <QString>
@@ -23,6 +24,10 @@ struct WindowState {
     QString projectPath;
     QString romOutput;
     QString crtOutput;
+    // How Test boot boots the project (the ROM folder absolute). A change of it is no step of undo, so
+    // it marks the project modified by itself until the next save, open or New.
+    TestBootChoices testBoot;
+    bool testBootChanged = false;
     QString startTitle;            // the window's title before a project has a name
     CartridgeDocument startDocument;   // a fresh window's cartridge, which New brings back
     CartridgeDocument recordedDocument;  // the cartridge as the last step of undo left it

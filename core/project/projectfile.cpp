@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -23,6 +24,12 @@ constexpr char splitName[] = "split";
 constexpr char programLineName[] = "program";
 constexpr char romName[] = "rom";
 constexpr char crtName[] = "crt";
+constexpr char testBootCartridgeName[] = "testboot.cartridge";
+constexpr char testBootRomsName[] = "testboot.roms";
+constexpr char standInsWord[] = "standins";
+
+// The cartridge modes' words, in the order of TestBootCartridgeMode.
+constexpr const char *cartridgeModeWords[] = { "kelpa", "magicdesk" };
 
 constexpr char loadOption[] = "load";
 constexpr char basicOption[] = "basic";
@@ -172,6 +179,17 @@ bool readProjectLine(const KeyedLine &line, ProjectFile &project, QString &probl
         ProjectProgram program;
         problem = readProgramLine(value, program);
         project.programs << program;
+    } else if (name == QLatin1String(testBootCartridgeName)) {
+        const auto word = std::find_if(std::begin(cartridgeModeWords), std::end(cartridgeModeWords),
+                                       [&](const char *mode) { return value == QLatin1String(mode); });
+        if (word == std::end(cartridgeModeWords))
+            problem = bad;
+        else
+            project.testBoot.cartridge = TestBootCartridgeMode(word - std::begin(cartridgeModeWords));
+    } else if (name == QLatin1String(testBootRomsName)) {
+        if (value.isEmpty())
+            problem = bad;
+        project.testBoot.romFolder = value == QLatin1String(standInsWord) ? QString() : value;
     } else if (name == QLatin1String(romName) || name == QLatin1String(crtName)) {
         (name == QLatin1String(romName) ? project.romOutput : project.crtOutput) = value;
     } else {
@@ -264,6 +282,15 @@ QString formatProjectFile(const ProjectFile &project)
         file += QLatin1String(romName) + u'=' + project.romOutput + u'\n';
     if (!project.crtOutput.isEmpty())
         file += QLatin1String(crtName) + u'=' + project.crtOutput + u'\n';
+    if (const std::optional<TestBootCartridgeMode> mode = project.testBoot.cartridge)
+        file += QLatin1String(testBootCartridgeName) + u'=' + QLatin1String(cartridgeModeWords[int(*mode)]) + u'\n';
+    if (const std::optional<QString> &folder = project.testBoot.romFolder) {
+        // A folder that happens to be called as the stand-ins' word is told apart by its "./".
+        const QString written = folder->isEmpty()                           ? QLatin1String(standInsWord)
+            : *folder == QLatin1String(standInsWord)                        ? QStringLiteral("./") + *folder
+                                                                            : *folder;
+        file += QLatin1String(testBootRomsName) + u'=' + written + u'\n';
+    }
     return file;
 }
 

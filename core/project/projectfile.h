@@ -26,7 +26,10 @@
 //   program=disks/games.d64; entry=ELITE; size=22018; crc32=0badc0de
 //   rom=pong.bin               where the ROM image was last written
 //   crt=pong.crt               where the .crt was last written
+//   testboot.cartridge=kelpa   Test boot's cartridge: kelpa (bank counter) or magicdesk (.crt)
+//   testboot.roms=c64roms      Test boot's KERNAL and BASIC: standins, or the folder of the C64 ROM files
 //
+// Without the testboot lines the Test boot dialog starts as the window last left it.
 // One `program` line per program, in cartridge order. Its path is relative to the project file's
 // folder, with '/' between folders; "\;" and "\\" stand for a ';' and a '\' in it. After it, separated
 // by ';': for a disk or tape image (or a .p00 file) `entry`, the entry's name as the command line types
@@ -34,7 +37,7 @@
 // keep its first two bytes) or `move` in its place (the move start, started at the address given),
 // `basic` for a BASIC program (wrap it in the BASIC start or keep it); and
 // the file as it was read, `size` in bytes and `crc32`, so that opening tells a changed file.
-// The output paths are relative in the same way.
+// The output paths and the ROM folder are relative in the same way.
 
 inline constexpr int ProjectFileVersion = 1;
 inline constexpr char ProjectFileSuffix[] = "kelpa";
@@ -51,6 +54,15 @@ struct ProjectProgram {
     bool operator==(const ProjectProgram &) const = default;
 };
 
+// How the Test boot dialog boots the cartridge; each left out starts as the dialog last left it.
+enum class TestBootCartridgeMode { Kelpa, MagicDesk };
+struct TestBootChoices {
+    std::optional<TestBootCartridgeMode> cartridge;
+    std::optional<QString> romFolder;   // empty: the stand-ins; in a ProjectFile relative as the program paths
+
+    bool operator==(const TestBootChoices &) const = default;
+};
+
 struct ProjectFile {
     OsVariant variant = OsVariant::Vardo28;
     // The text as the file gives it, byte for byte, in textBytes; a fresh window's start values where
@@ -62,6 +74,7 @@ struct ProjectFile {
     QList<ProjectProgram> programs;
     QString romOutput;   // relative as the program paths; empty: none yet
     QString crtOutput;
+    TestBootChoices testBoot;
 };
 
 struct ProjectRead {

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,6 +101,8 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
     cartridgeChoice_->setObjectName(QStringLiteral("cbCartridge"));
     cartridgeChoice_->addItems({ tr("Kelpa (bank counter)"), tr("Magic Desk (.crt)") });
     cartridgeChoice_->setFocusPolicy(Qt::NoFocus);
+    if (const std::optional<TestBootCartridgeMode> mode = cartridge_.choices.cartridge)
+        cartridgeChoice_->setCurrentIndex(*mode == TestBootCartridgeMode::MagicDesk ? 1 : 0);
 
     machineChoice_ = new QComboBox(this);
     machineChoice_->setObjectName(QStringLiteral("cbMachine"));
@@ -196,13 +199,23 @@ TestBootDialog::TestBootDialog(TestBootCartridge cartridge, UserDialogs &dialogs
     connect(bankList_, &QListWidget::itemClicked, this, &TestBootDialog::bankClicked);
     connect(cartridgeChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::fillFindingList);
     connect(cartridgeChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::bootWithoutKey);
+    connect(cartridgeChoice_, &QComboBox::currentIndexChanged, this, [this] { emit choicesChanged(choices()); });
 
     QSettings remembered = rememberedChoices();
     romFolder_ = remembered.value(QLatin1String(romFolderKey)).toString();
-    if (remembered.value(QLatin1String(useRomsKey), false).toBool() && !romFolder_.isEmpty())
-        useRomFolder(romFolder_, false); // falls back to the stand-ins, with the reason, itself
-    else
+    // A folder that cannot be used falls back to the stand-ins, with the reason, itself.
+    if (const std::optional<QString> &folder = cartridge_.choices.romFolder) {
+        romsChoice_ = *folder;
+        if (folder->isEmpty())
+            useStandIns({});
+        else
+            useRomFolder(*folder, FolderFrom::Project);
+    } else if (remembered.value(QLatin1String(useRomsKey), false).toBool() && !romFolder_.isEmpty()) {
+        romsChoice_ = romFolder_;
+        useRomFolder(romFolder_, FolderFrom::LastTestBoot);
+    } else {
         useStandIns({});
+    }
     connect(machineChoice_, &QComboBox::currentIndexChanged, this, &TestBootDialog::machineChosen);
     screen_->setFocus();
 }
@@ -212,25 +225,41 @@ void TestBootDialog::machineChosen(int index)
     if (index == standInsItem) {
         useStandIns({});
         rememberedChoices().setValue(QLatin1String(useRomsKey), false);
+        romsChoice_.clear();
+        emit choicesChanged(choices());
         return;
     }
     const QString folder = dialogs_.existingFolder(this, tr("C64 ROM files"), romFolder_);
-    if (folder.isEmpty() || !useRomFolder(folder, true)) {
+    if (folder.isEmpty() || !useRomFolder(folder, FolderFrom::ChosenNow)) {
         const QSignalBlocker blocker(machineChoice_);
         machineChoice_->setCurrentIndex(machine_.roms ? romFilesItem : standInsItem);
+        return;
     }
+    romsChoice_ = QFileInfo(folder).absoluteFilePath();
+    emit choicesChanged(choices());
+}
+
+TestBootChoices TestBootDialog::choices() const
+{
+    TestBootChoices chosen;
+    chosen.cartridge = cartridgeMode() == kelpasim::CartridgeMode::ValueSelected ? TestBootCartridgeMode::MagicDesk
+                                                                                 : TestBootCartridgeMode::Kelpa;
+    chosen.romFolder = romsChoice_;
+    return chosen;
 }
 
 // The user's KERNAL, BASIC and character ROM from `folder`, as the emulators name them. A folder that
 // cannot be used leaves the stand-ins and says why: in a box when just chosen, beside the choice when
-// it was remembered from an earlier run.
-bool TestBootDialog::useRomFolder(const QString &folder, bool chosenNow)
+// it was remembered from an earlier run or kept in the project.
+bool TestBootDialog::useRomFolder(const QString &folder, FolderFrom from)
 {
     const C64RomSet set = findC64Roms(folder);
     if (!set.usable()) {
-        if (chosenNow)
+        if (from == FolderFrom::ChosenNow)
             dialogs_.reportError(this, tr("C64 ROM files"), tr("The C64's ROM files in this folder cannot be used."),
                                  set.errors.join(u'\n'));
+        else if (from == FolderFrom::Project)
+            useStandIns(tr("The ROM files of the project cannot be used: %1").arg(set.errors.join(u' ')));
         else
             useStandIns(tr("The ROM files of the last test boot cannot be used: %1").arg(set.errors.join(u' ')));
         return false;

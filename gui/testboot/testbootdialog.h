@@ -6,6 +6,7 @@
 #include "core/cartridge/cartridgefindings.h"
 #include "core/cartridge/programentry.h"
 #include "core/menuos/osimagelayout.h"
+#include "core/project/projectfile.h"
 #include "gui/testboot/bootrunner.h"
 
 #include <QDialog>
@@ -32,6 +33,9 @@ struct TestBootCartridge {
     Findings findings;         // what the C64 will do with the cartridge, as Generate ROM tells it
     Findings crtFindings;      // the same for the cartridge as a Magic Desk .crt, as `crt` tells it
     quint32 seed = 0;          // for what the C64 leaves to chance; 0: a fresh one for each boot
+    // The project's choice of cartridge mode and ROMs (the folder absolute); each one left out starts as
+    // the dialog was last left.
+    TestBootChoices choices;
 };
 
 // The cartridge booted on the simulated C64: the screen as the menu shows it, and for a key (typed on
@@ -69,7 +73,14 @@ public:
     bool live() const { return bool(live_); }
     quint64 liveFrames() const;
 
+    // The cartridge mode and ROMs chosen: a ROM folder that could not be used stays the choice until
+    // the user makes another.
+    TestBootChoices choices() const;
+
 signals:
+    // The user chose another cartridge mode or KERNAL and BASIC.
+    void choicesChanged(const TestBootChoices &choices);
+
     // The outcome and the screen are those of the last key or choice: no boot's answer is to come.
     void bootFinished();
 
@@ -87,7 +98,8 @@ private:
     void showBootingTime();
     void finishBoot();
     void machineChosen(int index);
-    bool useRomFolder(const QString &folder, bool chosenNow);
+    enum class FolderFrom { ChosenNow, LastTestBoot, Project };
+    bool useRomFolder(const QString &folder, FolderFrom from);
     void useStandIns(const QString &why);
     QStringList runLines(const KeyResult &start) const;
     void bankClicked(QListWidgetItem *item);
@@ -115,6 +127,7 @@ private:
     UserDialogs &dialogs_;
     C64RomRun machine_;          // no ROMs: the simulator's stand-ins
     QString romFolder_;
+    QString romsChoice_;         // the folder chosen, empty for the stand-ins
     QByteArray booted_;
     CartridgeContents contents_; // what the boot's verdicts compare with: the booted image and every program
     QString startText_;   // Lumo: its start without a key

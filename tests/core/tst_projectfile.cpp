@@ -72,6 +72,44 @@ private slots:
         QCOMPARE(formatProjectFile(read.project), text);
     }
 
+    // The Test boot choices: each line only when the project holds the choice, and read back as written.
+    void testBootChoicesReadBack_data()
+    {
+        QTest::addColumn<int>("cartridge");   // -1: not chosen
+        QTest::addColumn<bool>("hasRoms");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("none") << -1 << false << QString() << QString();
+        QTest::newRow("Kelpa mode only") << int(TestBootCartridgeMode::Kelpa) << false << QString()
+                                         << "testboot.cartridge=kelpa\n";
+        QTest::newRow("Magic Desk on the stand-ins") << int(TestBootCartridgeMode::MagicDesk) << true << QString()
+                                                     << "testboot.cartridge=magicdesk\ntestboot.roms=standins\n";
+        QTest::newRow("a ROM folder") << -1 << true << "../roms/c64" << "testboot.roms=../roms/c64\n";
+        QTest::newRow("a folder named as the stand-ins") << -1 << true << "standins" << "testboot.roms=./standins\n";
+    }
+    void testBootChoicesReadBack()
+    {
+        QFETCH(int, cartridge);
+        QFETCH(bool, hasRoms);
+        QFETCH(QString, folder);
+        QFETCH(QString, lines);
+        ProjectFile project = fullProject();
+        if (cartridge >= 0)
+            project.testBoot.cartridge = TestBootCartridgeMode(cartridge);
+        if (hasRoms)
+            project.testBoot.romFolder = folder;
+        const QString text = formatProjectFile(project);
+        QVERIFY(text.endsWith(QStringLiteral("crt=") + project.crtOutput + u'\n' + lines));
+        const ProjectRead read = parseProjectFile(text, QStringLiteral("p.kelpa"));
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.project.testBoot.cartridge.has_value(), cartridge >= 0);
+        QCOMPARE(read.project.testBoot.romFolder.has_value(), hasRoms);
+        if (hasRoms)
+            QCOMPARE(projectFilePath(QStringLiteral("/home/u/c64/games.kelpa"), *read.project.testBoot.romFolder),
+                     projectFilePath(QStringLiteral("/home/u/c64/games.kelpa"), folder));
+        QCOMPARE(formatProjectFile(read.project), text);
+    }
+
     void badLinesAreNamed_data()
     {
         QTest::addColumn<QString>("text");
@@ -109,6 +147,9 @@ private slots:
                                    << "p.kelpa:2: bad value \"1234\" for crc32 of a.prg";
         QTest::newRow("bad path escape") << versionLine + "program=a\\b.prg; size=2; crc32=00000000\n"
                                          << "p.kelpa:2: bad program path \"a\\b.prg; size=2; crc32=00000000\" (\\; and \\\\ are known)";
+        QTest::newRow("unknown cartridge mode") << versionLine + "testboot.cartridge=ocean\n"
+                                                << "p.kelpa:2: bad value \"ocean\" for testboot.cartridge";
+        QTest::newRow("no ROM folder") << versionLine + "testboot.roms=\n" << "p.kelpa:2: bad value \"\" for testboot.roms";
         QTest::newRow("line without a value") << versionLine + "fill=00\njust words\n"
                                               << "p.kelpa:3: expected name=value, found \"just words\"";
     }

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -381,6 +382,70 @@ private slots:
             QVERIFY2(w.dialogs->calls.last().informative.contains(QStringLiteral("no KERNAL file")),
                      qPrintable(w.dialogs->calls.last().informative));
         QVERIFY2(outcome(dialog).contains(QStringLiteral("waits for a key")), qPrintable(outcome(dialog)));
+    }
+
+    void projectKeepsTheChoices_data()
+    {
+        QTest::addColumn<bool>("folderKept");
+        QTest::newRow("its ROM folder still there") << true;
+        QTest::newRow("its ROM folder without a KERNAL since") << false;
+    }
+
+    // The project keeps the cartridge mode and the ROM folder (beside it, so relative): a fresh window
+    // that opens it boots as they were chosen, whatever an earlier test boot left in the settings; a
+    // folder that cannot be used any more leaves the stand-ins with the reason beside the choice.
+    void projectKeepsTheChoices()
+    {
+        QFETCH(bool, folderKept);
+        QTemporaryDir dir;
+        const QString roms = dir.filePath(QStringLiteral("c64roms"));
+        QVERIFY(QDir().mkpath(roms) && writeRomFolder(roms));
+        const QString project = dir.filePath(QStringLiteral("games.kelpa"));
+        {
+            Window w;
+            const QByteArray program = QByteArray("\x01\x08", 2) + QByteArray(98, char(0x01));
+            QVERIFY(writeBytes(dir.filePath(QStringLiteral("game.prg")), program));
+            w.queueProgram(program, "game.prg");
+            ProgramList programs = w.window.programList();
+            programs[0].path = dir.filePath(QStringLiteral("game.prg"));
+            w.window.setProgramList(programs);
+            QVERIFY(w.window.saveProjectTo(project));
+            TestBootDialog *dialog = w.openTestBoot();
+            QVERIFY(dialog);
+            dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->setCurrentIndex(1);
+            w.chooseRomFolder(dialog, roms);
+            QVERIFY(bootsDone(dialog));
+            dialog->reject();
+            // No step of undo, yet the project has changed.
+            QVERIFY(w.window.hasUnsavedChanges());
+            QVERIFY(w.window.isWindowModified());
+            QVERIFY(w.window.saveProjectTo(project));
+            QVERIFY(!w.window.hasUnsavedChanges());
+        }
+        const QString text = QString::fromUtf8(fileBytes(project));
+        QVERIFY2(text.endsWith(QStringLiteral("\ntestboot.cartridge=magicdesk\ntestboot.roms=c64roms\n")), qPrintable(text));
+        QSettings(QStringLiteral("KelpaBuild"), QStringLiteral("KelpaBuild")).clear();
+        if (!folderKept)
+            QVERIFY(QFile::remove(roms + QStringLiteral("/kernal")));
+
+        Window opened;
+        QVERIFY(opened.window.openProject(project));
+        QVERIFY(!opened.window.hasUnsavedChanges());
+        TestBootDialog *dialog = opened.openTestBoot();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("cbCartridge"))->currentIndex(), 1);
+        QCOMPARE(machineChoice(dialog)->currentIndex(), folderKept ? 1 : 0);
+        const QString romsText = dialog->findChild<QLabel *>(QStringLiteral("lbC64Roms"))->text();
+        QVERIFY2(folderKept ? romsText.contains(QStringLiteral("KERNAL: "))
+                            : romsText.startsWith(QStringLiteral("The ROM files of the project cannot be used: ")),
+                 qPrintable(romsText));
+        const QString caption = dialog->findChild<QLabel *>(QStringLiteral("lbScreen"))->text();
+        QVERIFY2(caption.contains(QStringLiteral("Magic Desk value mode")), qPrintable(caption));
+        dialog->reject();
+        // The folder stays the project's choice while the stand-ins stand in for it.
+        QVERIFY(!opened.window.hasUnsavedChanges());
+        QVERIFY(opened.window.saveProjectTo(project));
+        QVERIFY(QString::fromUtf8(fileBytes(project)).endsWith(QStringLiteral("\ntestboot.cartridge=magicdesk\ntestboot.roms=c64roms\n")));
     }
 
     void romFolderWhoseKernalIsNoFile_data()
