@@ -1,10 +1,10 @@
 #include "cli/bootcheckreport.h"
 
-#include "check/clitext.h"
 #include "check/printabletext.h"
 #include "check/screentext.h"
 #include "cli/commandline.h"
 #include "core/cartridge/cartridgefindings.h"
+#include "core/clitext.h"
 #include "core/hextext.h"
 #include "core/menuos/menukeys.h"
 #include "core/project/settingvalues.h"

@@ -1,6 +1,5 @@
 #include "cli/cartridgeinput.h"
 
-#include "check/clitext.h"
 #include "check/printabletext.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
@@ -10,6 +9,7 @@
 #include "cli/programfile.h"
 #include "cli/programqueue.h"
 #include "cli/settingsoptions.h"
+#include "core/clitext.h"
 #include "core/diskimages/petsciinames.h"
 
 namespace {

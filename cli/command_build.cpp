@@ -1,5 +1,4 @@
 #include "check/bootcheck.h"
-#include "check/clitext.h"
 #include "cli/bootcheckreport.h"
 #include "cli/cartridgeinput.h"
 #include "cli/clifailure.h"
@@ -8,6 +7,7 @@
 #include "cli/programfile.h"
 #include "cli/settingsfile.h"
 #include "core/cartridge/romimage.h"
+#include "core/clitext.h"
 #include "core/project/settingvalues.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "check/bootcheck.h"
-#include "check/clitext.h"
 #include "check/simulatorroms.h"
 #include "cli/bootcheckreport.h"
 #include "cli/clifailure.h"
@@ -13,6 +12,7 @@
 #include "cli/settingsoptions.h"
 #include "cli/terminal.h"
 #include "core/cartridge/crtfile.h"
+#include "core/clitext.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 #include "core/project/settingvalues.h"

@@ -1,4 +1,4 @@
-#include "check/clitext.h"
+#include "core/clitext.h"
 #include "check/printabletext.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"

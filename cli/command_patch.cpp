@@ -1,4 +1,4 @@
-#include "check/clitext.h"
+#include "core/clitext.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"

@@ -1,9 +1,9 @@
 #include "cli/commandline.h"
 
-#include "check/clitext.h"
 #include "check/printabletext.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
+#include "core/clitext.h"
 
 #include <QDir>
 

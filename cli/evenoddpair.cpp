@@ -1,10 +1,10 @@
 #include "cli/evenoddpair.h"
 
-#include "check/clitext.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
 #include "core/cartridge/crtfile.h"
 #include "core/cartridge/romimage.h"
+#include "core/clitext.h"
 
 RomImageInput readRomImageInput(const QString &path)
 {

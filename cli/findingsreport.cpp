@@ -1,9 +1,9 @@
 #include "cli/findingsreport.h"
 
-#include "check/clitext.h"
 #include "check/printabletext.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
+#include "core/clitext.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "cli/identification.h"
 
-#include "check/clitext.h"
 #include "cli/clifailure.h"
 #include "core/cartridge/romimage.h"
+#include "core/clitext.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
 #include "core/project/settingvalues.h"

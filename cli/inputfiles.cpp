@@ -1,7 +1,7 @@
 #include "cli/inputfiles.h"
 
-#include "check/clitext.h"
 #include "cli/clifailure.h"
+#include "core/clitext.h"
 
 #include <QStringDecoder>
 

@@ -1,10 +1,10 @@
-#include "check/clitext.h"
 #include "check/printabletext.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
 #include "cli/commands.h"
 #include "cli/standardstreams.h"
 #include "core/cartridge/filenames.h"
+#include "core/clitext.h"
 
 #include <QCoreApplication>
 

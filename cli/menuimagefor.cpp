@@ -1,8 +1,8 @@
 #include "cli/menuimagefor.h"
 
-#include "check/clitext.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
+#include "core/clitext.h"
 #include "core/menuos/menuimage.h"
 #include "core/project/settingvalues.h"
 

@@ -1,8 +1,8 @@
 #include "cli/programfile.h"
 
-#include "check/clitext.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
+#include "core/clitext.h"
 #include "core/diskimages/petsciinames.h"
 
 #include <array>

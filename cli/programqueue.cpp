@@ -1,6 +1,5 @@
 #include "cli/programqueue.h"
 
-#include "check/clitext.h"
 #include "check/printabletext.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
@@ -10,6 +9,7 @@
 #include "core/cartridge/basicstart.h"
 #include "core/cartridge/movestart.h"
 #include "core/cartridge/programkind.h"
+#include "core/clitext.h"
 #include "core/hextext.h"
 #include "core/project/settingvalues.h"
 

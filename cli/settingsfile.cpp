@@ -1,8 +1,8 @@
 #include "cli/settingsfile.h"
 
-#include "check/clitext.h"
 #include "cli/clifailure.h"
 #include "cli/commandline.h"
+#include "core/clitext.h"
 #include "core/project/settingslines.h"
 #include "core/project/settingvalues.h"
 

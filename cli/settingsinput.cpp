@@ -1,7 +1,7 @@
 #include "cli/settingsinput.h"
 
-#include "check/clitext.h"
 #include "cli/clifailure.h"
+#include "core/clitext.h"
 #include "core/project/settingvalues.h"
 
 CartridgeSettings resolveSettings(const QList<SettingsInput> &sources)

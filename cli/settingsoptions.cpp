@@ -1,9 +1,9 @@
 #include "cli/settingsoptions.h"
 
-#include "check/clitext.h"
 #include "cli/clifailure.h"
 #include "cli/inputfiles.h"
 #include "cli/settingsfile.h"
+#include "core/clitext.h"
 #include "core/menuos/menuimage.h"
 #include "core/project/settingvalues.h"
 

@@ -1,6 +1,6 @@
 // A .crt file from outside: read or refused with a reason; and any image of whole banks, written as
 // a .crt file, reads back as the same banks.
-#include "cli/crtfile.h"
+#include "core/cartridge/crtfile.h"
 #include "fuzzcheck.h"
 
 #include <cstddef>

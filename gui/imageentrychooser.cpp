@@ -20,14 +20,12 @@ constexpr int PixelScale = 2;
 constexpr int GlyphPixels = 8;
 // The colours of the C64's screen after power-on: light blue characters on blue; an entry that is not a
 // program in grey.
-constexpr int Blue = 6;
-constexpr int LightBlue = 14;
-constexpr int Grey = 12;
+using enum C64ColourNumber;
 
-QColor c64Colour(int colour)
+QColor qtColour(C64ColourNumber number)
 {
-    const C64Colour &entry = c64Palette[colour];
-    return QColor(entry.red, entry.green, entry.blue);
+    const C64Colour &colour = c64Colour(number);
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 class ListingDelegate : public QStyledItemDelegate
@@ -40,8 +38,8 @@ public:
         const QByteArray codes = index.data(ScreenCodesRole).toByteArray();
         const bool chosen = option.state & QStyle::State_Selected;
         const bool greyed = !(index.flags() & Qt::ItemIsEnabled);
-        const QColor background = c64Colour(chosen ? LightBlue : Blue);
-        const QColor ink = c64Colour(greyed ? Grey : chosen ? Blue : LightBlue);
+        const QColor background = qtColour(chosen ? LightBlue : Blue);
+        const QColor ink = qtColour(greyed ? Grey : chosen ? Blue : LightBlue);
         painter->fillRect(option.rect, background);
         const C64Charset &charset = C64Charset::fromWindowFont();
         for (qsizetype column = 0; column < codes.size(); ++column) {
@@ -73,7 +71,7 @@ ImageEntryChooser::ImageEntryChooser(const QString &imageName, const ImageDirect
     ui->imageLabel->setText(tr("Choose the programs to add from %1 (several with Ctrl or Shift):").arg(imageName));
     ui->entryList->setItemDelegate(new ListingDelegate(ui->entryList));
     QPalette palette = ui->entryList->palette();
-    palette.setColor(QPalette::Base, c64Colour(Blue));
+    palette.setColor(QPalette::Base, qtColour(Blue));
     ui->entryList->setPalette(palette);
     bool anyProgram = false;
     for (const ListingLine &line : directoryListing(directory)) {

@@ -1,8 +1,8 @@
 #include "gui/mainwindowui.h"
 
-#include "check/clitext.h"
 #include "core/c64/keynames.h"
 #include "core/c64/palette.h"
+#include "core/clitext.h"
 #include "core/menuos/menukeys.h"
 #include "core/menuos/menusettings.h"
 #include "gui/captions.h"

@@ -3,6 +3,7 @@
 #include "sim/machine.h"
 
 #include "core/c64/basicerrors.h"
+#include "core/c64/palette.h"
 #include "core/c64/romentries.h"
 #include "sim/formatted.h"
 
@@ -48,7 +49,6 @@ constexpr uint16_t warmStartVector = 0x8002;
 
 constexpr uint16_t programStart = 0x0801;
 constexpr uint8_t expectedScreenPage = ScreenStart >> 8;
-constexpr uint8_t lightBlue = 14;
 // The KERNAL's table of the VIC-II's registers $D000-$D02E ($ECB9), which CINT writes: sprites off at 0,
 // the display on with 25 rows and 40 columns, YSCROLL 3, XSCROLL 0, the compare line 311, screen at $0400
 // and characters at $1000 (the upper-case set), a light blue border on blue, the latch acknowledged.
@@ -182,7 +182,7 @@ void screenInit(Machine &m)
                  c64::KernalCint);
         return;
     }
-    m.ram()[CursorColourAddress] = lightBlue;
+    m.ram()[CursorColourAddress] = uint8_t(C64ColourNumber::LightBlue);
     m.ram()[Keyboard::sizeLimitAddress] = Keyboard::bufferCapacity;
     m.ram()[Keyboard::countAddress] = 0;
     for (std::size_t i = 0; i < kernalVicTable.size(); ++i)

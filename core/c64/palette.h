@@ -3,6 +3,7 @@
 #include "core/c64/translatable.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 inline constexpr int C64ColourCount = 16;
@@ -34,6 +35,15 @@ inline constexpr std::array<C64Colour, C64ColourCount> c64Palette = { {
     { QT_TRANSLATE_NOOP("MainWindow", "Light blue"), 120, 105, 196 },
     { QT_TRANSLATE_NOOP("MainWindow", "Light grey"), 159, 159, 159 },
 } };
+
+// The colour numbers that the VIC-II's colour registers and colour RAM take, in c64Palette's order.
+enum class C64ColourNumber : int {
+    Black, White, Red, Cyan, Purple, Green, Blue, Yellow,
+    Orange, Brown, LightRed, DarkGrey, Grey, LightGreen, LightBlue, LightGrey
+};
+static_assert(int(C64ColourNumber::LightGrey) == C64ColourCount - 1);
+
+inline constexpr const C64Colour &c64Colour(C64ColourNumber number) { return c64Palette[std::size_t(number)]; }
 
 // The style sheet that paints a widget's background in `colour`: "background-color : #883932;".
 std::string backgroundStyleSheet(const C64Colour &colour);

@@ -1,17 +1,12 @@
 #include "core/cartridge/crtfile.h"
 
+#include "core/clitext.h"
 #include "core/menuos/osimagelayout.h"
 
 #include <QCoreApplication>
 #include <QtEndian>
 
 namespace {
-
-// A .crt that cannot be read is first met on the command line: its words are the command line's.
-QString crtText(const char *text)
-{
-    return QCoreApplication::translate("kelpabuild-cli", text);
-}
 
 constexpr char crtSignature[] = "C64 CARTRIDGE   ";
 constexpr int signatureSize = 16;
@@ -87,12 +82,12 @@ CrtContents readCrtFile(const QByteArray &bytes)
 {
     CrtContents contents;
     if (!looksLikeCrtFile(bytes) || bytes.size() < headerSize) {
-        contents.error = crtText(QT_TRANSLATE_NOOP("kelpabuild-cli", "not a .crt file"));
+        contents.error = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "not a .crt file"));
         return contents;
     }
     const int type = bigEndian16(bytes, typeField);
     if (type != MagicDeskHardwareType) {
-        contents.error = crtText(QT_TRANSLATE_NOOP("kelpabuild-cli", ".crt hardware type %1, not %2 (Magic Desk)")).arg(type).arg(MagicDeskHardwareType);
+        contents.error = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", ".crt hardware type %1, not %2 (Magic Desk)")).arg(type).arg(MagicDeskHardwareType);
         return contents;
     }
     contents.name = bytes.mid(nameField, CrtNameSize);
@@ -101,7 +96,7 @@ CrtContents readCrtFile(const QByteArray &bytes)
     qsizetype at = bigEndian32(bytes, headerSizeField);
     while (at < bytes.size()) {
         if (bytes.size() - at < chipHeaderSize || bytes.mid(at, 4) != chipSignature) {
-            contents.error = crtText(QT_TRANSLATE_NOOP("kelpabuild-cli", "broken CHIP packet at file offset %1")).arg(at);
+            contents.error = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "broken CHIP packet at file offset %1")).arg(at);
             return contents;
         }
         const quint32 packetSize = bigEndian32(bytes, at + packetSizeField);
@@ -110,7 +105,7 @@ CrtContents readCrtFile(const QByteArray &bytes)
         const int size = bigEndian16(bytes, at + chipSizeField);
         if (packetSize < quint32(chipHeaderSize + size) || bytes.size() - at < qsizetype(packetSize)
             || bank >= maxBanks || load != CartridgeBase || size > BankSize) {
-            contents.error = crtText(QT_TRANSLATE_NOOP("kelpabuild-cli", "CHIP packet at file offset %1 is not an 8 KB bank at $8000")).arg(at);
+            contents.error = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "CHIP packet at file offset %1 is not an 8 KB bank at $8000")).arg(at);
             return contents;
         }
         const qsizetype end = qsizetype(bank + 1) * BankSize;
@@ -120,6 +115,6 @@ CrtContents readCrtFile(const QByteArray &bytes)
         at += packetSize;
     }
     if (contents.image.isEmpty())
-        contents.error = crtText(QT_TRANSLATE_NOOP("kelpabuild-cli", ".crt file without CHIP packets"));
+        contents.error = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", ".crt file without CHIP packets"));
     return contents;
 }

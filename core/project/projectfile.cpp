@@ -1,6 +1,7 @@
 #include "core/project/projectfile.h"
 
 #include "core/cartridge/movestart.h"
+#include "core/clitext.h"
 #include "core/diskimages/petsciinames.h"
 #include "core/hextext.h"
 #include "core/menuos/menuimage.h"
@@ -46,11 +47,6 @@ struct AnswerWords {
 constexpr AnswerWords loadWords = { "strip", "keep" };
 constexpr AnswerWords basicWords = { "wrap", "keep" };
 constexpr AnswerWords splitWords = { "yes", "no" };
-
-QString projectText(const char *text)
-{
-    return QCoreApplication::translate("kelpabuild-cli", text);
-}
 
 std::optional<bool> parseAnswer(const QString &word, const AnswerWords &words)
 {
@@ -98,7 +94,7 @@ QString readProgramLine(const QString &value, ProjectProgram &program)
 {
     const std::optional<QStringList> parts = programLineParts(value);
     if (!parts || parts->first().trimmed().isEmpty())
-        return projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad program path \"%1\" (\\; and \\\\ are known)")).arg(value);
+        return cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad program path \"%1\" (\\; and \\\\ are known)")).arg(value);
     program.path = parts->first().trimmed();
     QSet<QString> seen;
     bool sized = false;
@@ -107,9 +103,9 @@ QString readProgramLine(const QString &value, ProjectProgram &program)
         const qsizetype equals = part.indexOf(u'=');
         const QString name = part.left(equals).trimmed();
         const QString word = equals < 0 ? QString() : part.mid(equals + 1).trimmed();
-        const QString bad = projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad value \"%1\" for %2 of %3")).arg(word, name, program.path);
+        const QString bad = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad value \"%1\" for %2 of %3")).arg(word, name, program.path);
         if (seen.contains(name))
-            return projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "%1 given twice for %2")).arg(name, program.path);
+            return cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "%1 given twice for %2")).arg(name, program.path);
         seen.insert(name);
         if (name == QLatin1String(loadOption)) {
             program.loadAddressStripped = parseAnswer(word, loadWords);
@@ -142,13 +138,13 @@ QString readProgramLine(const QString &value, ProjectProgram &program)
             program.crc32 = quint32(*high) << 16 | quint32(*low);
             summed = true;
         } else {
-            return projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "unknown answer \"%1\" for %2")).arg(name, program.path);
+            return cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "unknown answer \"%1\" for %2")).arg(name, program.path);
         }
     }
     if (program.moveStart && program.loadAddressStripped)
-        return projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "load and move given for %1: a move start keeps the load address")).arg(program.path);
+        return cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "load and move given for %1: a move start keeps the load address")).arg(program.path);
     if (!sized || !summed)
-        return projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "missing size or crc32 for %1")).arg(program.path);
+        return cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "missing size or crc32 for %1")).arg(program.path);
     return {};
 }
 
@@ -157,7 +153,7 @@ bool readProjectLine(const KeyedLine &line, ProjectFile &project, QString &probl
 {
     const QString &name = line.name;
     const QString &value = line.value;
-    const QString bad = projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad value \"%1\" for %2")).arg(value, name);
+    const QString bad = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad value \"%1\" for %2")).arg(value, name);
     if (name == QLatin1String(fillName)) {
         const QString lower = value.toLower();
         if (lower != QLatin1String("00") && lower != QLatin1String("ff"))
@@ -205,7 +201,7 @@ ProjectRead parseProjectFile(const QString &content, const QString &fileName)
     ProjectRead read;
     const KeyedLines keyed = keyedLines(content, fileName);
     SettingsInput settings;
-    settings.source = projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "in %1")).arg(fileName);
+    settings.source = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "in %1")).arg(fileName);
     QSet<QString> seen;
     bool versionFound = false;
     for (const KeyedLine &line : keyed.lines) {
@@ -215,14 +211,14 @@ ProjectRead parseProjectFile(const QString &content, const QString &fileName)
         };
         if (!versionFound) {
             if (line.name != QLatin1String(versionName))
-                return failed(projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "not a KelpaBuild project: the first line is not kelpabuild-project=%1")).arg(ProjectFileVersion));
+                return failed(cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "not a KelpaBuild project: the first line is not kelpabuild-project=%1")).arg(ProjectFileVersion));
             if (line.value != QString::number(ProjectFileVersion))
-                return failed(projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "project version \"%1\" is not known (this KelpaBuild reads version %2)")).arg(line.value).arg(ProjectFileVersion));
+                return failed(cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "project version \"%1\" is not known (this KelpaBuild reads version %2)")).arg(line.value).arg(ProjectFileVersion));
             versionFound = true;
             continue;
         }
         if (line.name != QLatin1String(programLineName) && seen.contains(line.name))
-            return failed(projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "%1 given a second time")).arg(line.name));
+            return failed(cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "%1 given a second time")).arg(line.name));
         seen.insert(line.name);
         QString problem;
         if (readSettingLine(line, fileName, settings, problem)) {
@@ -233,7 +229,7 @@ ProjectRead parseProjectFile(const QString &content, const QString &fileName)
             continue;
         }
         if (!readProjectLine(line, read.project, problem))
-            return failed(projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "unknown name \"%1\"")).arg(line.name));
+            return failed(cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "unknown name \"%1\"")).arg(line.name));
         if (!problem.isEmpty())
             return failed(problem);
     }
@@ -242,7 +238,7 @@ ProjectRead parseProjectFile(const QString &content, const QString &fileName)
         return read;
     }
     if (!versionFound) {
-        read.error = projectText(QT_TRANSLATE_NOOP("kelpabuild-cli", "%1: not a KelpaBuild project: no kelpabuild-project=%2 line")).arg(fileName).arg(ProjectFileVersion);
+        read.error = cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "%1: not a KelpaBuild project: no kelpabuild-project=%2 line")).arg(fileName).arg(ProjectFileVersion);
         return read;
     }
 

@@ -1,6 +1,7 @@
 #include "core/project/settingslines.h"
 
 #include "core/c64/petscii.h"
+#include "core/clitext.h"
 #include "core/hextext.h"
 #include "core/menuos/menukeys.h"
 #include "core/project/settingvalues.h"
@@ -16,12 +17,6 @@ constexpr char screenName[] = "screen";
 constexpr char textColourName[] = "text-colour";
 constexpr char keyPrefix[] = "key.";
 constexpr char textName[] = "text";
-
-// The messages about these lines are the command line's, where a user first meets these files.
-QString fileText(const char *text)
-{
-    return QCoreApplication::translate("kelpabuild-cli", text);
-}
 
 // Bytes that a text editor, the shell or a UTF-8 decoder would turn or hide: control codes, DEL and
 // everything above 0x7F, so that the file stays ASCII and says each byte as it is.
@@ -50,7 +45,7 @@ KeyedLines keyedLines(const QString &content, const QString &fileName)
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0) {
             keyed.error = lineError(fileName, n + 1,
-                                    fileText(QT_TRANSLATE_NOOP("kelpabuild-cli", "expected name=value, found \"%1\"")).arg(line));
+                                    cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "expected name=value, found \"%1\"")).arg(line));
             return keyed;
         }
         keyed.lines << KeyedLine{ n + 1, line.left(equals).trimmed(), line.mid(equals + 1) };
@@ -64,7 +59,7 @@ bool readSettingLine(const KeyedLine &line, const QString &fileName, SettingsInp
     const QString &value = line.value;
     const auto badValue = [&] {
         problem = lineError(fileName, line.number,
-                            fileText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad value \"%1\" for %2")).arg(value, name));
+                            cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad value \"%1\" for %2")).arg(value, name));
     };
     const auto noteMenuSetting = [&] {
         if (input.firstMenuSetting.isEmpty())
@@ -88,7 +83,7 @@ bool readSettingLine(const KeyedLine &line, const QString &fileName, SettingsInp
         const std::optional<int> bank = parseBankDigit(name.mid(qsizetype(sizeof keyPrefix) - 1));
         if (!bank) {
             problem = lineError(fileName, line.number,
-                                fileText(QT_TRANSLATE_NOOP("kelpabuild-cli", "unknown bank in \"%1\" (banks are 0 to F)")).arg(name));
+                                cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "unknown bank in \"%1\" (banks are 0 to F)")).arg(name));
             return true;
         }
         input.keys[*bank] = parseKeyCode(value);
@@ -99,7 +94,7 @@ bool readSettingLine(const KeyedLine &line, const QString &fileName, SettingsInp
         input.text = unescapeTextBytes(value);
         if (!input.text)
             problem = lineError(fileName, line.number,
-                                fileText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad escape in the text (\\n, \\\\ and \\xHH are known)")));
+                                cliText(QT_TRANSLATE_NOOP("kelpabuild-cli", "bad escape in the text (\\n, \\\\ and \\xHH are known)")));
         noteMenuSetting();
     } else {
         return false;

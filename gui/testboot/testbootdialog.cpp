@@ -1,9 +1,9 @@
 #include "gui/testboot/testbootdialog.h"
 
-#include "check/settingvalues.h"
 #include "check/simulatorroms.h"
 #include "core/hextext.h"
 #include "core/menuos/menukeys.h"
+#include "core/project/settingvalues.h"
 #include "core/romfiles/c64romfiles.h"
 #include "gui/testboot/c64charset.h"
 #include "gui/testboot/c64keys.h"
